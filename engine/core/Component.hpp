@@ -1,0 +1,99 @@
+#pragma once
+// Components and behaviours, and the hooks the world calls on them.
+//
+// The hooks, in the order the world calls them (see World.hpp for the whole frame):
+//   Awake        once, when the object is first active in the hierarchy
+//   OnEnable     each time the component becomes active and enabled
+//   Start        once, at the start of the first frame after its first enabling
+//   FixedUpdate  every physics step        Update / LateUpdate  every frame
+//   OnTriggerEnter / OnTriggerExit         trigger contacts, after each physics step
+//   OnApplicationPause                     pause and resume of the application
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    once, when the component or its object is destroyed (after OnDisable)
+#include "engine/core/Object.hpp"
+#include "engine/core/Routine.hpp"
+
+#include <cstdint>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class World;
+
+namespace detail {
+void LinkOwner(RoutinePromise& promise, Component& owner);
+void UnlinkOwner(RoutinePromise& promise);
+} // namespace detail
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    // The owning object's name (components share their object's name).
+    const std::string& ObjectName() const;
+
+    // Whether this component takes part in the lifecycle now.
+    bool IsActiveAndEnabled() const;
+    virtual bool IsEnabled() const { return true; }
+
+    // Hooks; see the table above.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    virtual void OnTriggerExit(GameObject& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // --- timed routines owned by this component (see Routine.hpp)
+    // Runs the routine's first step at once. Starting a routine that was
+    // stopped resumes it right after the wait it was stopped in.
+    Routine StartRoutine(Routine routine);
+    void StopRoutine(Routine& routine);
+    void StopAllRoutines();
+
+    // Lifecycle bookkeeping, kept by the world.
+    struct LifecycleState {
+        bool awake = false;
+        bool enabledNotified = false;
+        bool started = false;
+        bool startQueued = false;
+        bool destroyed = false;
+        std::int32_t updateIndex = -1;
+    };
+    const LifecycleState& Lifecycle() const { return lifecycle_; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+    friend class Behaviour;
+    friend void detail::LinkOwner(detail::RoutinePromise&, Component&);
+    friend void detail::UnlinkOwner(detail::RoutinePromise&);
+    GameObject* gameObject_ = nullptr;
+    LifecycleState lifecycle_;
+    detail::RoutinePromise* ownedRoutines_ = nullptr; // intrusive list of routines this component owns
+};
+
+// A component with its own enabled flag.
+class Behaviour : public Component {
+public:
+    bool IsEnabled() const override { return enabled_; }
+    void SetEnabled(bool enabled);
+
+private:
+    bool enabled_ = true;
+};
+
+} // namespace Engine

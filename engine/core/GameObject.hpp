@@ -1,0 +1,114 @@
+#pragma once
+// An object of a scene: name, tag, layer, its own active flag, a Transform and
+// components. Created and destroyed only through the World; children are owned
+// by their parent, root objects by their scene.
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class World;
+
+// Layer numbers the engine knows by name.
+namespace Layers {
+inline constexpr int Default = 0;
+inline constexpr int IgnoreRaycast = 2;
+inline constexpr int UI = 5;
+} // namespace Layers
+
+inline constexpr const char* kUntagged = "Untagged";
+
+class GameObject final : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    World& GetWorld() const { return *world_; }
+    Scene& GetScene() const { return *scene_; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    const std::string& GetTag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int GetLayer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // Destroyed at the end of the frame (or already marked for it).
+    bool IsDestroyPending() const { return destroyPending_; }
+
+    // Adds a component. On an object active in the hierarchy it wakes at once
+    // (Awake, OnEnable), unless the world is building objects from data.
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& reference = *component;
+        AddComponent(std::unique_ptr<Component>(std::move(component)));
+        return reference;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->Lifecycle().destroyed) return typed;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->Lifecycle().destroyed) found.push_back(typed);
+        return found;
+    }
+    // This object first, then its descendants depth first; inactive ones only on request.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (auto& child : children_)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->Lifecycle().destroyed) out.push_back(typed);
+        for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    // This object first, then its ancestors.
+    template <class T> T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->Parent())
+            if (T* found = o->GetComponent<T>()) return found;
+        return nullptr;
+    }
+
+    GameObject* Parent() const;
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    // The path of names from the scene root ("Camp/Smith").
+    std::string Path() const;
+
+private:
+    friend class World;
+    friend class Transform;
+    World* world_;
+    Scene* scene_ = nullptr;
+    Transform transform_;
+    std::string tag_ = kUntagged;
+    int layer_ = Layers::Default;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+} // namespace Engine

@@ -1,0 +1,86 @@
+#pragma once
+// The debug log. Lines go, unchanged, to every attached sink: standard error,
+// a file, or a capture that tests read back. The log is process-wide, like a
+// platform's debug console; sinks are attached and detached explicitly.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    // Standard error is attached when the process starts; quiet runs detach it.
+    static void SetStandardErrorEnabled(bool enabled);
+};
+
+// Writes every line to standard error, prefixed by its level when not Info.
+class StandardErrorSink : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+// Appends every line to a file, flushed per line so that a crash keeps what was logged.
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(LogLevel level, std::string_view line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps every line in memory, for tests.
+class CaptureSink : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    void Write(LogLevel level, std::string_view line) override;
+    std::vector<std::string> Texts() const;
+    std::vector<Line> Lines() const;
+    bool Contains(std::string_view text) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+};
+
+// Attaches a capture for the lifetime of the scope and stops standard error
+// output meanwhile, so that tests read the lines they caused.
+class ScopedLogCapture {
+public:
+    ScopedLogCapture();
+    ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+    CaptureSink& Sink() { return *sink_; }
+    std::vector<std::string> Texts() const { return sink_->Texts(); }
+    bool Contains(std::string_view text) const { return sink_->Contains(text); }
+
+private:
+    std::shared_ptr<CaptureSink> sink_;
+};
+
+} // namespace Engine

@@ -1,0 +1,146 @@
+#include "engine/core/Routine.hpp"
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/RoutineScheduler.hpp"
+#include "engine/core/World.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+namespace Engine {
+
+namespace detail {
+
+namespace {
+// Routine frames are recycled by size class, so that starting routines in
+// steady state touches no heap.
+constexpr std::size_t kClassSize = 64;
+constexpr std::size_t kClassCount = 32; // frames up to 2 KiB are pooled
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+std::array<FreeFrame*, kClassCount>& FreeLists() {
+    static std::array<FreeFrame*, kClassCount> lists{};
+    return lists;
+}
+std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+} // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    std::size_t sizeClass = ClassOf(size);
+    if (sizeClass < kClassCount) {
+        FreeFrame*& head = FreeLists()[sizeClass];
+        if (head) return std::exchange(head, head->next);
+        return ::operator new(sizeClass * kClassSize);
+    }
+    return ::operator new(size);
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) {
+    std::size_t sizeClass = ClassOf(size);
+    if (sizeClass < kClassCount) {
+        auto* node = static_cast<FreeFrame*>(frame);
+        node->next = FreeLists()[sizeClass];
+        FreeLists()[sizeClass] = node;
+        return;
+    }
+    ::operator delete(frame);
+}
+
+void AddReference(Routine::Handle handle) {
+    if (handle) ++handle.promise().references;
+}
+
+void ReleaseReference(Routine::Handle handle) {
+    if (!handle) return;
+    if (--handle.promise().references == 0) {
+        auto& promise = handle.promise();
+        UnlinkOwner(promise);
+        if (promise.child) {
+            auto child = std::exchange(promise.child, {});
+            if (child.promise().parent == handle) {
+                child.promise().parent = {};
+                // The child's link held no reference once ours reached zero.
+            }
+        }
+        handle.destroy();
+    }
+}
+
+void LinkOwner(RoutinePromise& promise, Component& owner) {
+    UnlinkOwner(promise);
+    promise.owner = &owner;
+    promise.ownerPrevious = nullptr;
+    promise.ownerNext = owner.ownedRoutines_;
+    if (owner.ownedRoutines_) owner.ownedRoutines_->ownerPrevious = &promise;
+    owner.ownedRoutines_ = &promise;
+}
+
+void UnlinkOwner(RoutinePromise& promise) {
+    if (!promise.owner) return;
+    if (promise.ownerPrevious) promise.ownerPrevious->ownerNext = promise.ownerNext;
+    else promise.owner->ownedRoutines_ = promise.ownerNext;
+    if (promise.ownerNext) promise.ownerNext->ownerPrevious = promise.ownerPrevious;
+    promise.owner = nullptr;
+    promise.ownerPrevious = promise.ownerNext = nullptr;
+}
+
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept {
+    auto& promise = self.promise();
+    promise.state = RoutineState::Done;
+    promise.wait = RoutineWait::None;
+    ++promise.stamp;
+    UnlinkOwner(promise);
+    return std::noop_coroutine();
+}
+
+void RoutinePromise::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(std::string("routine failed: ") + error.what());
+    } catch (...) {
+        Log::Error("routine failed with an unknown error");
+    }
+}
+
+void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) {
+    auto& promise = self.promise();
+    ++promise.stamp;
+    // A routine stopped during its own step stays suspended here.
+    if (promise.state != RoutineState::Waiting || !promise.world) return;
+    promise.wait = kind;
+    if (kind == RoutineWait::Seconds) promise.wakeTime = promise.world->Routines().Now() + seconds;
+    promise.world->Routines().Enqueue(self);
+}
+
+} // namespace detail
+
+Routine::Routine(Handle handle) : handle_(handle) { detail::AddReference(handle_); }
+
+Routine::Routine(const Routine& other) : handle_(other.handle_) { detail::AddReference(handle_); }
+
+Routine::~Routine() { detail::ReleaseReference(handle_); }
+
+RoutineState Routine::State() const { return handle_ ? handle_.promise().state : RoutineState::Done; }
+
+bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<detail::RoutinePromise> self) {
+    auto& parent = self.promise();
+    if (!child.IsValid() || !parent.owner) return false;
+    parent.owner->GetWorld().Routines().Start(child, *parent.owner);
+    if (child.State() != RoutineState::Waiting) return false; // finished (or stopped) in its first step
+    ++parent.stamp;
+    if (parent.state != RoutineState::Waiting) return true;
+    parent.wait = RoutineWait::Child;
+    auto childHandle = child.GetHandle();
+    parent.child = childHandle;
+    childHandle.promise().parent = self;
+    detail::AddReference(self); // the link keeps the waiting parent alive
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,159 @@
+#pragma once
+// Timed routines on C++20 coroutines.
+//
+// A routine is a member function returning Routine that co_awaits one of the
+// waits below. Component::StartRoutine runs its first step at once; the
+// routine then belongs to that component, and disabling or destroying the
+// component's object ends it (as a stop).
+//
+// When each wait resumes, within World::Step (see World.hpp):
+//   NextPhysicsStep{}  in the next physics step, after the fixed updates
+//   NextFrame{}        in the next frame, after the updates
+//   Seconds{t}         in the first frame, after the updates, at which t game
+//                      seconds have passed since the wait began (at least one frame)
+//   Until{predicate}   in the first frame, after the updates, at which the predicate holds
+//   EndOfFrame{}       at the end of this frame, after drawing
+//   co_await routine   when the other routine (started now) has finished; at
+//                      once if it finishes in its first step
+// Routines resume in the order in which they began to wait.
+//
+// States: Created (not started), Waiting, Stopped, Done. Stopping suspends a
+// routine where it stands; starting the same Routine object again resumes it
+// at once, right after the wait it was stopped in (that wait is dropped). A
+// routine frame lives while a Routine object or the scheduler refers to it.
+// Frames come from a pool, not from the heap, once warmed up.
+#include <coroutine>
+#include <cstdint>
+#include <utility>
+
+namespace Engine {
+
+class Component;
+class World;
+class Routine;
+
+namespace detail {
+struct RoutinePromise;
+}
+
+enum class RoutineState : std::uint8_t { Created, Waiting, Stopped, Done };
+enum class RoutineWait : std::uint8_t { None, PhysicsStep, Frame, Seconds, Until, EndOfFrame, Child };
+
+class Routine {
+public:
+    using promise_type = detail::RoutinePromise;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle handle);
+    Routine(const Routine& other);
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~Routine();
+
+    bool IsValid() const { return static_cast<bool>(handle_); }
+    RoutineState State() const;
+    bool IsRunning() const { return State() == RoutineState::Waiting; }
+    bool IsDone() const { return State() == RoutineState::Done; }
+    Handle GetHandle() const { return handle_; }
+
+    struct ChildAwaiter; // `co_await routine` inside another routine
+    ChildAwaiter operator co_await() const&;
+
+private:
+    Handle handle_;
+};
+
+struct NextFrame {};
+struct EndOfFrame {};
+struct NextPhysicsStep {};
+struct Seconds {
+    float seconds;
+};
+template <class Predicate> struct Until {
+    Predicate predicate;
+};
+template <class Predicate> Until(Predicate) -> Until<Predicate>;
+
+namespace detail {
+
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size);
+
+struct RoutinePromise {
+    // Scheduling state, read by the scheduler.
+    int references = 0;
+    RoutineState state = RoutineState::Created;
+    RoutineWait wait = RoutineWait::None;
+    std::uint32_t stamp = 0;             // grows at every wait and stop; stale queue entries differ
+    double wakeTime = 0;                 // for Seconds
+    bool (*check)(void*) = nullptr;      // for Until: tests the awaiter that lives in the frame
+    void* checkContext = nullptr;
+    World* world = nullptr;
+    Component* owner = nullptr;
+    RoutinePromise* ownerPrevious = nullptr; // intrusive list of the owner's routines
+    RoutinePromise* ownerNext = nullptr;
+    std::coroutine_handle<RoutinePromise> parent; // a routine waiting for this one
+    std::coroutine_handle<RoutinePromise> child;  // the routine this one waits for
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept;
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) { FreeRoutineFrame(frame, size); }
+
+    // Waits of a routine.
+    struct WaitAwaiter {
+        RoutineWait kind;
+        float seconds = 0;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<RoutinePromise> self);
+        void await_resume() const noexcept {}
+    };
+    WaitAwaiter await_transform(NextFrame) { return {RoutineWait::Frame}; }
+    WaitAwaiter await_transform(EndOfFrame) { return {RoutineWait::EndOfFrame}; }
+    WaitAwaiter await_transform(NextPhysicsStep) { return {RoutineWait::PhysicsStep}; }
+    WaitAwaiter await_transform(Seconds s) { return {RoutineWait::Seconds, s.seconds}; }
+
+    template <class Predicate> struct UntilAwaiter {
+        Predicate predicate;
+        bool await_ready() { return predicate(); }
+        void await_suspend(std::coroutine_handle<RoutinePromise> self) {
+            auto& promise = self.promise();
+            promise.check = [](void* context) { return static_cast<UntilAwaiter*>(context)->predicate(); };
+            promise.checkContext = this;
+            WaitAwaiter{RoutineWait::Until}.await_suspend(self);
+        }
+        void await_resume() const noexcept {}
+    };
+    template <class Predicate> UntilAwaiter<Predicate> await_transform(Until<Predicate> until) {
+        return {std::move(until.predicate)};
+    }
+    template <class Awaitable> Awaitable&& await_transform(Awaitable&& awaitable) {
+        return std::forward<Awaitable>(awaitable);
+    }
+};
+
+} // namespace detail
+
+struct Routine::ChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<detail::RoutinePromise> self);
+    void await_resume() const noexcept {}
+};
+
+inline Routine::ChildAwaiter Routine::operator co_await() const& { return {*this}; }
+
+} // namespace Engine

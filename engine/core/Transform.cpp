@@ -1,0 +1,170 @@
+#include "engine/core/Transform.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine {
+
+std::size_t Transform::ChildCount() const { return owner_->children_.size(); }
+
+Transform& Transform::Child(std::size_t index) const { return owner_->children_.at(index)->GetTransform(); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (auto& child : current->owner_->children_) {
+            if (child->GetName() == name) {
+                next = &child->GetTransform();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+std::size_t Transform::SiblingIndex() const {
+    auto& siblings = parent_ ? parent_->owner_->children_ : owner_->scene_->roots_;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == owner_) return i;
+    return 0;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) return; // would make a cycle
+    Vec3 position = Position();
+    Quat rotation = Rotation();
+    Vec3 scale = LossyScale();
+    owner_->GetWorld().Reparent(*owner_, parent ? &parent->GetGameObject() : nullptr);
+    if (worldPositionStays) {
+        Quat parentRotation = parent_ ? parent_->Rotation() : kIdentityRotation;
+        Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+        localRotation_ = glm::normalize(glm::inverse(parentRotation) * rotation);
+        localScale_ = Vec3(parentScale.x != 0 ? scale.x / parentScale.x : 0,
+                           parentScale.y != 0 ? scale.y / parentScale.y : 0,
+                           parentScale.z != 0 ? scale.z / parentScale.z : 0);
+    }
+    MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+    localPosition_ = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+    localScale_ = scale;
+    MarkDirty();
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(const Vec3& position) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+Quat Transform::Rotation() const {
+    Recompute();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 scale = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) scale *= t->localScale_;
+    return scale;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    Recompute();
+    return localToWorld_;
+}
+
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+void Transform::SetForward(const Vec3& direction) {
+    if (Normalized(direction) == Vec3(0)) return;
+    SetRotation(LookRotation(direction, Vectors::Up));
+}
+
+void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
+    Vec3 direction = worldPoint - Position();
+    if (Normalized(direction) == Vec3(0)) return;
+    SetRotation(LookRotation(direction, up));
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& worldDirection) const {
+    return glm::inverse(Rotation()) * worldDirection;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& localPoint) const { return Vec3(LocalToWorld() * Vec4(localPoint, 1)); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& worldPoint) const {
+    return Vec3(WorldToLocal() * Vec4(worldPoint, 1));
+}
+
+std::uint32_t Transform::ChangeCount() const {
+    // Reading settles the cache so that a later change counts again.
+    Recompute();
+    return changeCount_;
+}
+
+void Transform::MarkDirty() {
+    // A dirty node's descendants are always dirty too, so the walk can stop there.
+    if (dirty_) {
+        return;
+    }
+    dirty_ = true;
+    ++changeCount_;
+    for (auto& child : owner_->children_) child->GetTransform().MarkDirty();
+}
+
+void Transform::Recompute() const {
+    if (!dirty_) return;
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        localToWorld_ = parent_->LocalToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,178 @@
+#pragma once
+// The world: loaded scenes, the scene that survives scene loads, time, random
+// numbers, routines and the systems (physics, navigation, input, ...).
+//
+// Lifecycle, in one fixed order:
+//  * Creation (Awake) runs once, when an object is first active in the
+//    hierarchy: at once for an object created active, at its first activation
+//    for one created inactive. Objects built inside a ConstructionScope (scene
+//    loading, template instancing) wake together when the outermost scope
+//    closes, parents before children, components in their order; each
+//    component's Awake is followed directly by its OnEnable.
+//  * Enabling (OnEnable) runs each time a component becomes active and enabled;
+//    disabling (OnDisable) each time it stops being so, parents before children.
+//    Disabling ends the routines the component owns (as a stop) and the
+//    physics drops its trigger contacts without leave events.
+//  * Before the first frame (Start) runs once per component, at the start of
+//    the first frame after its first enabling, in the order of enabling; a
+//    component disabled before then starts after it is enabled again.
+//  * Step(frameTime), every frame:
+//      1. Start of components enabled since the last frame
+//      2. each physics step due: FixedUpdate, NextPhysicsStep routines,
+//         systems' OnPhysicsStep (trigger enter/leave)
+//      3. systems' OnInput (pointer and key events)
+//      4. Update
+//      5. routines waiting for NextFrame, Seconds or Until
+//      6. systems' OnAnimate (animation events, state behaviours)
+//      7. LateUpdate
+//      8. systems' OnDraw
+//      9. routines waiting for EndOfFrame
+//     10. destruction of what was destroyed this frame (OnDisable, then
+//         OnDestroy children first), then systems' OnFrameEnd
+//    Updates run over the components in the order in which they were enabled;
+//    a component enabled during a phase joins the next one.
+//  * SetApplicationPaused delivers OnApplicationPause to every awake, active
+//    and enabled component, depth first over the scenes.
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/RoutineScheduler.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/WorldSystem.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+struct WorldOptions {
+    std::uint32_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- scenes
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    Scene* ActiveScene() const { return activeScene_; }
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    // The scene of objects that survive scene loads.
+    Scene& PersistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+    // Destroys every object of the scene now and removes it.
+    void UnloadScene(Scene& scene);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // --- objects
+    // A new root object of `scene` (the active scene when none is given).
+    GameObject& CreateGameObject(std::string name, Scene* scene = nullptr);
+    GameObject& CreateGameObject(std::string name, Transform& parent);
+    // Marks an object (with its children) or a component for destruction at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Moves an object under another parent (nullptr: to the top of its scene). Keeps local values.
+    void Reparent(GameObject& object, GameObject* newParent);
+    void MoveToScene(GameObject& root, Scene& scene);
+
+    // Every component of type T on the roots of `scene` and below, each once, in depth-first order.
+    template <class T> std::vector<T*> FindComponents(const Scene& scene, bool includeInactive = true) const {
+        std::vector<T*> found;
+        for (auto& root : scene.Roots()) root->GetComponentsInChildren<T>(found, includeInactive);
+        return found;
+    }
+
+    // While a scope is open, new objects and components wait; they wake
+    // together when the outermost scope closes (see the lifecycle above).
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& world);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+        // Drops what was built in the scope without waking it (a failed load).
+        void Abandon() { abandoned_ = true; }
+
+    private:
+        World& world_;
+        bool abandoned_ = false;
+    };
+    bool IsConstructing() const { return constructionDepth_ > 0; }
+
+    // --- frame
+    void Step(float frameTime);
+    void SetApplicationPaused(bool paused);
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Random& GetRandom() { return random_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // --- systems
+    template <class T> T& System() {
+        if (T* existing = FindSystem<T>()) return *existing;
+        auto system = std::make_unique<T>(*this);
+        T& reference = *system;
+        systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+        return reference;
+    }
+    template <class T> T* FindSystem() const {
+        for (auto& entry : systems_)
+            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.system.get());
+        return nullptr;
+    }
+
+    // --- lifecycle, used by GameObject, Component and the scene loader
+    void OnComponentAdded(Component& component);
+    void RefreshActivation(GameObject& object);
+    void RefreshComponent(Component& component);
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<WorldSystem> system;
+    };
+
+    void Wake(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void RunStarts();
+    template <class Hook> void RunUpdates(Hook hook);
+    void CompactUpdateList();
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void CallDestroy(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Forget(Component& component);
+    void DeliverPause(GameObject& object, bool paused);
+    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+    std::unique_ptr<GameObject> TakeOut(GameObject& object);
+    void SetSceneRecursive(GameObject& object, Scene& scene);
+
+    Time time_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* activeScene_ = nullptr;
+    std::vector<SystemEntry> systems_;
+
+    std::vector<Component*> updateList_;
+    bool updateListHasHoles_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startScratch_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+    std::vector<Ref<GameObject>> constructed_;
+    int constructionDepth_ = 0;
+    double physicsAccumulator_ = 0;
+    bool tearingDown_ = false;
+};
+
+} // namespace Engine
