@@ -1,0 +1,116 @@
+#include "engine/physics/CharacterController.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+constexpr int kResolveIterations = 4;
+constexpr float kMinimumDepth = 1e-5f;
+} // namespace
+
+void CharacterController::OnEnable() {
+    Collider::OnEnable();
+    NotifyBodyChanged(*this);
+}
+
+void CharacterController::OnDisable() {
+    Collider::OnDisable();
+    NotifyBodyChanged(*this);
+}
+
+Collider::ShapeParams CharacterController::Params() const {
+    return {.center = center, .radius = radius, .height = height};
+}
+
+WorldShape CharacterController::BuildShape(const ShapeParams& params) const {
+    return detail::CapsuleShapeOf(GetTransform(), params.center, params.radius, params.height, 1, true);
+}
+
+WorldShape CharacterController::CapsuleAt(const Vec3& position) const {
+    return WorldShape::Capsule(position + segmentA_, position + segmentB_, worldRadius_);
+}
+
+std::uint8_t CharacterController::Resolve(Vec3& position, Vec3& step) {
+    std::uint8_t flags = CollisionNone;
+    float groundCos = std::cos(glm::radians(slopeLimit));
+    for (int iteration = 0; iteration < kResolveIterations; ++iteration) {
+        bool pushed = false;
+        for (Collider* other : candidates_) {
+            Penetration push = Geometry::CapsulePenetration(CapsuleAt(position), other->Shape());
+            if (push.depth <= kMinimumDepth) continue;
+            position += push.normal * push.depth;
+            pushed = true;
+            // The rest of the move no longer presses into this surface: it slides along it.
+            float into = glm::dot(step, push.normal);
+            if (into < 0) step -= push.normal * into;
+            if (push.normal.y >= groundCos) flags |= CollisionBelow;
+            else if (push.normal.y < -0.5f) flags |= CollisionAbove;
+            else flags |= CollisionSides;
+        }
+        if (!pushed) break;
+    }
+    return flags;
+}
+
+bool CharacterController::GroundBelow(const Vec3& position) const {
+    float groundCos = std::cos(glm::radians(slopeLimit));
+    WorldShape probe = CapsuleAt(position - Vec3(0, std::max(skinWidth, 0.001f), 0));
+    for (Collider* other : candidates_) {
+        Penetration push = Geometry::CapsulePenetration(probe, other->Shape());
+        if (push.depth > kMinimumDepth && push.normal.y >= groundCos) return true;
+    }
+    return false;
+}
+
+std::uint8_t CharacterController::Move(const Vec3& motion) {
+    if (!IsActiveAndEnabled() || !std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
+        return CollisionNone;
+    Transform& transform = GetTransform();
+    const Vec3 start = transform.Position();
+    const WorldShape& shape = Shape();
+    segmentA_ = shape.a - start;
+    segmentB_ = shape.b - start;
+    worldRadius_ = shape.radius;
+
+    // Everything the capsule could touch on the way, except its own hierarchy.
+    float margin = std::max(skinWidth, 0.001f) + 0.01f;
+    Aabb sweep = shape.bounds.Merged({shape.bounds.min + motion, shape.bounds.max + motion}).Expanded(margin);
+    GetWorld().System<PhysicsWorld>().SolidCollidersIn(sweep, candidates_);
+    candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
+                                     [&](Collider* c) { return c->GetTransform().IsChildOf(transform); }),
+                      candidates_.end());
+
+    float maxStep = std::max(worldRadius_ * 0.5f, 0.01f);
+    float length = glm::length(motion);
+    int steps = std::max(1, static_cast<int>(std::ceil(length / maxStep)));
+    Vec3 step = motion / static_cast<float>(steps);
+    Vec3 position = start;
+    std::uint8_t flags = CollisionNone;
+    for (int i = 0; i < steps; ++i) {
+        position += step;
+        flags |= Resolve(position, step);
+    }
+    flags_ = flags;
+    grounded_ = (flags & CollisionBelow) || GroundBelow(position);
+    transform.SetPosition(position);
+    float dt = GetWorld().GetTime().DeltaTime();
+    velocity_ = dt > 0 ? (position - start) / dt : Vec3(0);
+    return flags;
+}
+
+bool CharacterController::SimpleMove(const Vec3& speed) {
+    float dt = GetWorld().GetTime().DeltaTime();
+    if (grounded_) verticalSpeed_ = 0;
+    verticalSpeed_ += GetWorld().System<PhysicsWorld>().gravity.y * dt;
+    Move(Vec3(speed.x * dt, verticalSpeed_ * dt, speed.z * dt));
+    if (grounded_) verticalSpeed_ = 0;
+    return grounded_;
+}
+
+} // namespace Engine
