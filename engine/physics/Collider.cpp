@@ -14,8 +14,7 @@ void MovingBody::NotifyBodyChanged(Component& body) {
 }
 
 const WorldShape& Collider::Shape() const {
-    const Transform& transform = GetTransform();
-    std::uint32_t stamp = transform.ChangeCount();
+    std::uint32_t stamp = GetTransform().ChangeCount();
     ShapeParams params = Params();
     if (!shapeValid_ || stamp != transformStamp_ || !(params == cachedParams_)) {
         shape_ = BuildShape(params);

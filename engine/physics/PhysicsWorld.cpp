@@ -37,7 +37,13 @@ void DeliverTo(GameObject& receiver, GameObject& other, bool enter) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {}
+PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
+    // Room for a busy level's contacts, so that steps do not grow these lists.
+    constexpr std::size_t kExpectedContacts = 256;
+    contacts_.reserve(kExpectedContacts);
+    found_.reserve(kExpectedContacts);
+    events_.reserve(kExpectedContacts);
+}
 
 bool PhysicsWorld::MovingBodyOn(const GameObject& object) {
     for (auto& component : object.Components()) {
@@ -60,10 +66,9 @@ void PhysicsWorld::Add(Collider& collider) {
     Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
     proxy.collider = &collider;
     proxy.id = nextId_++;
-    proxy.bounds = collider.Bounds();
     collider.proxy_ = slot;
     collider.movingBody_ = MovingBodyOn(collider.GetGameObject());
-    order_.push_back(slot);
+    sweep_.push_back({collider.Bounds(), &collider, &collider.GetGameObject(), proxy.id, slot, 0});
     ++colliderCount_;
 }
 
@@ -76,7 +81,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
                                    [id](const Contact& c) { return c.lowId == id || c.highId == id; }),
                     contacts_.end());
-    order_.erase(std::find(order_.begin(), order_.end(), slot));
+    sweep_.erase(std::find_if(sweep_.begin(), sweep_.end(), [slot](const SweepEntry& e) { return e.slot == slot; }));
     proxy = Proxy{};
     freeSlots_.push_back(slot);
     collider.proxy_ = -1;
@@ -105,48 +110,46 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
 // ---------------------------------------------------------------- contacts
 
 void PhysicsWorld::UpdateProxies() {
-    for (std::int32_t slot : order_) {
-        Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
-        proxy.bounds = proxy.collider->Bounds();
-        proxy.trigger = proxy.collider->isTrigger;
-        proxy.moving = proxy.collider->movingBody_;
+    for (SweepEntry& entry : sweep_) {
+        entry.bounds = entry.collider->Bounds();
+        entry.kinds = static_cast<std::uint8_t>((entry.collider->isTrigger ? kTrigger : 0) |
+                                                (entry.collider->movingBody_ ? kMoving : 0));
     }
 }
 
 void PhysicsWorld::SortByMinX() {
     // Objects move little between steps, so the order is nearly sorted and
     // an insertion sort runs in about linear time.
-    auto before = [this](std::int32_t a, std::int32_t b) {
-        const Proxy& pa = proxies_[static_cast<std::size_t>(a)];
-        const Proxy& pb = proxies_[static_cast<std::size_t>(b)];
-        return pa.bounds.min.x != pb.bounds.min.x ? pa.bounds.min.x < pb.bounds.min.x : pa.id < pb.id;
+    auto before = [](const SweepEntry& a, const SweepEntry& b) {
+        return a.bounds.min.x != b.bounds.min.x ? a.bounds.min.x < b.bounds.min.x : a.id < b.id;
     };
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        std::int32_t value = order_[i];
+    for (std::size_t i = 1; i < sweep_.size(); ++i) {
+        if (!before(sweep_[i], sweep_[i - 1])) continue;
+        SweepEntry value = sweep_[i];
         std::size_t j = i;
-        while (j > 0 && before(value, order_[j - 1])) {
-            order_[j] = order_[j - 1];
+        while (j > 0 && before(value, sweep_[j - 1])) {
+            sweep_[j] = sweep_[j - 1];
             --j;
         }
-        order_[j] = value;
+        sweep_[j] = value;
     }
 }
 
 void PhysicsWorld::FindContacts() {
     // Sweep and prune along X: only pairs whose X ranges overlap are looked at.
     found_.clear();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const Proxy& a = proxies_[static_cast<std::size_t>(order_[i])];
-        for (std::size_t j = i + 1; j < order_.size(); ++j) {
-            const Proxy& b = proxies_[static_cast<std::size_t>(order_[j])];
+    const std::size_t count = sweep_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const SweepEntry& a = sweep_[i];
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const SweepEntry& b = sweep_[j];
             if (b.bounds.min.x > a.bounds.max.x) break;
-            if (!(a.trigger || b.trigger) || !(a.moving || b.moving)) continue;
-            if (!a.bounds.Overlaps(b.bounds)) continue;
-            if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
+            if ((a.kinds | b.kinds) != (kTrigger | kMoving)) continue;
+            if (!a.bounds.Overlaps(b.bounds) || a.object == b.object) continue;
             if (!Geometry::Overlap(a.collider->Shape(), b.collider->Shape())) continue;
-            bool aLow = a.id < b.id;
-            found_.push_back({aLow ? a.id : b.id, aLow ? b.id : a.id, aLow ? order_[i] : order_[j],
-                              aLow ? order_[j] : order_[i]});
+            const SweepEntry& low = a.id < b.id ? a : b;
+            const SweepEntry& high = a.id < b.id ? b : a;
+            found_.push_back({low.id, high.id, low.slot, high.slot});
         }
     }
     std::sort(found_.begin(), found_.end());
@@ -199,9 +202,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     float best = maxDistance;
     std::uint32_t bestId = 0;
     bool found = false;
-    for (std::int32_t slot : order_) {
-        const Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
-        Collider& collider = *proxy.collider;
+    for (const SweepEntry& entry : sweep_) {
+        Collider& collider = *entry.collider;
         if (collider.isTrigger && !hitTriggers) continue;
         int layer = collider.GetGameObject().GetLayer();
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
@@ -211,9 +213,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         Vec3 normal;
         if (!Geometry::Raycast(shape, origin, unit, best, distance, normal)) continue;
         // Equal distances go to the collider enabled first, so results repeat.
-        if (found && distance == best && proxy.id > bestId) continue;
+        if (found && distance == best && entry.id > bestId) continue;
         best = distance;
-        bestId = proxy.id;
+        bestId = entry.id;
         hit = {origin + unit * distance, normal, distance, &collider};
         found = true;
     }
@@ -222,8 +224,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 
 void PhysicsWorld::SolidCollidersIn(const Aabb& box, std::vector<Collider*>& out) const {
     out.clear();
-    for (std::int32_t slot : order_) {
-        Collider* collider = proxies_[static_cast<std::size_t>(slot)].collider;
+    for (const SweepEntry& entry : sweep_) {
+        Collider* collider = entry.collider;
         if (!collider->isTrigger && collider->Bounds().Overlaps(box)) out.push_back(collider);
     }
 }

@@ -73,10 +73,17 @@ private:
     struct Proxy {
         Collider* collider = nullptr;
         std::uint32_t id = 0; // grows with every registration, so orders are stable
-        Aabb bounds;
-        bool trigger = false;
-        bool moving = false;
     };
+    // What the sweep reads, kept together and sorted by bounds.min.x.
+    struct SweepEntry {
+        Aabb bounds;
+        Collider* collider;
+        const GameObject* object;
+        std::uint32_t id;
+        std::int32_t slot;
+        std::uint8_t kinds; // kTrigger | kMoving
+    };
+    static constexpr std::uint8_t kTrigger = 1, kMoving = 2;
     struct Contact {
         std::uint32_t lowId, highId;
         std::int32_t lowSlot, highSlot;
@@ -97,7 +104,7 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<std::int32_t> freeSlots_;
-    std::vector<std::int32_t> order_; // occupied slots sorted by bounds.min.x
+    std::vector<SweepEntry> sweep_;
     std::vector<Contact> contacts_;   // sorted
     std::vector<Contact> found_;
     std::vector<Event> events_;
