@@ -1,0 +1,10 @@
+#include "engine/scene/RegisterEngineTypes.hpp"
+
+#include "engine/scene/RegisterSceneTypes.hpp"
+
+namespace Engine {
+
+// Each engine module that has bindable types adds its Register call here.
+void RegisterEngineTypes(TypeRegistry& registry) { RegisterSceneTypes(registry); }
+
+} // namespace Engine
