@@ -1,0 +1,29 @@
+#pragma once
+// Drives the animation of the world at its animation point (World.hpp, step
+// 6): first every enabled animator, in the order they were enabled, then
+// every enabled aim constraint, so that constraints act on this frame's pose.
+#include "engine/core/ComponentList.hpp"
+#include "engine/core/WorldSystem.hpp"
+
+namespace Engine {
+
+class Animator;
+class MultiAimConstraint;
+
+class AnimationSystem : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+
+    void Add(Animator& animator) { animators_.Add(animator); }
+    void Remove(Animator& animator) { animators_.Remove(animator); }
+    void Add(MultiAimConstraint& constraint) { constraints_.Add(constraint); }
+    void Remove(MultiAimConstraint& constraint) { constraints_.Remove(constraint); }
+
+    void OnAnimate() override;
+
+private:
+    ComponentList<Animator> animators_;
+    ComponentList<MultiAimConstraint> constraints_;
+};
+
+} // namespace Engine

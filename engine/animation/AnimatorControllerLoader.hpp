@@ -1,0 +1,51 @@
+#pragma once
+// Reads animator controllers from JSON (the files in data/animators/):
+//
+// {
+//   "name": "Chest",
+//   "parameters": [ {"name": "open", "type": "bool", "default": false},
+//                   {"name": "Hide", "type": "trigger"},
+//                   {"name": "Vertical", "type": "float", "default": 0} ],
+//   "clips": [ {"name": "Opening", "length": 0.5, "loop": false,
+//               "events": [ {"time": 0.5, "function": "OpenEventInvoke"},
+//                           {"time": 0.1, "function": "AnimatonAttack", "argument": "Hit"} ],
+//               "tracks": [ {"path": "Lid", "property": "rotation",      // or "position", "scale"
+//                            "keys": [ {"time": 0, "value": [0, 0, 0]},  // rotations in Euler degrees
+//                                      {"time": 0.5, "value": [-70, 0, 0]} ]} ]} ],
+//   "defaultState": "Closed",                  // optional: the first state
+//   "states": [ {"name": "Closed"},            // no clip: plays one second, no loop
+//               {"name": "Opening", "clip": "Opening", "speed": 1,
+//                "behaviours": [ {"type": "IKPass"} ],   // type name plus its own fields
+//                "transitions": [ {"to": "Closed", "conditions": [ {"parameter": "open", "is": false} ]},
+//                                 {"to": "Open", "exitTime": 1} ]} ],
+//   "anyState": [ {"to": "Hidden", "conditions": [ {"parameter": "Hide"} ],
+//                  "canTransitionToSelf": false} ]
+// }
+//
+// Conditions: a bool takes "is": true/false; a trigger takes nothing more;
+// a float takes "greater" or "less" with a threshold. Unknown keys, unknown
+// names and impossible values are errors that name the file and the place.
+#include "engine/animation/AnimatorController.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Engine {
+
+class AnimatorControllerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws AnimatorControllerError; `source` names the file in messages.
+std::shared_ptr<const AnimatorController> ReadAnimatorController(const nlohmann::json& document,
+                                                                 std::string_view source,
+                                                                 const StateMachineBehaviourFactory& behaviours);
+std::shared_ptr<const AnimatorController> LoadAnimatorControllerFile(const std::string& path,
+                                                                     const StateMachineBehaviourFactory& behaviours);
+
+} // namespace Engine
