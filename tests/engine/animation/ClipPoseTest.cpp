@@ -37,9 +37,9 @@ protected:
     GameObject& bow = world.CreateGameObject("Bow", body.GetTransform());
     Animator* animator = nullptr;
 
+    ClipPoseTest() { bow.GetTransform().SetLocalPosition({0.3f, 1, 0}); }
     void Start() {
         static const StateMachineBehaviourFactory none;
-        bow.GetTransform().SetLocalPosition({0.3f, 1, 0});
         animator = &hero.AddComponent<Animator>(ReadAnimatorController(nlohmann::json::parse(kHero), "hero.json", none));
     }
     Vec3 BowPosition() const { return bow.GetTransform().LocalPosition(); }
