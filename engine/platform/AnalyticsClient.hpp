@@ -1,0 +1,53 @@
+#pragma once
+// The analytics service client: named events with parameters, buffered until
+// sent. Sending appends one JSON line per event to "analytics.jsonl" in the
+// data folder (the file is replaced atomically, like every file we write):
+//
+//   {"event":"level_start","parameters":{"level_number":1,"level_diff":"Normal"}}
+//
+// Parameters keep the order in which their keys were first set. Reports never
+// fail for the caller: a send that cannot write keeps the buffer for the next one.
+#include "engine/core/WorldSystem.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Engine {
+
+using AnalyticsValue = std::variant<std::int32_t, float, std::string>;
+
+class AnalyticsParameters {
+public:
+    // Sets a value; a key set before keeps its place and takes the new value.
+    AnalyticsParameters& Set(std::string_view key, AnalyticsValue value);
+    const AnalyticsValue* Find(std::string_view key) const;
+    const std::vector<std::pair<std::string, AnalyticsValue>>& Entries() const { return entries_; }
+    bool Empty() const { return entries_.empty(); }
+
+private:
+    std::vector<std::pair<std::string, AnalyticsValue>> entries_;
+};
+
+class AnalyticsClient : public WorldSystem {
+public:
+    explicit AnalyticsClient(World& world) : WorldSystem(world) {}
+
+    void Report(std::string_view eventName, const AnalyticsParameters& parameters);
+    // Appends the buffered events to the file. Returns whether they are stored.
+    bool Send();
+
+    // The events reported and not yet sent, one JSON line each.
+    const std::string& Buffer() const { return buffer_; }
+
+    // The JSON line of one event, without the line end.
+    static std::string Encode(std::string_view eventName, const AnalyticsParameters& parameters);
+
+private:
+    std::string buffer_;
+};
+
+} // namespace Engine

@@ -1,0 +1,166 @@
+#include "engine/platform/Files.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine::Files {
+
+namespace {
+
+std::string Describe(const std::filesystem::path& path, std::string_view action, int error) {
+    return "file " + path.string() + ": cannot " + std::string(action) + ": " + std::strerror(error);
+}
+
+// Closes a descriptor when the scope ends, unless it was closed on purpose.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // Closing can report a failed delayed write, so it is checked.
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool SyncRetrying(int fd) {
+    int result;
+    do result = ::fsync(fd);
+    while (result < 0 && errno == EINTR);
+    return result == 0;
+}
+
+} // namespace
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return temporary;
+}
+
+ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit) {
+    ReadResult result;
+    Descriptor file(OpenRetrying(path.c_str(), O_RDONLY));
+    if (!file.IsOpen()) {
+        if (errno == ENOENT) return result;
+        result.status = ReadStatus::Failed;
+        result.error = Describe(path, "open", errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        result.status = ReadStatus::Failed;
+        result.error = Describe(path, "read its size", errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::Failed;
+        result.error = "file " + path.string() + ": is not a regular file";
+        return result;
+    }
+    auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > limit) {
+        result.status = ReadStatus::Failed;
+        result.error = "file " + path.string() + ": is " + std::to_string(size) + " bytes, more than the " +
+                       std::to_string(limit) + " that can be read";
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        ssize_t got = ::read(file.Get(), result.bytes.data() + done, result.bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result.status = ReadStatus::Failed;
+            result.error = Describe(path, "read", errno);
+            result.bytes.clear();
+            return result;
+        }
+        if (got == 0) break; // shrank while we read: keep what is there
+        done += static_cast<std::size_t>(got);
+    }
+    result.bytes.resize(done);
+    result.status = ReadStatus::Read;
+    return result;
+}
+
+bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path temporary = TemporaryPathFor(path);
+    auto fail = [&](std::string_view action) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        Log::Error(Describe(path, action, error) + "; the old file is kept");
+        return false;
+    };
+
+    Descriptor file(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    if (!file.IsOpen()) {
+        int error = errno;
+        Log::Error(Describe(temporary, "create", error) + "; the old file " + path.string() + " is kept");
+        return false;
+    }
+    if (!WriteFully(file.Get(), bytes)) return fail("write the new content");
+    if (!SyncRetrying(file.Get())) return fail("flush the new content to the disk");
+    if (!file.Close()) return fail("close the new content");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace the old content");
+
+    // The rename itself lives in the folder; flush it too so that it survives a power cut.
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    Descriptor directory(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!directory.IsOpen() || !SyncRetrying(directory.Get())) {
+        int error = errno;
+        Log::Warning(Describe(folder, "flush the folder after replacing " + path.filename().string(), error));
+    }
+    return true;
+}
+
+bool WriteAllText(const std::filesystem::path& path, std::string_view text) {
+    return WriteAllBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+} // namespace Engine::Files

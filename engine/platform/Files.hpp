@@ -1,0 +1,40 @@
+#pragma once
+// Files of the data folder. Reads take the whole file at once; writes replace
+// the whole file atomically, so that a crash, a power cut or a full disk
+// leaves either the old or the new content, never a torn or empty file.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine::Files {
+
+enum class ReadStatus : std::uint8_t { Read, Missing, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::vector<std::uint8_t> bytes; // the whole file when Read
+    std::string error;               // what went wrong when Failed, naming the file
+};
+
+// The largest file ReadAllBytes takes by default: 2^31 - 1 bytes.
+inline constexpr std::uint64_t kDefaultReadLimit = 0x7fffffffu;
+
+// Whether a regular file (or a link to one) exists at `path`.
+bool Exists(const std::filesystem::path& path);
+
+// All bytes of the file with one read. A file larger than `limit` is not read (Failed).
+ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit = kDefaultReadLimit);
+
+// Replaces the file with `bytes`: writes "<name>.tmp" in the same folder,
+// flushes it to the disk, renames it over the file and flushes the folder.
+// On failure the error is logged, the temporary file removed and the old file
+// kept; returns whether the new content is in place. One writer per file.
+bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+// The temporary file WriteAllBytes writes before the rename.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+} // namespace Engine::Files
