@@ -1,0 +1,139 @@
+#include "engine/navigation/NavMeshAgent.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/navigation/NavigationSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+constexpr float kArrived = 0.01f;
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+} // namespace
+
+void NavMeshAgent::OnEnable() {
+    system_ = &GetWorld().System<NavigationSystem>();
+    system_->AddAgent(*this);
+    NotifyBodyChanged(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    system_->RemoveAgent(*this);
+    ResetPath();
+    velocity_ = Vec3(0);
+    NotifyBodyChanged(*this);
+}
+
+bool NavMeshAgent::SetDestination(const Vec3& target) {
+    destination_ = target;
+    hasDestination_ = true;
+    if (!IsActiveAndEnabled()) return false;
+    if (GetWorld().GetTime().Now() - plannedAt_ >= kRepathInterval) {
+        Plan();
+        return path_.status != NavMeshPathStatus::PathInvalid;
+    }
+    planPending_ = true;
+    return PathStatusTo(target) != NavMeshPathStatus::PathInvalid;
+}
+
+void NavMeshAgent::ResetPath() {
+    path_.Clear();
+    corner_ = 0;
+    hasDestination_ = false;
+    planPending_ = false;
+}
+
+bool NavMeshAgent::CalculatePath(const Vec3& target, NavMeshPath& path) const {
+    return GetWorld().System<NavigationSystem>().CalculatePath(GetTransform().Position(), target, path);
+}
+
+NavMeshPathStatus NavMeshAgent::PathStatusTo(const Vec3& target) const {
+    return GetWorld().System<NavigationSystem>().PathStatus(GetTransform().Position(), target);
+}
+
+void NavMeshAgent::Warp(const Vec3& position) {
+    GetTransform().SetPosition(position);
+    velocity_ = Vec3(0);
+    if (hasDestination_ && IsActiveAndEnabled()) Plan();
+}
+
+void NavMeshAgent::Plan() {
+    NavigationSystem& navigation = GetWorld().System<NavigationSystem>();
+    navigation.CalculatePath(GetTransform().Position(), destination_, path_);
+    corner_ = path_.corners.size() > 1 ? 1 : 0;
+    plannedAt_ = GetWorld().GetTime().Now();
+    plannedVersion_ = navigation.Grid().Version();
+    planPending_ = false;
+}
+
+Vec3 NavMeshAgent::SteeringTarget() const {
+    return HasPath() ? path_.corners[corner_] : GetTransform().Position();
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (!HasPath()) return 0;
+    float distance = FlatDistance(GetTransform().Position(), path_.corners[corner_]);
+    for (std::size_t i = corner_ + 1; i < path_.corners.size(); ++i)
+        distance += glm::distance(path_.corners[i - 1], path_.corners[i]);
+    return distance;
+}
+
+Vec3 NavMeshAgent::DesiredVelocity(double now, const NavMeshGrid& grid, float dt) {
+    bool stale = planPending_ || (HasPath() && plannedVersion_ != grid.Version());
+    if (hasDestination_ && stale && now - plannedAt_ >= kRepathInterval) Plan();
+    if (!HasPath() || isStopped || speed <= 0) return Vec3(0);
+    Vec3 position = GetTransform().Position();
+    // Corners passed within this frame's reach count as reached.
+    float reach = std::max(0.05f, speed * dt * 0.5f);
+    while (!OnLastCorner() && FlatDistance(position, path_.corners[corner_]) <= reach) ++corner_;
+    Vec3 toCorner = path_.corners[corner_] - position;
+    toCorner.y = 0;
+    float distance = glm::length(toCorner);
+    float wanted = speed;
+    if (OnLastCorner()) {
+        float left = distance - stoppingDistance;
+        if (left <= kArrived) return Vec3(0);
+        if (autoBraking) wanted = std::min(speed, std::sqrt(2 * std::max(acceleration, 0.1f) * left));
+    }
+    return distance > 0 ? toCorner / distance * wanted : Vec3(0);
+}
+
+void NavMeshAgent::Advance(const Vec3& desired, float dt, const NavMeshGrid& grid) {
+    if (grid.Empty()) return;
+    velocity_ = MoveTowards(velocity_, Vec3(desired.x, 0, desired.z), std::max(acceleration, 0.0f) * dt);
+    float top = std::max(speed, 0.0f);
+    float length = glm::length(velocity_);
+    if (length > top) velocity_ = length > 0 ? velocity_ * (top / length) : Vec3(0);
+    Vec3 step = velocity_ * dt;
+    if (HasPath() && OnLastCorner() && !isStopped) {
+        // Never past the end of the path.
+        float left = FlatDistance(GetTransform().Position(), path_.corners[corner_]);
+        float stepLength = glm::length(step);
+        if (stepLength > left && stepLength > 0) step *= left / stepLength;
+    }
+    Transform& transform = GetTransform();
+    Vec3 from = transform.Position();
+    Vec3 to = from + step;
+    if (grid.IsWalkableAt(from) && !grid.IsWalkableAt(to)) {
+        // Slide along the blocked cells rather than stop dead.
+        Vec3 alongX{to.x, from.y, from.z}, alongZ{from.x, from.y, to.z};
+        to = grid.IsWalkableAt(alongX) ? alongX : grid.IsWalkableAt(alongZ) ? alongZ : from;
+    }
+    to.y = grid.GroundHeight();
+    transform.SetPosition(to);
+    velocity_ = (to - from) / dt;
+    velocity_.y = 0;
+
+    Vec3 heading = Normalized(velocity_);
+    if (updateRotation && glm::length(velocity_) > 0.05f) {
+        Vec3 forward = transform.Forward();
+        forward.y = 0;
+        Vec3 turned = RotateTowards(Normalized(forward), heading, glm::radians(angularSpeed) * dt, 0);
+        transform.SetForward(turned);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,267 @@
+#include "engine/navigation/NavMeshGrid.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Engine {
+
+void NavMeshGrid::Reset(const NavMeshGridSettings& settings) {
+    settings_ = settings;
+    settings_.width = std::max(settings.width, 0);
+    settings_.depth = std::max(settings.depth, 0);
+    settings_.cellSize = settings.cellSize > 0 ? settings.cellSize : 0.25f;
+    cellCount_ = settings_.width * settings_.depth;
+    std::size_t n = static_cast<std::size_t>(cellCount_);
+    staticRaw_.assign(n, 0);
+    staticBlocked_.assign(n, 0);
+    obstacleCount_.assign(n, 0);
+    mark_.assign(n, 0);
+    markValue_ = 0;
+    region_.assign(n, 0);
+    ++version_;
+
+    diskDx_.clear();
+    diskDz_.clear();
+    int reach = static_cast<int>(std::ceil(settings_.agentRadius / settings_.cellSize));
+    float limit = settings_.agentRadius / settings_.cellSize;
+    for (int dz = -reach; dz <= reach; ++dz)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (static_cast<float>(dx * dx + dz * dz) <= limit * limit + 1e-4f) {
+                diskDx_.push_back(static_cast<std::int8_t>(dx));
+                diskDz_.push_back(static_cast<std::int8_t>(dz));
+            }
+}
+
+bool NavMeshGrid::CellAt(const Vec3& point, int& x, int& z) const {
+    float fx = (point.x - settings_.origin.x) / settings_.cellSize;
+    float fz = (point.z - settings_.origin.z) / settings_.cellSize;
+    if (!(fx >= 0 && fz >= 0)) return false; // also rejects NaN
+    x = static_cast<int>(fx);
+    z = static_cast<int>(fz);
+    return Contains(x, z);
+}
+
+Vec3 NavMeshGrid::CenterOf(int index) const {
+    int x = index % settings_.width, z = index / settings_.width;
+    return {settings_.origin.x + (static_cast<float>(x) + 0.5f) * settings_.cellSize, settings_.origin.y,
+            settings_.origin.z + (static_cast<float>(z) + 0.5f) * settings_.cellSize};
+}
+
+bool NavMeshGrid::IsWalkableAt(const Vec3& point) const {
+    int x, z;
+    return CellAt(point, x, z) && IsWalkable(IndexOf(x, z));
+}
+
+bool NavMeshGrid::CanStep(int x, int z, int dx, int dz) const {
+    int nx = x + dx, nz = z + dz;
+    if (!Contains(nx, nz) || !IsWalkable(IndexOf(nx, nz))) return false;
+    if (dx == 0 || dz == 0) return true;
+    return IsWalkable(IndexOf(nx, z)) && IsWalkable(IndexOf(x, nz));
+}
+
+// ---------------------------------------------------------------- blocking
+
+void NavMeshGrid::RasterizeRaw(const WorldShape& shape, std::vector<std::int32_t>& cells) const {
+    cells.clear();
+    if (Empty()) return;
+    const float cs = settings_.cellSize;
+    const float low = settings_.origin.y + settings_.stepHeight;
+    const float high = settings_.origin.y + std::max(settings_.agentHeight, settings_.stepHeight);
+    // A column of half a cell's width stands on every cell centre; what touches it blocks the
+    // cell, so that even a thin wall leaves no gap.
+    const float half = cs * 0.5f;
+    if (shape.bounds.max.y < low - half || shape.bounds.min.y > high + half) return;
+    auto toCell = [&](float value, float origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((value - origin) / cs)), 0, count - 1);
+    };
+    int x0 = toCell(shape.bounds.min.x - half, settings_.origin.x, settings_.width);
+    int x1 = toCell(shape.bounds.max.x + half, settings_.origin.x, settings_.width);
+    int z0 = toCell(shape.bounds.min.z - half, settings_.origin.z, settings_.depth);
+    int z1 = toCell(shape.bounds.max.z + half, settings_.origin.z, settings_.depth);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            Vec3 c = CenterOf(IndexOf(x, z));
+            if (Geometry::Overlap(WorldShape::Capsule({c.x, low, c.z}, {c.x, high, c.z}, half), shape))
+                cells.push_back(IndexOf(x, z));
+        }
+}
+
+void NavMeshGrid::BlockStatic(const WorldShape& shape) {
+    RasterizeRaw(shape, scratch_);
+    for (std::int32_t cell : scratch_) staticRaw_[static_cast<std::size_t>(cell)] = 1;
+    ++version_;
+}
+
+void NavMeshGrid::FinishStatic() {
+    staticBlocked_ = staticRaw_;
+    const int w = settings_.width;
+    for (int z = 0; z < settings_.depth; ++z)
+        for (int x = 0; x < w; ++x) {
+            int index = IndexOf(x, z);
+            if (!staticRaw_[static_cast<std::size_t>(index)]) continue;
+            bool inner = x > 0 && z > 0 && x + 1 < w && z + 1 < settings_.depth && staticRaw_[index - 1] &&
+                         staticRaw_[index + 1] && staticRaw_[index - w] && staticRaw_[index + w];
+            if (inner) continue; // only the rim of a blocked area widens it
+            for (std::size_t k = 0; k < diskDx_.size(); ++k) {
+                int nx = x + diskDx_[k], nz = z + diskDz_[k];
+                if (Contains(nx, nz)) staticBlocked_[static_cast<std::size_t>(IndexOf(nx, nz))] = 1;
+            }
+        }
+    ++version_;
+}
+
+void NavMeshGrid::Footprint(const WorldShape& shape, std::vector<std::int32_t>& cells) {
+    RasterizeRaw(shape, scratch_);
+    cells.clear();
+    if (++markValue_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0);
+        markValue_ = 1;
+    }
+    const int w = settings_.width;
+    for (std::int32_t cell : scratch_) {
+        int x = cell % w, z = cell / w;
+        for (std::size_t k = 0; k < diskDx_.size(); ++k) {
+            int nx = x + diskDx_[k], nz = z + diskDz_[k];
+            if (!Contains(nx, nz)) continue;
+            std::size_t index = static_cast<std::size_t>(IndexOf(nx, nz));
+            if (mark_[index] == markValue_) continue;
+            mark_[index] = markValue_;
+            cells.push_back(static_cast<std::int32_t>(index));
+        }
+    }
+}
+
+void NavMeshGrid::ChangeObstacle(const std::vector<std::int32_t>& cells, int delta) {
+    if (cells.empty()) return;
+    for (std::int32_t cell : cells) {
+        auto& count = obstacleCount_[static_cast<std::size_t>(cell)];
+        count = static_cast<std::uint16_t>(std::max(0, count + delta));
+    }
+    ++version_;
+}
+
+// ---------------------------------------------------------------- regions
+
+void NavMeshGrid::LabelRegions() const {
+    std::fill(region_.begin(), region_.end(), 0);
+    std::uint32_t next = 0;
+    const int w = settings_.width;
+    for (int start = 0; start < cellCount_; ++start) {
+        if (region_[static_cast<std::size_t>(start)] || !IsWalkable(start)) continue;
+        ++next;
+        queue_.clear();
+        queue_.push_back(start);
+        region_[static_cast<std::size_t>(start)] = next;
+        for (std::size_t head = 0; head < queue_.size(); ++head) {
+            int cell = queue_[head];
+            int x = cell % w, z = cell / w;
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dz == 0) || !CanStep(x, z, dx, dz)) continue;
+                    int n = IndexOf(x + dx, z + dz);
+                    if (region_[static_cast<std::size_t>(n)]) continue;
+                    region_[static_cast<std::size_t>(n)] = next;
+                    queue_.push_back(n);
+                }
+        }
+    }
+    labelledVersion_ = version_;
+}
+
+std::uint32_t NavMeshGrid::Region(int index) const {
+    if (labelledVersion_ != version_) LabelRegions();
+    return region_[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------- queries
+
+float NavMeshGrid::DistanceToCell(const Vec3& point, int x, int z) const {
+    const float cs = settings_.cellSize;
+    float minX = settings_.origin.x + static_cast<float>(x) * cs, minZ = settings_.origin.z + static_cast<float>(z) * cs;
+    float dx = std::max({minX - point.x, 0.0f, point.x - (minX + cs)});
+    float dz = std::max({minZ - point.z, 0.0f, point.z - (minZ + cs)});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint32_t region) const {
+    if (Empty() || !(maxDistance >= 0)) return -1;
+    if (region && labelledVersion_ != version_) LabelRegions();
+    const float cs = settings_.cellSize;
+    auto clampCell = [&](float value, float origin, int count) {
+        float f = std::floor((value - origin) / cs);
+        if (!(f >= 0)) return 0; // also NaN
+        return f >= static_cast<float>(count) ? count - 1 : static_cast<int>(f);
+    };
+    int cx = clampCell(point.x, settings_.origin.x, settings_.width);
+    int cz = clampCell(point.z, settings_.origin.z, settings_.depth);
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](int x, int z) {
+        if (!Contains(x, z)) return;
+        int index = IndexOf(x, z);
+        if (!IsWalkable(index) || (region && region_[static_cast<std::size_t>(index)] != region)) return;
+        float distance = DistanceToCell(point, x, z);
+        if (distance < bestDistance && distance <= maxDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    };
+    int maxRing = std::max(settings_.width, settings_.depth);
+    float outside = DistanceToCell(point, cx, cz); // how far the point lies off the area
+    for (int k = 0; k <= maxRing; ++k) {
+        float nearestInRing = outside + static_cast<float>(std::max(k - 1, 0)) * cs;
+        if (nearestInRing > maxDistance || nearestInRing > bestDistance) break;
+        if (k == 0) {
+            consider(cx, cz);
+            continue;
+        }
+        for (int dx = -k; dx <= k; ++dx) {
+            consider(cx + dx, cz - k);
+            consider(cx + dx, cz + k);
+        }
+        for (int dz = -k + 1; dz <= k - 1; ++dz) {
+            consider(cx - k, cz + dz);
+            consider(cx + k, cz + dz);
+        }
+    }
+    return best;
+}
+
+bool NavMeshGrid::LineWalkable(const Vec3& a, const Vec3& b) const {
+    int x, z, ex, ez;
+    if (!CellAt(a, x, z) || !CellAt(b, ex, ez)) return false;
+    const float cs = settings_.cellSize;
+    float fx = (a.x - settings_.origin.x) / cs, fz = (a.z - settings_.origin.z) / cs;
+    float dx = (b.x - a.x) / cs, dz = (b.z - a.z) / cs;
+    int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    float tDeltaX = dx != 0 ? std::abs(1 / dx) : inf, tDeltaZ = dz != 0 ? std::abs(1 / dz) : inf;
+    float tMaxX = dx != 0 ? ((static_cast<float>(x) + (stepX > 0 ? 1.0f : 0.0f)) - fx) / dx : inf;
+    float tMaxZ = dz != 0 ? ((static_cast<float>(z) + (stepZ > 0 ? 1.0f : 0.0f)) - fz) / dz : inf;
+    int guard = settings_.width + settings_.depth + 4;
+    while (guard-- > 0) {
+        if (!IsWalkable(IndexOf(x, z))) return false;
+        if (x == ex && z == ez) return true;
+        if (std::abs(tMaxX - tMaxZ) < 1e-5f) {
+            // Through a corner: both cells beside it must be free, as for a diagonal step.
+            if (!Contains(x + stepX, z) || !Contains(x, z + stepZ) || !IsWalkable(IndexOf(x + stepX, z)) ||
+                !IsWalkable(IndexOf(x, z + stepZ)))
+                return false;
+            x += stepX;
+            z += stepZ;
+            tMaxX += tDeltaX;
+            tMaxZ += tDeltaZ;
+        } else if (tMaxX < tMaxZ) {
+            x += stepX;
+            tMaxX += tDeltaX;
+        } else {
+            z += stepZ;
+            tMaxZ += tDeltaZ;
+        }
+        if (!Contains(x, z)) return false;
+    }
+    return false;
+}
+
+} // namespace Engine

@@ -1,0 +1,176 @@
+#include "engine/core/World.hpp"
+#include "engine/navigation/NavMeshObstacle.hpp"
+#include "engine/navigation/NavMeshSurface.hpp"
+#include "engine/navigation/NavigationSystem.hpp"
+#include "engine/physics/Collider.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+// A 20 x 20 field around the origin with 0.25 cells and agents of radius 0.5.
+class NavigationPaths : public ::testing::Test {
+protected:
+    NavigationPaths() {
+        world.CreateScene("Test");
+        GameObject& ground = world.CreateGameObject("Ground");
+        surface = &ground.AddComponent<NavMeshSurface>();
+        surface->size = {20, 20};
+    }
+
+    GameObject& Wall(Vec3 position, Vec3 size) {
+        GameObject& wall = world.CreateGameObject("Wall");
+        wall.GetTransform().SetPosition(position);
+        wall.AddComponent<BoxCollider>().size = size;
+        return wall;
+    }
+    NavMeshObstacle& Gate(Vec3 position, Vec3 size) {
+        GameObject& gate = world.CreateGameObject("Gate");
+        gate.GetTransform().SetPosition(position);
+        auto& obstacle = gate.AddComponent<NavMeshObstacle>();
+        obstacle.size = size;
+        return obstacle;
+    }
+    NavigationSystem& Navigation() { return world.System<NavigationSystem>(); }
+    NavMeshPathStatus Status(Vec3 from, Vec3 to) { return Navigation().PathStatus(from, to); }
+    NavMeshPath Path(Vec3 from, Vec3 to) {
+        NavMeshPath path;
+        Navigation().CalculatePath(from, to, path);
+        EXPECT_EQ(path.status, Status(from, to)) << "the cheap status must agree with the full path";
+        return path;
+    }
+    // Every leg of the path crosses walkable cells only (but the step off a
+    // blocked rim that the start stands on).
+    void ExpectWalkable(const NavMeshPath& path) {
+        const NavMeshGrid& grid = Navigation().Grid();
+        std::size_t firstLeg = !path.corners.empty() && !grid.IsWalkableAt(path.corners[0]) ? 2 : 1;
+        for (std::size_t i = firstLeg; i < path.corners.size(); ++i)
+            EXPECT_TRUE(grid.LineWalkable(path.corners[i - 1], path.corners[i])) << "leg " << i;
+    }
+
+    World world;
+    NavMeshSurface* surface = nullptr;
+};
+
+TEST_F(NavigationPaths, OpenGroundGivesAStraightTwoCornerPath) {
+    NavMeshPath path = Path({-8, 0, -8}, {7, 0, 6});
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_EQ(path.corners.size(), 2u);
+    EXPECT_EQ(path.corners.back(), Vec3(7, 0, 6));
+}
+
+TEST_F(NavigationPaths, WalksRoundAWallThroughItsGap) {
+    // A wall across the field at z = 0 with a gap at its east end (x from 6 to 10).
+    Wall({-2, 1, 0}, {16, 2, 0.4f});
+    NavMeshPath path = Path({0, 0, -5}, {0, 0, 5});
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    ExpectWalkable(path);
+    EXPECT_EQ(path.corners.front(), Vec3(0, 0, -5));
+    EXPECT_EQ(path.corners.back(), Vec3(0, 0, 5));
+    // Round the widened end of the wall (about x = 6.75, z = +-0.95): straight legs are about
+    // 17.6 long, where a path along the cells would be 18.8.
+    EXPECT_GT(path.Length(), 17.0f);
+    EXPECT_LT(path.Length(), 18.2f);
+}
+
+struct StatusCase {
+    const char* name;
+    Vec3 from, to;
+    NavMeshPathStatus status;
+};
+
+TEST_F(NavigationPaths, StatusTellsCompletePartialAndInvalid) {
+    // A closed pen of walls around (5, 5).
+    Wall({5, 1, 3}, {4.4f, 2, 0.4f});
+    Wall({5, 1, 7}, {4.4f, 2, 0.4f});
+    Wall({3, 1, 5}, {0.4f, 2, 4.4f});
+    Wall({7, 1, 5}, {0.4f, 2, 4.4f});
+    Wall({-5, 1, 5}, {4, 2, 4}); // a solid block
+    const StatusCase cases[] = {
+        {"across open ground", {-8, 0, -8}, {-2, 0, 8}, NavMeshPathStatus::PathComplete},
+        {"to a point beside a wall, within reach of the grid", {-8, 0, -8}, {5, 0, 2.6f},
+         NavMeshPathStatus::PathComplete},
+        {"into the closed pen", {-8, 0, -8}, {5, 0, 5}, NavMeshPathStatus::PathPartial},
+        {"out of the closed pen", {5, 0, 5}, {-8, 0, -8}, NavMeshPathStatus::PathPartial},
+        {"within the closed pen", {4.5f, 0, 4.5f}, {5.5f, 0, 5.5f}, NavMeshPathStatus::PathComplete},
+        {"to a point off the area", {-8, 0, -8}, {30, 0, 0}, NavMeshPathStatus::PathPartial},
+        {"from off the area", {30, 0, 0}, {0, 0, 0}, NavMeshPathStatus::PathInvalid},
+        {"from just inside the widened rim of a wall", {5, 0, 2.3f}, {0, 0, 0}, NavMeshPathStatus::PathComplete},
+        {"from inside a solid block", {-5, 0, 5}, {0, 0, 0}, NavMeshPathStatus::PathInvalid},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshPath path = Path(c.from, c.to);
+        EXPECT_EQ(path.status, c.status);
+        EXPECT_EQ(path.corners.empty(), c.status == NavMeshPathStatus::PathInvalid);
+        ExpectWalkable(path);
+    }
+}
+
+TEST_F(NavigationPaths, APartialPathEndsAtTheClosestReachablePlace) {
+    Wall({5, 1, 3}, {4.4f, 2, 0.4f});
+    Wall({5, 1, 7}, {4.4f, 2, 0.4f});
+    Wall({3, 1, 5}, {0.4f, 2, 4.4f});
+    Wall({7, 1, 5}, {0.4f, 2, 4.4f});
+    // The target sits nearer the west wall of the pen.
+    NavMeshPath path = Path({-8, 0, 5}, {4, 0, 5});
+    ASSERT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    // Outside the west wall (face at x = 2.8), kept about an agent radius away from it.
+    EXPECT_NEAR(path.corners.back().x, 2.8f - 0.5f, 0.35f);
+    EXPECT_NEAR(path.corners.back().z, 5.0f, 0.3f);
+}
+
+TEST_F(NavigationPaths, AnObstacleBlocksOnlyWhileEnabled) {
+    // A wall with one door at x = 0, closed by a gate.
+    Wall({-5.75f, 1, 0}, {8.5f, 2, 0.4f});
+    Wall({5.75f, 1, 0}, {8.5f, 2, 0.4f});
+    NavMeshObstacle& gate = Gate({0, 1, 0}, {3, 2, 0.4f});
+    const Vec3 from{0, 0, -5}, to{0, 0, 5};
+    EXPECT_EQ(Status(from, to), NavMeshPathStatus::PathPartial);
+    gate.SetEnabled(false);
+    EXPECT_EQ(Status(from, to), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(Path(from, to).corners.size(), 2u); // straight through the door
+    gate.GetGameObject().SetActive(true);
+    gate.SetEnabled(true);
+    EXPECT_EQ(Status(from, to), NavMeshPathStatus::PathPartial);
+    gate.GetGameObject().SetActive(false);
+    EXPECT_EQ(Status(from, to), NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavigationPaths, AMovedObstacleUpdatesTheGridByTheNextFrame) {
+    Wall({-5.75f, 1, 0}, {8.5f, 2, 0.4f});
+    Wall({5.75f, 1, 0}, {8.5f, 2, 0.4f});
+    NavMeshObstacle& gate = Gate({0, 1, 0}, {3, 2, 0.4f});
+    const Vec3 from{0, 0, -5}, to{0, 0, 5};
+    ASSERT_EQ(Status(from, to), NavMeshPathStatus::PathPartial);
+    gate.GetTransform().SetPosition({0, 5, 0}); // lifted above the agents' heads
+    world.Step(0.02f);
+    EXPECT_EQ(Status(from, to), NavMeshPathStatus::PathComplete);
+    gate.GetTransform().SetPosition({0, 1, 0});
+    gate.size = {3, 2, 0.4f};
+    world.Step(0.02f);
+    EXPECT_EQ(Status(from, to), NavMeshPathStatus::PathPartial);
+}
+
+TEST_F(NavigationPaths, ThinRotatedWallsLeaveNoGap) {
+    // A thin wall turned 45 degrees, cutting the field corner to corner apart from its ends.
+    GameObject& wall = Wall({0, 1, 0}, {0.05f, 2, 24});
+    wall.GetTransform().SetEulerAngles({0, 45, 0});
+    surface->size = {16, 16};
+    surface->BuildNavMesh();
+    EXPECT_EQ(Status({-3, 0, 3}, {3, 0, -3}), NavMeshPathStatus::PathPartial);
+}
+
+TEST_F(NavigationPaths, TriggersMovingBodiesAndHighShapesDoNotBlock) {
+    Wall({0, 1, 0}, {20, 2, 0.4f}).GetComponent<Collider>()->isTrigger = true;
+    GameObject& walker = Wall({0, 1, 2}, {20, 2, 0.4f});
+    walker.AddComponent<Rigidbody>();
+    Wall({0, 3.5f, 4}, {20, 1, 0.4f}); // a beam above the agents' heads
+    Wall({0, -1, 0}, {40, 2, 40});     // the ground itself
+    EXPECT_EQ(Status({0, 0, -5}, {0, 0, 8}), NavMeshPathStatus::PathComplete);
+}
+
+} // namespace
