@@ -16,6 +16,7 @@ void NavMeshGrid::Reset(const NavMeshGridSettings& settings) {
     staticRaw_.assign(n, 0);
     staticBlocked_.assign(n, 0);
     obstacleCount_.assign(n, 0);
+    walkable_.assign(n, 1);
     mark_.assign(n, 0);
     markValue_ = 0;
     region_.assign(n, 0);
@@ -108,6 +109,7 @@ void NavMeshGrid::FinishStatic() {
                 if (Contains(nx, nz)) staticBlocked_[static_cast<std::size_t>(IndexOf(nx, nz))] = 1;
             }
         }
+    for (std::size_t i = 0; i < walkable_.size(); ++i) walkable_[i] = !staticBlocked_[i] && obstacleCount_[i] == 0;
     ++version_;
 }
 
@@ -135,8 +137,10 @@ void NavMeshGrid::Footprint(const WorldShape& shape, std::vector<std::int32_t>& 
 void NavMeshGrid::ChangeObstacle(const std::vector<std::int32_t>& cells, int delta) {
     if (cells.empty()) return;
     for (std::int32_t cell : cells) {
-        auto& count = obstacleCount_[static_cast<std::size_t>(cell)];
+        std::size_t index = static_cast<std::size_t>(cell);
+        auto& count = obstacleCount_[index];
         count = static_cast<std::uint16_t>(std::max(0, count + delta));
+        walkable_[index] = !staticBlocked_[index] && count == 0;
     }
     ++version_;
 }

@@ -42,7 +42,7 @@ public:
     // The cell under a point; false when the point is outside the area.
     bool CellAt(const Vec3& point, int& x, int& z) const;
     Vec3 CenterOf(int index) const;
-    bool IsWalkable(int index) const { return !staticBlocked_[index] && obstacleCount_[index] == 0; }
+    bool IsWalkable(int index) const { return walkable_[static_cast<std::size_t>(index)] != 0; }
     bool IsWalkableAt(const Vec3& point) const;
     // Whether an agent may step from cell (x, z) to its neighbour (x + dx, z + dz).
     bool CanStep(int x, int z, int dx, int dz) const;
@@ -77,6 +77,7 @@ private:
     std::vector<std::uint8_t> staticRaw_;
     std::vector<std::uint8_t> staticBlocked_;
     std::vector<std::uint16_t> obstacleCount_;
+    std::vector<std::uint8_t> walkable_; // neither statically blocked nor under an obstacle
     std::vector<std::uint32_t> mark_; // dedupe stamps for footprints
     std::uint32_t markValue_ = 0;
     std::vector<std::int8_t> diskDx_, diskDz_; // neighbour offsets within the agent radius

@@ -65,17 +65,18 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
         std::fill(closed_.begin(), closed_.end(), 0);
         searchId_ = 1;
     }
-    const int w = grid.Width();
+    const int w = grid.Width(), depth = grid.Depth();
     const int gx = goal % w, gz = goal / w;
-    // A hair above 1 breaks ties towards cells nearer the goal, which keeps
-    // the search narrow on open ground without losing much optimality.
-    constexpr float kTieBreak = 1.001f;
+    // A heuristic weighted above 1 expands far fewer cells on a big open
+    // grid; the paths it finds are a little longer, and straightening the
+    // corners afterwards takes back most of that.
+    constexpr float kHeuristicWeight = 1.25f;
     auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.f > b.f; };
     open_.clear();
     cost_[static_cast<std::size_t>(start)] = 0;
     parent_[static_cast<std::size_t>(start)] = -1;
     seen_[static_cast<std::size_t>(start)] = searchId_;
-    open_.push_back({Octile(start % w - gx, start / w - gz) * kTieBreak, start});
+    open_.push_back({Octile(start % w - gx, start / w - gz) * kHeuristicWeight, start});
     bool found = false;
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), later);
@@ -88,21 +89,33 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
             found = true;
             break;
         }
-        int x = cell % w, z = cell / w;
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dz == 0) || !grid.CanStep(x, z, dx, dz)) continue;
-                int next = grid.IndexOf(x + dx, z + dz);
-                std::size_t nn = static_cast<std::size_t>(next);
-                if (closed_[nn] == searchId_) continue;
-                float g = cost_[c] + (dx != 0 && dz != 0 ? kDiagonal : 1.0f);
-                if (seen_[nn] == searchId_ && g >= cost_[nn]) continue;
-                seen_[nn] = searchId_;
-                cost_[nn] = g;
-                parent_[nn] = cell;
-                open_.push_back({g + Octile(x + dx - gx, z + dz - gz) * kTieBreak, next});
-                std::push_heap(open_.begin(), open_.end(), later);
-            }
+        const int x = cell % w, z = cell / w;
+        const float base = cost_[c];
+        auto relax = [&](int dx, int dz, float step) {
+            int next = cell + dz * w + dx;
+            std::size_t nn = static_cast<std::size_t>(next);
+            if (closed_[nn] == searchId_) return;
+            float g = base + step;
+            if (seen_[nn] == searchId_ && g >= cost_[nn]) return;
+            seen_[nn] = searchId_;
+            cost_[nn] = g;
+            parent_[nn] = cell;
+            open_.push_back({g + Octile(x + dx - gx, z + dz - gz) * kHeuristicWeight, next});
+            std::push_heap(open_.begin(), open_.end(), later);
+        };
+        // Orthogonal steps first; a diagonal one needs both cells beside it free.
+        const bool left = x > 0 && grid.IsWalkable(cell - 1);
+        const bool right = x + 1 < w && grid.IsWalkable(cell + 1);
+        const bool back = z > 0 && grid.IsWalkable(cell - w);
+        const bool front = z + 1 < depth && grid.IsWalkable(cell + w);
+        if (left) relax(-1, 0, 1);
+        if (right) relax(1, 0, 1);
+        if (back) relax(0, -1, 1);
+        if (front) relax(0, 1, 1);
+        if (left && back && grid.IsWalkable(cell - 1 - w)) relax(-1, -1, kDiagonal);
+        if (right && back && grid.IsWalkable(cell + 1 - w)) relax(1, -1, kDiagonal);
+        if (left && front && grid.IsWalkable(cell - 1 + w)) relax(-1, 1, kDiagonal);
+        if (right && front && grid.IsWalkable(cell + 1 + w)) relax(1, 1, kDiagonal);
     }
     if (!found) return false;
     cells_.clear();

@@ -1,0 +1,148 @@
+#include "engine/core/World.hpp"
+#include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/navigation/NavMeshSurface.hpp"
+#include "engine/navigation/NavigationSystem.hpp"
+#include "engine/physics/Collider.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Engine;
+
+namespace {
+
+class NavigationAgents : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    NavigationAgents() {
+        world.CreateScene("Test");
+        world.CreateGameObject("Ground").AddComponent<NavMeshSurface>().size = {30, 30};
+    }
+
+    NavMeshAgent& Agent(const char* name, Vec3 position) {
+        GameObject& object = world.CreateGameObject(name);
+        object.GetTransform().SetPosition(position);
+        return object.AddComponent<NavMeshAgent>();
+    }
+    static Vec3 At(const NavMeshAgent& agent) { return agent.GetTransform().Position(); }
+    static float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+    World world;
+};
+
+TEST_F(NavigationAgents, WalksItsPathAtItsSpeedAndStopsAtTheDestination) {
+    GameObject& wall = world.CreateGameObject("Wall");
+    wall.GetTransform().SetPosition({0, 1, 0});
+    wall.AddComponent<BoxCollider>().size = {10, 2, 0.5f};
+    NavMeshAgent& agent = Agent("Walker", {0, 0, -5});
+    agent.stoppingDistance = 0.5f;
+    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete);
+    float fastest = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        Vec3 before = At(agent);
+        world.Step(kFrame);
+        fastest = std::max(fastest, Flat(before, At(agent)) / kFrame);
+        EXPECT_TRUE(world.System<NavigationSystem>().Grid().IsWalkableAt(At(agent))) << "frame " << frame;
+    }
+    EXPECT_LE(fastest, agent.speed + 1e-3f);
+    EXPECT_GT(fastest, agent.speed * 0.95f);
+    EXPECT_NEAR(Flat(At(agent), {0, 0, 5}), 0.5f, 0.05f);
+    EXPECT_NEAR(agent.RemainingDistance(), 0.5f, 0.05f);
+    EXPECT_LT(glm::length(agent.Velocity()), 0.01f);
+}
+
+TEST_F(NavigationAgents, StandsWhileStoppedOrWithoutSpeedAndKeepsItsDestination) {
+    NavMeshAgent& agent = Agent("Walker", {0, 0, 0});
+    agent.SetDestination({10, 0, 0});
+    agent.speed = 0;
+    for (int frame = 0; frame < 30; ++frame) world.Step(kFrame);
+    EXPECT_EQ(At(agent), Vec3(0, 0, 0));
+    agent.speed = 3.5f;
+    agent.isStopped = true;
+    for (int frame = 0; frame < 30; ++frame) world.Step(kFrame);
+    EXPECT_EQ(At(agent), Vec3(0, 0, 0));
+    agent.isStopped = false;
+    for (int frame = 0; frame < 60; ++frame) world.Step(kFrame);
+    EXPECT_GT(At(agent).x, 2.0f);
+    EXPECT_EQ(agent.Destination(), Vec3(10, 0, 0));
+    // It turned from its start facing (+Z) to where it walks (+X).
+    EXPECT_GT(agent.GetTransform().Forward().x, 0.99f);
+}
+
+TEST_F(NavigationAgents, ADestinationRenewedEveryStepIsFollowed) {
+    NavMeshAgent& agent = Agent("Chaser", {-10, 0, 0});
+    Vec3 target{-5, 0, 0};
+    for (int frame = 0; frame < 300; ++frame) {
+        target.x = std::min(target.x + 0.02f, 8.0f); // the quarry walks away at 1.2 per second
+        agent.SetDestination(target);
+        world.Step(kFrame);
+    }
+    EXPECT_LT(Flat(At(agent), target), 0.3f);
+}
+
+struct CrossingCase {
+    const char* name;
+    int eastPriority, westPriority;
+};
+
+TEST_F(NavigationAgents, CrossingAgentsNeverOverlapAndTheLowerNumberKeepsItsWay) {
+    const CrossingCase cases[] = {
+        {"equal priorities share the yielding", 50, 50},
+        {"the eastbound agent has the lower number", 10, 60},
+        {"the westbound agent has the lower number", 60, 10},
+    };
+    for (const CrossingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent& east = Agent("East", {-6, 0, 0});
+        NavMeshAgent& west = Agent("West", {6, 0, 0});
+        east.avoidancePriority = c.eastPriority;
+        west.avoidancePriority = c.westPriority;
+        east.SetDestination({6, 0, 0});
+        west.SetDestination({-6, 0, 0});
+        float closest = 100, eastSway = 0, westSway = 0;
+        for (int frame = 0; frame < 420; ++frame) {
+            world.Step(kFrame);
+            closest = std::min(closest, Flat(At(east), At(west)));
+            eastSway = std::max(eastSway, std::abs(At(east).z));
+            westSway = std::max(westSway, std::abs(At(west).z));
+        }
+        EXPECT_GE(closest, east.radius + west.radius - 0.02f);
+        EXPECT_LT(Flat(At(east), {6, 0, 0}), 0.1f);
+        EXPECT_LT(Flat(At(west), {-6, 0, 0}), 0.1f);
+        if (c.eastPriority < c.westPriority) {
+            EXPECT_LT(eastSway, 0.01f);
+            EXPECT_GT(westSway, 0.5f);
+        } else if (c.westPriority < c.eastPriority) {
+            EXPECT_LT(westSway, 0.01f);
+            EXPECT_GT(eastSway, 0.5f);
+        } else {
+            EXPECT_GT(eastSway, 0.2f);
+            EXPECT_GT(westSway, 0.2f);
+        }
+        world.Destroy(east.GetGameObject());
+        world.Destroy(west.GetGameObject());
+        world.Step(kFrame);
+    }
+}
+
+TEST_F(NavigationAgents, AnAgentIsAMovingBodyForTriggers) {
+    struct Counter : Behaviour {
+        int enters = 0;
+        void OnTriggerEnter(GameObject&) override { ++enters; }
+    };
+    GameObject& zone = world.CreateGameObject("Zone");
+    zone.GetTransform().SetPosition({5, 0, 0});
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+    auto& counter = zone.AddComponent<Counter>();
+    NavMeshAgent& agent = Agent("Walker", {0, 0, 0});
+    agent.GetGameObject().AddComponent<CapsuleCollider>();
+    agent.SetDestination({10, 0, 0});
+    for (int frame = 0; frame < 120; ++frame) world.Step(kFrame);
+    EXPECT_EQ(counter.enters, 1);
+}
+
+} // namespace
