@@ -4,22 +4,22 @@
 // objects below the animated object (a draw of the bow, a throw, a hit, a
 // fall), so that the drawing shows motion without skeletal meshes.
 #include "engine/math/MathUtil.hpp"
+#include "engine/scene/DataNode.hpp"
 
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace Engine {
 
-// The constant argument an animation event passes to its operation.
-using AnimationEventArgument = std::variant<std::monostate, int, float, std::string>;
-
 // Calls the operation `function` of the animated object's components when
-// playback passes `time` (seconds from the start of the clip).
+// playback passes `time` (seconds from the start of the clip). The optional
+// constant argument is kept as written and read as the operation's parameter
+// type when the event fires (a number, a text, an enumeration's value name,
+// an asset's name, a record).
 struct AnimationEvent {
     float time = 0;
     std::string function;
-    AnimationEventArgument argument;
+    DataNode argument; // null: none (an operation with a parameter gets its default value)
 };
 
 enum class ClipProperty { Position, Rotation, Scale };

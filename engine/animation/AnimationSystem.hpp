@@ -9,10 +9,15 @@ namespace Engine {
 
 class Animator;
 class MultiAimConstraint;
+class TypeRegistry;
 
 class AnimationSystem : public WorldSystem {
 public:
     using WorldSystem::WorldSystem;
+
+    // The registry whose operations animation events call; without one, events reach nobody.
+    void SetTypeRegistry(const TypeRegistry* registry) { registry_ = registry; }
+    const TypeRegistry* Registry() const { return registry_; }
 
     void Add(Animator& animator) { animators_.Add(animator); }
     void Remove(Animator& animator) { animators_.Remove(animator); }
@@ -24,6 +29,7 @@ public:
 private:
     ComponentList<Animator> animators_;
     ComponentList<MultiAimConstraint> constraints_;
+    const TypeRegistry* registry_ = nullptr;
 };
 
 } // namespace Engine

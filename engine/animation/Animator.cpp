@@ -1,10 +1,13 @@
 #include "engine/animation/Animator.hpp"
 
-#include "engine/animation/AnimationEventReceiver.hpp"
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
+#include "engine/scene/TypeBuilder.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "engine/scene/ValueContext.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -22,29 +25,69 @@ const char* TypeName(AnimatorParameterType type) {
 }
 
 float Fraction(float t) { return t - std::floor(t); }
+
+// Event arguments may name assets, never scene objects.
+class EventArgumentContext : public ReadContext {
+public:
+    EventArgumentContext(const TypeRegistry& registry, World& world) : ReadContext(registry), world_(world) {}
+    GameObject& ResolveObject(const DataNode& node) override {
+        throw DataError(node.Line(), "an animation event cannot name a scene object");
+    }
+    Asset& ResolveAsset(const DataNode& node) override {
+        AssetStore* store = world_.FindSystem<AssetStore>();
+        Asset* asset = store ? store->Find(node.AsText()) : nullptr;
+        if (!asset) throw DataError(node.Line(), "no asset named \"" + node.AsText() + "\"");
+        return *asset;
+    }
+
+private:
+    World& world_;
+};
 } // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+void AnimatorBoolValue::Describe(TypeBuilder<AnimatorBoolValue>& type) {
+    type.Field("name", &AnimatorBoolValue::name).Field("value", &AnimatorBoolValue::value);
+}
+
+void AnimatorFloatValue::Describe(TypeBuilder<AnimatorFloatValue>& type) {
+    type.Field("name", &AnimatorFloatValue::name).Field("value", &AnimatorFloatValue::value);
+}
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Field("controller", &Animator::controller_)
+        .Field("speed", &Animator::speed_)
+        .Field("keepStateOnDisable", &Animator::keepStateOnDisable_)
+        .Operation("SetTrigger", &Animator::SetTriggerOperation)
+        .Operation("ResetTrigger", &Animator::ResetTriggerOperation)
+        .Operation("SetBool", &Animator::SetBoolOperation)
+        .Operation("SetFloat", &Animator::SetFloatOperation);
+}
+
+Animator::Animator(AnimatorController* controller) : controller_(controller) {}
 
 Animator::~Animator() = default;
 
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+void Animator::SetController(AnimatorController* controller) {
+    controller_ = controller;
+    Rebuild();
+}
+
+// Makes this animator's own state behaviours and bindings for the controller.
+void Animator::Rebuild() {
     if (instance_ && instance_->bound) RestoreRest(-1, -1);
     instance_.reset();
-    if (controller) {
+    if (const AnimatorController* controller = controller_.Get()) {
         auto instance = std::make_shared<Instance>();
+        instance->controller = controller;
         instance->behaviours.resize(controller->states.size());
         for (std::size_t s = 0; s < controller->states.size(); ++s)
             for (const AnimatorBehaviourSpec& spec : controller->states[s].behaviours)
                 instance->behaviours[s].push_back(spec.make(*spec.fields));
-        instance->controller = std::move(controller);
         instance_ = std::move(instance);
     }
     ResetPlayback();
     if (IsActiveAndEnabled()) Bind();
 }
-
-const AnimatorController* Animator::Controller() const { return instance_ ? instance_->controller.get() : nullptr; }
 
 // ---------------------------------------------------------------- parameters
 
@@ -62,7 +105,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
     }
     int index = controller->FindParameter(name);
     if (index < 0) {
-        Report(name, "controller \"" + controller->name + "\" has no parameter \"" + std::string(name) + "\"");
+        Report(name, "controller \"" + controller->GetName() + "\" has no parameter \"" + std::string(name) + "\"");
         return -1;
     }
     AnimatorParameterType actual = controller->parameters[static_cast<std::size_t>(index)].type;
@@ -111,7 +154,10 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 // ---------------------------------------------------------------- lifecycle
 
+void Animator::Awake() { SetSpeed(speed_); } // data may hold any speed
+
 void Animator::OnEnable() {
+    if (!instance_ || instance_->controller.Get() != controller_.Get()) Rebuild();
     if (!keepStateOnDisable_) {
         if (instance_ && instance_->bound) RestoreRest(-1, -1);
         ResetPlayback();
@@ -214,7 +260,9 @@ AnimatorStateInfo Animator::InfoOf(int state, float time) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo() const { return InfoOf(state_, time_); }
+AnimatorStateInfo Animator::GetCurrentStateInfo() const {
+    return instance_ && instance_->controller ? InfoOf(state_, time_) : AnimatorStateInfo{};
+}
 
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     for (const AnimatorCondition& condition : transition.conditions) {
@@ -312,6 +360,7 @@ void Animator::Take(const AnimatorTransition& transition) {
 
 void Animator::Advance(float seconds) {
     if (!instance_ || !IsActiveAndEnabled()) return;
+    if (!controller_ || instance_->controller.Get() != controller_.Get()) return Rebuild(); // gone or replaced
     std::shared_ptr<Instance> kept = instance_;
     const AnimatorController& controller = *kept->controller;
     Bind();
@@ -370,19 +419,55 @@ void Animator::FireEvents(float from, float to) {
 }
 
 void Animator::DispatchEvent(const AnimationEvent& event, const AnimationClip& clip) {
+    const TypeRegistry* registry = GetWorld().System<AnimationSystem>().Registry();
     bool taken = false;
     GameObject& object = GetGameObject();
-    // By index: a receiver may add components while it runs.
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
-        Component* component = object.Components()[i].get();
-        auto* receiver = dynamic_cast<AnimationEventReceiver*>(component);
-        if (!receiver || !component->IsActiveAndEnabled()) continue;
-        taken = receiver->OnAnimationEvent(event) || taken;
+    // By index: an operation may add components while it runs.
+    for (std::size_t i = 0; registry && i < object.Components().size(); ++i) {
+        Component& component = *object.Components()[i];
+        if (!component.IsActiveAndEnabled()) continue;
+        const TypeInfo* type = registry->TypeOf(component);
+        const OperationInfo* operation = type ? type->FindOperation(event.function) : nullptr;
+        if (!operation) continue;
+        taken = true;
+        if (operation->parameters.empty()) {
+            operation->call(component, nullptr);
+        } else if (operation->parameters.size() == 1) {
+            BoxedValue* argument = ArgumentFor(event, *operation->parameters[0], clip);
+            if (!argument) continue;
+            void* value = argument->Get();
+            operation->call(component, &value);
+        } else {
+            Report(event.function, "animation event \"" + event.function + "\" of clip \"" + clip.name +
+                                       "\" reaches " + type->Name() + "." + event.function +
+                                       ", which takes more than one argument");
+            continue;
+        }
         if (!IsActiveAndEnabled()) return;
     }
     if (!taken)
         Report(event.function, "animation event \"" + event.function + "\" of clip \"" + clip.name +
                                    "\" has no receiver on this object");
+}
+
+// The event's argument as a value of `type`, read once and kept; nullptr (reported once) when it does not fit.
+BoxedValue* Animator::ArgumentFor(const AnimationEvent& event, const ValueType& type, const AnimationClip& clip) {
+    for (auto& argument : instance_->arguments)
+        if (argument.event == &event && argument.type == &type) return argument.value.get();
+    auto value = std::make_unique<BoxedValue>(type);
+    if (!event.argument.IsNull()) {
+        EventArgumentContext context(*GetWorld().System<AnimationSystem>().Registry(), GetWorld());
+        try {
+            type.read(event.argument, value->Get(), context);
+        } catch (const DataError& error) {
+            Report(event.function + "#argument", "the argument of animation event \"" + event.function +
+                                                     "\" of clip \"" + clip.name + "\" does not fit: " +
+                                                     error.Detail());
+            value.reset();
+        }
+    }
+    instance_->arguments.push_back({&event, &type, std::move(value)});
+    return instance_->arguments.back().value.get();
 }
 
 void Animator::ApplyPose() {

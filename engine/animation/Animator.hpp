@@ -8,7 +8,9 @@
 //   2. the first transition that holds now fires (rules in
 //      AnimatorController.hpp); one such transition per frame;
 //   3. playback advances by frame time x animator speed x state speed; the
-//      events passed fire in time order, each once per pass of its time (a
+//      events passed fire in time order (each calls the operation of its
+//      name on every active, enabled component of this object whose type
+//      the registry knows), each once per pass of its time (a
 //      long frame over several plays of a looping clip fires them once per
 //      play); an exit time reached on the way fires its transition there and
 //      the rest of the frame plays in the next state (up to
@@ -21,6 +23,7 @@
 #include "engine/animation/AnimatorController.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/scene/ValueType.hpp"
 
 #include <memory>
 #include <string>
@@ -30,19 +33,36 @@
 namespace Engine {
 
 class GameObject;
+template <class T> class TypeBuilder;
+
+// The constant argument of the bindable SetBool and SetFloat operations.
+struct AnimatorBoolValue {
+    std::string name;
+    bool value = false;
+    static void Describe(TypeBuilder<AnimatorBoolValue>& type);
+};
+struct AnimatorFloatValue {
+    std::string name;
+    float value = 0;
+    static void Describe(TypeBuilder<AnimatorFloatValue>& type);
+};
 
 class Animator : public Behaviour {
 public:
+    // Fields: controller, speed, keepStateOnDisable. Bindable: SetTrigger and
+    // ResetTrigger (a parameter name), SetBool (AnimatorBool), SetFloat (AnimatorFloat).
+    static void Describe(TypeBuilder<Animator>& type);
+
     static constexpr int kMaxTransitionsPerFrame = 8;
     static constexpr int kMaxEventPassesPerFrame = 1000;
 
     Animator() = default;
-    explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    explicit Animator(AnimatorController* controller);
     ~Animator() override;
 
-    // --- controller
-    void SetController(std::shared_ptr<const AnimatorController> controller);
-    const AnimatorController* Controller() const;
+    // --- controller (an asset; the animator refers to it without owning it)
+    void SetController(AnimatorController* controller);
+    const AnimatorController* Controller() const { return controller_.Get(); }
 
     // --- parameters. A name the controller lacks, or one of another type, is
     // reported once per animator and ignored (reads give 0 / false).
@@ -75,6 +95,7 @@ public:
     // Advances playback by `seconds` of game time (the animation system calls it).
     void Advance(float seconds);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -91,14 +112,27 @@ private:
     };
     // What one controller needs per animator; replaced as a whole by SetController.
     struct Instance {
-        std::shared_ptr<const AnimatorController> controller;
+        Ref<const AnimatorController> controller;
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours; // per state
         std::vector<Binding> bindings;
         std::vector<std::vector<int>> trackBindings; // per clip, per track: index into bindings or -1
         bool bound = false;
+        // Event arguments read as the parameter types of the operations they reached.
+        struct Argument {
+            const AnimationEvent* event;
+            const ValueType* type;
+            std::unique_ptr<BoxedValue> value; // nullptr: the argument does not fit the type
+        };
+        std::vector<Argument> arguments;
     };
     using Hook = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
 
+    void Rebuild();
+    // What scene data binds.
+    void SetTriggerOperation(const std::string& name) { SetTrigger(name); }
+    void ResetTriggerOperation(const std::string& name) { ResetTrigger(name); }
+    void SetBoolOperation(const AnimatorBoolValue& parameter) { SetBool(parameter.name, parameter.value); }
+    void SetFloatOperation(const AnimatorFloatValue& parameter) { SetFloat(parameter.name, parameter.value); }
     int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
     void Report(std::string_view name, const std::string& message) const;
     void ResetPlayback();
@@ -114,11 +148,13 @@ private:
     void Take(const AnimatorTransition& transition);
     void FireEvents(float from, float to);
     void DispatchEvent(const AnimationEvent& event, const AnimationClip& clip);
+    BoxedValue* ArgumentFor(const AnimationEvent& event, const ValueType& type, const AnimationClip& clip);
     void CallHooks(Hook hook);
     void ApplyPose();
     AnimatorStateInfo InfoOf(int state, float time) const;
 
-    std::shared_ptr<Instance> instance_;
+    Ref<AnimatorController> controller_;
+    std::shared_ptr<Instance> instance_; // shared, so that a hook replacing it cannot free it under the caller
     std::vector<ParameterValue> values_;
     int state_ = -1;
     float time_ = 0;           // normalized time of the current state

@@ -1,7 +1,8 @@
 #pragma once
 // An animator controller: the parameters, states and transitions one
-// Animator plays. Shared, read-only, by every animator that uses it. Loaded
-// from a JSON file in data/animators/ (format in AnimatorControllerLoader.hpp).
+// Animator plays. An asset, shared read-only by every animator that uses it,
+// loaded from a JSON file in data/animators/ (format in
+// AnimatorControllerLoader.hpp); its name is the file's name without ".json".
 //
 // Transition rules, checked at the current state's time, first the
 // transitions from any state, then those of the current state, each in order:
@@ -14,6 +15,8 @@
 //    the new state, so a transition at an exit time loses no time.
 #include "engine/animation/AnimationClip.hpp"
 #include "engine/animation/StateMachineBehaviour.hpp"
+#include "engine/scene/Asset.hpp"
+#include "engine/scene/DataNode.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -60,7 +63,7 @@ struct AnimatorTransition {
 struct AnimatorBehaviourSpec {
     std::string type;
     StateMachineBehaviourFactory::Make make;
-    std::shared_ptr<const nlohmann::json> fields;
+    std::shared_ptr<const DataNode> fields; // the behaviour's own keys (all but "type")
 };
 
 struct AnimatorState {
@@ -72,9 +75,8 @@ struct AnimatorState {
     std::vector<AnimatorTransition> transitions;
 };
 
-class AnimatorController {
+class AnimatorController : public Asset {
 public:
-    std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimationClip> clips;
     std::vector<AnimatorState> states;

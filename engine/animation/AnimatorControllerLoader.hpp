@@ -2,7 +2,6 @@
 // Reads animator controllers from JSON (the files in data/animators/):
 //
 // {
-//   "name": "Chest",
 //   "parameters": [ {"name": "open", "type": "bool", "default": false},
 //                   {"name": "Hide", "type": "trigger"},
 //                   {"name": "Vertical", "type": "float", "default": 0} ],
@@ -24,7 +23,8 @@
 //
 // Conditions: a bool takes "is": true/false; a trigger takes nothing more;
 // a float takes "greater" or "less" with a threshold. Unknown keys, unknown
-// names and impossible values are errors that name the file and the place.
+// names and impossible values are errors that name the file, the line and
+// the place ("Hero.json:12: states[1] ("Shoot").transitions[0].to: ...").
 #include "engine/animation/AnimatorController.hpp"
 
 #include <memory>
@@ -32,20 +32,25 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace Engine {
+
+class AssetStore;
 
 class AnimatorControllerError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws AnimatorControllerError; `source` names the file in messages.
-std::shared_ptr<const AnimatorController> ReadAnimatorController(const nlohmann::json& document,
-                                                                 std::string_view source,
-                                                                 const StateMachineBehaviourFactory& behaviours);
-std::shared_ptr<const AnimatorController> LoadAnimatorControllerFile(const std::string& path,
-                                                                     const StateMachineBehaviourFactory& behaviours);
+// Reads one controller from JSON text. `path` names it in messages, and its
+// file name without ".json" becomes the controller's name. Throws AnimatorControllerError.
+std::unique_ptr<AnimatorController> ReadAnimatorController(std::string_view text, const std::string& path,
+                                                           const StateMachineBehaviourFactory& behaviours);
+std::unique_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string& path,
+                                                               const StateMachineBehaviourFactory& behaviours);
+// Adds the controller of every .json file in `folder` to the store, in order
+// of file name. Throws AnimatorControllerError at the first fault, before
+// adding anything; a missing folder holds no controllers.
+void LoadAnimatorControllers(AssetStore& store, const std::string& folder,
+                             const StateMachineBehaviourFactory& behaviours);
 
 } // namespace Engine

@@ -3,10 +3,20 @@
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/TypeBuilder.hpp"
 
 #include <glm/gtx/quaternion.hpp>
 
 namespace Engine {
+
+void MultiAimConstraint::Describe(TypeBuilder<MultiAimConstraint>& type) {
+    type.Field("weight", &MultiAimConstraint::weight_)
+        .Field("constrainedObject", &MultiAimConstraint::constrainedObject_)
+        .Field("sourceObject", &MultiAimConstraint::sourceObject_)
+        .Operation("SetWeight", &MultiAimConstraint::SetWeight);
+}
+
+void MultiAimConstraint::Awake() { SetWeight(weight_); } // data may hold any weight
 
 void MultiAimConstraint::SetConstrainedObject(GameObject* object) {
     if (object == constrainedObject_.Get()) return;

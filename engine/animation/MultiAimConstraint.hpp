@@ -12,9 +12,13 @@
 namespace Engine {
 
 class GameObject;
+template <class T> class TypeBuilder;
 
 class MultiAimConstraint : public Behaviour {
 public:
+    // Fields: weight, constrainedObject, sourceObject. Bindable: SetWeight.
+    static void Describe(TypeBuilder<MultiAimConstraint>& type);
+
     float GetWeight() const { return weight_; }
     void SetWeight(float weight) { weight_ = Clamp01(weight); }
 
@@ -26,6 +30,7 @@ public:
     // Turns the constrained object for this frame (the animation system calls it).
     void Apply();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

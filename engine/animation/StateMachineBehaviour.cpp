@@ -1,5 +1,7 @@
 #include "engine/animation/StateMachineBehaviour.hpp"
 
+#include "engine/scene/DataNode.hpp"
+
 namespace Engine {
 
 void StateMachineBehaviourFactory::Register(std::string typeName, Make make) {
@@ -11,6 +13,8 @@ void StateMachineBehaviourFactory::Register(std::string typeName, Make make) {
     }
     entries_.push_back({std::move(typeName), std::move(make)});
 }
+
+void StateMachineBehaviourFactory::RefuseFields(const DataNode& fields) { fields.ExpectOnly({}); }
 
 const StateMachineBehaviourFactory::Make* StateMachineBehaviourFactory::Find(std::string_view typeName) const {
     for (const Entry& entry : entries_)

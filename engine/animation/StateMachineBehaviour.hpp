@@ -15,11 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace Engine {
 
 class Animator;
+class DataNode;
 
 // What an animator tells about the state it plays.
 struct AnimatorStateInfo {
@@ -43,16 +42,28 @@ public:
     virtual void OnStateIK(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
 };
 
-// Makes state behaviours by type name, from the fields a controller file gives them.
+// Makes state behaviours by type name, from the fields a controller file
+// gives them (an object of the behaviour's keys but "type"). A maker throws
+// DataError for fields it cannot take.
 class StateMachineBehaviourFactory {
 public:
-    using Make = std::function<std::unique_ptr<StateMachineBehaviour>(const nlohmann::json& fields)>;
+    using Make = std::function<std::unique_ptr<StateMachineBehaviour>(const DataNode& fields)>;
+
+    // A type without fields of its own.
+    template <class T> void Register(std::string typeName) {
+        Register(std::move(typeName), [](const DataNode& fields) -> std::unique_ptr<StateMachineBehaviour> {
+            RefuseFields(fields);
+            return std::make_unique<T>();
+        });
+    }
 
     void Register(std::string typeName, Make make);
     // The maker of a type, or nullptr when none is registered.
     const Make* Find(std::string_view typeName) const;
 
 private:
+    static void RefuseFields(const DataNode& fields);
+
     struct Entry {
         std::string typeName;
         Make make;

@@ -1,10 +1,14 @@
 #include "engine/scene/RegisterEngineTypes.hpp"
 
+#include "engine/animation/RegisterAnimationTypes.hpp"
 #include "engine/scene/RegisterSceneTypes.hpp"
 
 namespace Engine {
 
 // Each engine module that has bindable types adds its Register call here.
-void RegisterEngineTypes(TypeRegistry& registry) { RegisterSceneTypes(registry); }
+void RegisterEngineTypes(TypeRegistry& registry) {
+    RegisterSceneTypes(registry);
+    RegisterAnimationTypes(registry);
+}
 
 } // namespace Engine

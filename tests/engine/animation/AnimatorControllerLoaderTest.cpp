@@ -1,10 +1,13 @@
 #include "engine/animation/AnimatorControllerLoader.hpp"
 
+#include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
+#include "engine/scene/DataNode.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,21 +18,20 @@ namespace {
 StateMachineBehaviourFactory Factory() {
     struct Plain : StateMachineBehaviour {};
     StateMachineBehaviourFactory factory;
-    factory.Register("IKPass", [](const nlohmann::json&) { return std::make_unique<Plain>(); });
-    factory.Register("Picky", [](const nlohmann::json& fields) -> std::unique_ptr<StateMachineBehaviour> {
-        if (!fields.contains("offset")) throw std::runtime_error("missing \"offset\"");
+    factory.Register<Plain>("IKPass");
+    factory.Register("Picky", [](const DataNode& fields) -> std::unique_ptr<StateMachineBehaviour> {
+        fields.Get("offset").AsNumber();
         return std::make_unique<Plain>();
     });
     return factory;
 }
 
-std::shared_ptr<const AnimatorController> Read(const std::string& text) {
-    return ReadAnimatorController(nlohmann::json::parse(text), "data/animators/Test.json", Factory());
+std::unique_ptr<AnimatorController> Read(const std::string& text) {
+    return ReadAnimatorController(text, "data/animators/Test.json", Factory());
 }
 
 TEST(AnimatorControllerLoader, ReadsParametersClipsStatesAndTransitions) {
     auto controller = Read(R"({
-      "name": "Chest",
       "parameters": [{"name": "open", "type": "bool", "default": true},
                      {"name": "Hide", "type": "trigger"},
                      {"name": "runMultiplier", "type": "float", "default": 1.5}],
@@ -45,7 +47,7 @@ TEST(AnimatorControllerLoader, ReadsParametersClipsStatesAndTransitions) {
       "anyState": [{"to": "Closed", "conditions": [{"parameter": "Hide"},
                                                     {"parameter": "runMultiplier", "greater": 0.5}],
                     "canTransitionToSelf": true}]})");
-    EXPECT_EQ(controller->name, "Chest");
+    EXPECT_EQ(controller->GetName(), "Test") << "named after its file";
     ASSERT_EQ(controller->parameters.size(), 3u);
     EXPECT_TRUE(controller->parameters[0].defaultBool);
     EXPECT_EQ(controller->parameters[1].type, AnimatorParameterType::Trigger);
@@ -55,7 +57,7 @@ TEST(AnimatorControllerLoader, ReadsParametersClipsStatesAndTransitions) {
     EXPECT_TRUE(clip.loop);
     ASSERT_EQ(clip.events.size(), 2u);
     EXPECT_EQ(clip.events[0].function, "A") << "events are kept in order of time";
-    EXPECT_EQ(std::get<int>(clip.events[0].argument), 2);
+    EXPECT_EQ(clip.events[0].argument.AsInteger(), 2);
     ASSERT_EQ(clip.tracks.size(), 1u);
     EXPECT_NEAR(ToEuler(clip.tracks[0].SampleRotation(0.25f)).y, 45, 1e-3f);
 
@@ -97,7 +99,7 @@ TEST_P(AnimatorControllerFaults, AreRefusedWithTheFileAndThePlace) {
         Read(GetParam().json);
         FAIL() << "accepted: " << GetParam().what;
     } catch (const AnimatorControllerError& error) {
-        EXPECT_THAT(error.what(), ::testing::StartsWith("data/animators/Test.json: "));
+        EXPECT_THAT(error.what(), ::testing::StartsWith("data/animators/Test.json:"));
         EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().message));
     }
 }
@@ -156,33 +158,77 @@ INSTANTIATE_TEST_SUITE_P(
                 "behaviours[0].type: no state behaviour type named \"IKPas\""},
         BadCase{"behaviour refusing its fields", R"({"states": [{"name": "S", "behaviours": [{"type": "Picky"}]}]})",
                 "behaviours[0]: missing \"offset\""},
+        BadCase{"field a plain behaviour does not take",
+                R"({"states": [{"name": "S", "behaviours": [{"type": "IKPass", "weight": 1}]}]})",
+                "behaviours[0]: unknown key \"weight\""},
+        BadCase{"wrong kind of value", R"({"states": [{"name": "S", "speed": "fast"}]})",
+                "speed: expected a number, found text"},
         BadCase{"unknown default state", R"({"states": [{"name": "S"}], "defaultState": "T"})",
                 "defaultState: no state named \"T\""}));
 
-TEST(AnimatorControllerLoader, AFileThatIsNotJsonIsRefusedWithTheParsersPlace) {
+TEST(AnimatorControllerLoader, AFaultNamesTheLineItIsOn) {
+    try {
+        Read("{\n  \"states\": [\n    {\"name\": \"S\",\n     \"transitions\": [{\"to\": \"T\", \"exitTime\": 1}]}\n  ]\n}\n");
+        FAIL() << "accepted an unknown state";
+    } catch (const AnimatorControllerError& error) {
+        EXPECT_THAT(error.what(), ::testing::StartsWith("data/animators/Test.json:4: states[0] (\"S\").transitions[0].to"));
+    }
+}
+
+TEST(AnimatorControllerLoader, AFileThatIsNotJsonIsRefusedWithTheLineOfTheFault) {
     std::string path = ::testing::TempDir() + "broken_controller.json";
     std::ofstream(path) << "{\n  \"states\": [\n    {\"name\": \"S\",}\n  ]\n}\n";
     try {
         LoadAnimatorControllerFile(path, Factory());
         FAIL() << "accepted a broken file";
     } catch (const AnimatorControllerError& error) {
-        EXPECT_THAT(error.what(), ::testing::StartsWith(path + ": not valid JSON"));
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("line 3"));
+        EXPECT_THAT(error.what(), ::testing::StartsWith(path + ":3: malformed JSON"));
     }
-    std::remove(path.c_str());
+    std::filesystem::remove(path);
 }
 
 TEST(AnimatorControllerLoader, AMissingFileIsRefusedByName) {
-    EXPECT_THROW(
-        {
-            try {
-                LoadAnimatorControllerFile("/nonexistent/Hero.json", Factory());
-            } catch (const AnimatorControllerError& error) {
-                EXPECT_STREQ(error.what(), "/nonexistent/Hero.json: cannot open the file");
-                throw;
-            }
-        },
-        AnimatorControllerError);
+    try {
+        LoadAnimatorControllerFile("/nonexistent/Hero.json", Factory());
+        FAIL() << "read a file that is not there";
+    } catch (const AnimatorControllerError& error) {
+        EXPECT_STREQ(error.what(), "/nonexistent/Hero.json: cannot open the file");
+    }
+}
+
+class AnimatorFolder : public ::testing::Test {
+protected:
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "animators_test";
+    World world;
+    AssetStore& store = world.System<AssetStore>();
+
+    AnimatorFolder() { std::filesystem::create_directories(folder); }
+    ~AnimatorFolder() override { std::filesystem::remove_all(folder); }
+    void Write(const char* name, const char* text) { std::ofstream(folder / name) << text; }
+};
+
+TEST_F(AnimatorFolder, EveryControllerFileBecomesAnAssetNamedAfterIt) {
+    Write("Hero.json", R"({"states": [{"name": "Idle"}]})");
+    Write("Chest.json", R"({"states": [{"name": "Closed"}, {"name": "Open"}]})");
+    Write("notes.txt", "not a controller");
+    LoadAnimatorControllers(store, folder.string(), Factory());
+    ASSERT_EQ(store.All().size(), 2u);
+    EXPECT_EQ(store.All()[0]->GetName(), "Chest");
+    ASSERT_NE(store.Find<AnimatorController>("Hero"), nullptr);
+    EXPECT_EQ(store.Find<AnimatorController>("Hero")->states[0].name, "Idle");
+}
+
+TEST_F(AnimatorFolder, OneFaultyFileAddsNothingAndNamesTheFile) {
+    Write("A.json", R"({"states": [{"name": "Idle"}]})");
+    Write("B.json", R"({"states": []})");
+    EXPECT_THAT([&] { LoadAnimatorControllers(store, folder.string(), Factory()); },
+                ::testing::ThrowsMessage<AnimatorControllerError>(::testing::HasSubstr("B.json:1: states")));
+    EXPECT_TRUE(store.All().empty());
+}
+
+TEST_F(AnimatorFolder, AMissingFolderHoldsNoControllers) {
+    LoadAnimatorControllers(store, (folder / "none").string(), Factory());
+    EXPECT_TRUE(store.All().empty());
 }
 
 } // namespace

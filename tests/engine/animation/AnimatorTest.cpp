@@ -1,12 +1,13 @@
 #include "engine/animation/Animator.hpp"
 
-#include "engine/animation/AnimatorControllerLoader.hpp"
+#include "ControllerShelf.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -16,13 +17,7 @@ using namespace Engine;
 
 namespace {
 
-std::shared_ptr<const AnimatorController> Controller(const char* text) {
-    static const StateMachineBehaviourFactory none;
-    return ReadAnimatorController(nlohmann::json::parse(text), "test.json", none);
-}
-
 const char* kLocomotion = R"({
-  "name": "Hero",
   "parameters": [
     {"name": "Run", "type": "bool"},
     {"name": "Vertical", "type": "float", "default": 0},
@@ -54,8 +49,9 @@ protected:
     World world;
     Scene& scene = world.CreateScene("Main");
     GameObject& hero = world.CreateGameObject("Hero");
+    AnimationTest::ControllerShelf controllers;
 
-    Animator& Make(const char* text) { return hero.AddComponent<Animator>(Controller(text)); }
+    Animator& Make(const char* text) { return hero.AddComponent<Animator>(controllers.Read(text)); }
     std::string State(const Animator& animator) const { return std::string(animator.GetCurrentStateInfo().name); }
 };
 
@@ -229,7 +225,7 @@ TEST_F(AnimatorTest, WithoutAControllerItDoesNothingAndReadsDefaults) {
     world.Step(0.1f);
     EXPECT_TRUE(animator.GetCurrentStateInfo().name.empty());
     EXPECT_FALSE(animator.GetBool("open"));
-    animator.SetController(Controller(kLocomotion));
+    animator.SetController(controllers.Read(kLocomotion));
     world.Step(0.1f);
     EXPECT_EQ(State(animator), "Idle");
 }
@@ -240,6 +236,28 @@ TEST_F(AnimatorTest, StateHashesMatchTheHashOfTheirNames) {
     EXPECT_EQ(animator.GetCurrentStateInfo().nameHash, StringToHash("Idle"));
     EXPECT_NE(StringToHash("Idle"), StringToHash("Run"));
     EXPECT_TRUE(animator.GetCurrentStateInfo().IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, SceneDataSetsTriggersBoolsAndFloatsThroughTheRegisteredOperations) {
+    TypeRegistry registry;
+    RegisterEngineTypes(registry);
+    const TypeInfo* type = registry.Find("Animator");
+    ASSERT_NE(type, nullptr);
+    Animator& animator = Make(kLocomotion);
+    auto call = [&](const char* operation, auto argument) {
+        const OperationInfo* info = type->FindOperation(operation);
+        ASSERT_NE(info, nullptr) << operation;
+        void* pointer = &argument;
+        info->call(animator, &pointer);
+    };
+    call("SetBool", AnimatorBoolValue{"Run", true});
+    call("SetFloat", AnimatorFloatValue{"Vertical", -0.5f});
+    call("SetTrigger", std::string("Attack"));
+    EXPECT_TRUE(animator.GetBool("Run"));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Vertical"), -0.5f);
+    EXPECT_TRUE(animator.IsTriggerSet("Attack"));
+    call("ResetTrigger", std::string("Attack"));
+    EXPECT_FALSE(animator.IsTriggerSet("Attack"));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "engine/animation/Animator.hpp"
-#include "engine/animation/AnimatorControllerLoader.hpp"
+#include "ControllerShelf.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 using namespace Engine;
 
@@ -36,11 +35,11 @@ protected:
     GameObject& body = world.CreateGameObject("Body", hero.GetTransform());
     GameObject& bow = world.CreateGameObject("Bow", body.GetTransform());
     Animator* animator = nullptr;
+    AnimationTest::ControllerShelf controllers;
 
     ClipPoseTest() { bow.GetTransform().SetLocalPosition({0.3f, 1, 0}); }
     void Start() {
-        static const StateMachineBehaviourFactory none;
-        animator = &hero.AddComponent<Animator>(ReadAnimatorController(nlohmann::json::parse(kHero), "hero.json", none));
+        animator = &hero.AddComponent<Animator>(controllers.Read(kHero));
     }
     Vec3 BowPosition() const { return bow.GetTransform().LocalPosition(); }
 };

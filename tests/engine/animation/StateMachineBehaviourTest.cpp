@@ -1,10 +1,10 @@
 #include "engine/animation/Animator.hpp"
-#include "engine/animation/AnimatorControllerLoader.hpp"
+#include "ControllerShelf.hpp"
+#include "engine/scene/DataNode.hpp"
 #include "engine/core/World.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <string>
@@ -36,17 +36,16 @@ protected:
     World world;
     Scene& scene = world.CreateScene("Main");
     GameObject& hero = world.CreateGameObject("Hero");
-    StateMachineBehaviourFactory factory;
+    AnimationTest::ControllerShelf controllers;
 
     StateMachineBehaviourTest() {
         journal.clear();
-        factory.Register("Recorder", [](const nlohmann::json& fields) {
-            return std::make_unique<Recorder>(fields.at("label").get<std::string>());
+        controllers.behaviours.Register("Recorder", [](const DataNode& fields) {
+            fields.ExpectOnly({"label"});
+            return std::make_unique<Recorder>(fields.Get("label").AsText());
         });
     }
-    Animator& Make(const char* text) {
-        return hero.AddComponent<Animator>(ReadAnimatorController(nlohmann::json::parse(text), "test.json", factory));
-    }
+    Animator& Make(const char* text) { return hero.AddComponent<Animator>(controllers.Read(text)); }
 };
 
 const char* kAttack = R"({
@@ -81,7 +80,7 @@ TEST_F(StateMachineBehaviourTest, TheIKPassComesOncePerFrameAfterThePoseIsApplie
         }
     };
     GameObject& bow = world.CreateGameObject("Bow", hero.GetTransform());
-    factory.Register("PoseReader", [](const nlohmann::json&) { return std::make_unique<PoseReader>(); });
+    controllers.behaviours.Register<PoseReader>("PoseReader");
     Animator& animator = Make(R"({
       "clips": [{"name": "Draw", "length": 1, "tracks": [
         {"path": "Bow", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 1, 0]}]}]}],
@@ -93,7 +92,7 @@ TEST_F(StateMachineBehaviourTest, TheIKPassComesOncePerFrameAfterThePoseIsApplie
 }
 
 TEST_F(StateMachineBehaviourTest, EachAnimatorHasItsOwnBehaviours) {
-    auto controller = ReadAnimatorController(nlohmann::json::parse(kAttack), "test.json", factory);
+    AnimatorController* controller = controllers.Read(kAttack);
     Animator& first = hero.AddComponent<Animator>(controller);
     Animator& second = world.CreateGameObject("Other").AddComponent<Animator>(controller);
     ASSERT_NE(first.GetBehaviour<Recorder>(), nullptr);
