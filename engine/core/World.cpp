@@ -342,11 +342,15 @@ void World::DestroyNow(GameObject& object) {
     object.destroyPending_ = true;
     RefreshActivation(object); // OnDisable, parents first
     CallDestroy(object);       // OnDestroy, children first
-    // A queued component of this object must not be touched after it is freed.
+    // A queued component or object of this tree must not be touched after it is freed
+    // (an OnDestroy may have queued an object that an unload frees at once).
     auto& queue = destroyComponentQueue_;
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [&](Component* c) { return c->GetGameObject().GetTransform().IsChildOf(object.transform_); }),
                 queue.end());
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [&](GameObject* o) { return o->GetTransform().IsChildOf(object.transform_); }),
+                        destroyQueue_.end());
     std::unique_ptr<GameObject> owned = TakeOut(object);
     owned.reset();
 }
