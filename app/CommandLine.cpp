@@ -1,0 +1,116 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace App {
+
+namespace {
+
+template <class Number> bool ParseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [pointer, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && pointer == end;
+}
+
+bool LooksLikeIndex(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "Usage: game [flags]\n"
+           "  --headless           run without a window, at a fixed frame time\n"
+           "  --data-dir DIR       keep the save file, settings and logs in DIR\n"
+           "  --scene INDEX|FILE   start in the scene with this build index, or from this scene file\n"
+           "  --seconds S          quit cleanly after S seconds of game time (a pause is delivered first)\n"
+           "  --seed N             seed of the random numbers (default 1)\n"
+           "  --frame-time S       length of one headless frame in seconds (default 1/60)\n"
+           "  --input FILE         play a timeline of input events (one JSON object per line)\n"
+           "  --record FILE        write the input of this run as such a timeline\n"
+           "  --dump FILE          write the state of every object as JSON when quitting\n"
+           "  --screenshot FILE    write a PNG of the last frame when quitting (window mode)\n"
+           "  --demo               run the engine's headless demo world instead of the game\n"
+           "  --help               show this text\n";
+}
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& arguments) {
+    Options options;
+    using Setter = std::function<std::optional<std::string>(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--data-dir", [&](const std::string& v) -> std::optional<std::string> {
+             options.dataDir = v;
+             return std::nullopt;
+         }},
+        {"--scene", [&](const std::string& v) -> std::optional<std::string> {
+             if (LooksLikeIndex(v)) {
+                 int index = 0;
+                 if (!ParseNumber(v, index)) return "is not a build index";
+                 options.sceneIndex = index;
+             } else {
+                 options.sceneFile = v;
+             }
+             return std::nullopt;
+         }},
+        {"--seconds", [&](const std::string& v) -> std::optional<std::string> {
+             double seconds = 0;
+             if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0)
+                 return "needs a number of seconds of 0 or more";
+             options.seconds = seconds;
+             return std::nullopt;
+         }},
+        {"--seed", [&](const std::string& v) -> std::optional<std::string> {
+             if (!ParseNumber(v, options.seed)) return "needs a whole number from 0 to 4294967295";
+             return std::nullopt;
+         }},
+        {"--frame-time", [&](const std::string& v) -> std::optional<std::string> {
+             float frame = 0;
+             if (!ParseNumber(v, frame) || !std::isfinite(frame) || frame <= 0 || frame > 1)
+                 return "needs a frame length in seconds above 0 and at most 1";
+             options.frameTime = frame;
+             return std::nullopt;
+         }},
+        {"--input", [&](const std::string& v) -> std::optional<std::string> {
+             options.inputFile = v;
+             return std::nullopt;
+         }},
+        {"--record", [&](const std::string& v) -> std::optional<std::string> {
+             options.recordFile = v;
+             return std::nullopt;
+         }},
+        {"--dump", [&](const std::string& v) -> std::optional<std::string> {
+             options.dumpFile = v;
+             return std::nullopt;
+         }},
+        {"--screenshot", [&](const std::string& v) -> std::optional<std::string> {
+             options.screenshotFile = v;
+             return std::nullopt;
+         }},
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--demo") {
+            options.demo = true;
+        } else if (auto it = valued.find(flag); it != valued.end()) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return CommandLineError{flag + " needs a value"};
+            if (auto problem = it->second(arguments[++i]))
+                return CommandLineError{flag + " " + arguments[i] + ": " + *problem};
+        } else {
+            return CommandLineError{"unknown flag " + flag + " (see --help)"};
+        }
+    }
+    if (!options.screenshotFile.empty() && options.headless)
+        return CommandLineError{"--screenshot needs window mode (drop --headless)"};
+    return options;
+}
+
+} // namespace App

@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line. Parsing never exits: it returns the options or one
+// message that names the bad flag, and the caller chooses the exit status.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace App {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool demo = false;
+    std::string dataDir;          // empty: the platform's default data folder
+    std::optional<int> sceneIndex;
+    std::string sceneFile;        // a scene file outside the build list, for tests
+    std::optional<double> seconds; // game seconds, then quit cleanly
+    std::uint32_t seed = 1;
+    float frameTime = 1.0f / 60.0f; // headless frames are this long
+    std::string inputFile;
+    std::string recordFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& arguments);
+std::string UsageText();
+
+} // namespace App

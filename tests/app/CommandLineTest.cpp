@@ -1,0 +1,55 @@
+#include "app/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+using App::CommandLineError;
+using App::Options;
+using App::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
+    auto result = ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--scene", "2", "--seconds", "12.5",
+                                    "--seed", "7", "--input", "in.jsonl", "--record", "out.jsonl", "--dump",
+                                    "state.json", "--frame-time", "0.02"});
+    ASSERT_TRUE(std::holds_alternative<Options>(result));
+    const Options& options = std::get<Options>(result);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_EQ(options.sceneIndex, 2);
+    EXPECT_TRUE(options.sceneFile.empty());
+    EXPECT_DOUBLE_EQ(*options.seconds, 12.5);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.inputFile, "in.jsonl");
+    EXPECT_EQ(options.recordFile, "out.jsonl");
+    EXPECT_EQ(options.dumpFile, "state.json");
+    EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
+}
+
+TEST(CommandLine, ASceneThatIsNotANumberIsAFile) {
+    auto result = ParseCommandLine({"--scene", "tests/data/scenes/Tiny.json"});
+    ASSERT_TRUE(std::holds_alternative<Options>(result));
+    EXPECT_EQ(std::get<Options>(result).sceneFile, "tests/data/scenes/Tiny.json");
+    EXPECT_FALSE(std::get<Options>(result).sceneIndex.has_value());
+}
+
+TEST(CommandLine, BadFlagsAreNamedInTheMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--fly"}, "unknown flag --fly (see --help)"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "-1"}, "--seconds -1: needs a number of seconds of 0 or more"},
+        {{"--seconds", "ten"}, "--seconds ten: needs a number of seconds of 0 or more"},
+        {{"--seed", "-3"}, "--seed -3: needs a whole number from 0 to 4294967295"},
+        {{"--frame-time", "0"}, "--frame-time 0: needs a frame length in seconds above 0 and at most 1"},
+        {{"--scene", "99999999999"}, "--scene 99999999999: is not a build index"},
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs window mode (drop --headless)"},
+    };
+    for (const Case& c : cases) {
+        auto result = ParseCommandLine(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandLineError>(result)) << c.message;
+        EXPECT_EQ(std::get<CommandLineError>(result).message, c.message);
+    }
+}
