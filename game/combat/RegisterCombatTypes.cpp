@@ -1,0 +1,6 @@
+#include "game/combat/RegisterCombatTypes.hpp"
+
+#include "engine/scene/TypeRegistry.hpp"
+#include "game/combat/PlayerDamage.hpp"
+
+void RegisterCombatTypes(Engine::TypeRegistry& registry) { registry.AddComponent<PlayerDamage>("PlayerDamage"); }

@@ -1,0 +1,110 @@
+#include "game/player/CameraController.hpp"
+#include "game/player/CameraMove.hpp"
+
+#include "tests/game/player/PlayerTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+using Engine::Vec3;
+using PlayerTest::SetField;
+
+namespace {
+
+struct CameraFollowers : ::testing::Test {
+    Engine::World world;
+    Engine::GameObject& hero;
+    Engine::GameObject& rig;
+
+    CameraFollowers() : hero(MakeObject(world, "Hero")), rig(world.CreateGameObject("Rig")) {}
+    static Engine::GameObject& MakeObject(Engine::World& world, const char* name) {
+        world.CreateScene("Level");
+        return world.CreateGameObject(name);
+    }
+};
+
+void ExpectNear(const Vec3& actual, const Vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+} // namespace
+
+TEST_F(CameraFollowers, ControllerClosesASixthOfTheDistanceEachFrameAtSixtyFrames) {
+    auto& controller = rig.AddComponent<Player::CameraController>();
+    SetField(controller, "Target", Engine::Ref<Engine::GameObject>(hero));
+    hero.GetTransform().SetPosition({6, 0, 12});
+
+    world.Step(1.0f / 60);
+    ExpectNear(rig.GetTransform().Position(), {1, 0, 2});
+    world.Step(1.0f / 60);
+    ExpectNear(rig.GetTransform().Position(), {1 + 5.0f / 6, 0, 2 + 10.0f / 6});
+}
+
+TEST_F(CameraFollowers, ControllerJumpsOntoTheTargetInLongFramesOrAtHighSpeed) {
+    struct Case {
+        float speed;
+        float frame;
+    };
+    for (Case c : {Case{10, 0.1f}, Case{10, 0.25f}, Case{100, 0.02f}}) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", frame " << c.frame);
+        Engine::World local;
+        local.CreateScene("Level");
+        Engine::GameObject& target = local.CreateGameObject("Hero");
+        Engine::GameObject& camera = local.CreateGameObject("Rig");
+        auto& controller = camera.AddComponent<Player::CameraController>();
+        SetField(controller, "Target", Engine::Ref<Engine::GameObject>(target));
+        SetField(controller, "InterpolationSpeed", c.speed);
+        target.GetTransform().SetPosition({-3, 2, 7});
+        local.Step(c.frame);
+        ExpectNear(camera.GetTransform().Position(), {-3, 2, 7});
+    }
+}
+
+TEST_F(CameraFollowers, ControllerWithoutTargetStaysWhereItIs) {
+    rig.AddComponent<Player::CameraController>();
+    rig.GetTransform().SetPosition({1, 2, 3});
+    world.Step(0.1f);
+    ExpectNear(rig.GetTransform().Position(), {1, 2, 3});
+}
+
+TEST_F(CameraFollowers, MoveKeepsTheDefaultOffsetWhateverTheHeroFaces) {
+    auto& move = rig.AddComponent<Player::CameraMove>();
+    SetField(move, "player", Engine::Ref<Engine::GameObject>(hero));
+    Engine::Quat rigRotation = Engine::FromEuler({50, 0, 0});
+    rig.GetTransform().SetRotation(rigRotation);
+
+    for (float yaw : {0.0f, 90.0f, 200.0f}) {
+        SCOPED_TRACE(testing::Message() << "hero yaw " << yaw);
+        hero.GetTransform().SetPosition({yaw / 10, 1, -yaw / 20});
+        hero.GetTransform().SetEulerAngles({0, yaw, 0});
+        world.Step(0.02f);
+        ExpectNear(rig.GetTransform().Position(), hero.GetTransform().Position() + Vec3(0, 3.5f, -4));
+        EXPECT_NEAR(glm::dot(rig.GetTransform().Rotation(), rigRotation), 1, 1e-6f) << "the rotation is not touched";
+    }
+}
+
+TEST_F(CameraFollowers, MoveRebuildsItsOffsetFromTheHeightsEveryStep) {
+    auto& move = rig.AddComponent<Player::CameraMove>();
+    SetField(move, "player", Engine::Ref<Engine::GameObject>(hero));
+    SetField(move, "playerVector", Vec3(9, 9, 9));
+    SetField(move, "yPositions", 2.0f);
+    SetField(move, "zPositions", 5.0f);
+    hero.GetTransform().SetPosition({1, 0, 1});
+    world.Step(0.02f);
+    ExpectNear(rig.GetTransform().Position(), {1, 2, 6});
+    ExpectNear(PlayerTest::GetField<Vec3>(move, "playerVector"), {0, 2, 5});
+}
+
+TEST_F(CameraFollowers, MoveActsOnPhysicsStepsOnlyAndNotWithoutAHero) {
+    auto& move = rig.AddComponent<Player::CameraMove>();
+    rig.GetTransform().SetPosition({4, 4, 4});
+    world.Step(0.02f);
+    ExpectNear(rig.GetTransform().Position(), {4, 4, 4});
+
+    SetField(move, "player", Engine::Ref<Engine::GameObject>(hero));
+    world.Step(0.01f); // no physics step is due yet
+    ExpectNear(rig.GetTransform().Position(), {4, 4, 4});
+    world.Step(0.01f);
+    ExpectNear(rig.GetTransform().Position(), {0, 3.5f, -4});
+}

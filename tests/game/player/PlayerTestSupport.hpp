@@ -1,0 +1,88 @@
+#pragma once
+// What the player-control tests share: the registry with the game's types,
+// setting scene-data fields by their names, and stepping frames.
+#include "engine/animation/Animator.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
+#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "game/combat/RegisterCombatTypes.hpp"
+#include "game/player/PlayerStatsConfig.hpp"
+#include "game/player/RegisterPlayerTypes.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace PlayerTest {
+
+inline const Engine::TypeRegistry& Registry() {
+    static Engine::TypeRegistry registry;
+    static const bool registered = [] {
+        Engine::RegisterEngineTypes(registry);
+        RegisterCombatTypes(registry);
+        RegisterPlayerTypes(registry);
+        return true;
+    }();
+    (void)registered;
+    return registry;
+}
+
+// Sets a field of a registered component or asset by its scene-data name, as the loader does.
+template <class V, class Owner> void SetField(Owner& owner, std::string_view name, V value) {
+    const Engine::TypeInfo* info = Registry().TypeOf(owner);
+    if (!info) throw std::invalid_argument("type not registered");
+    const Engine::FieldInfo* field = info->FindField(name);
+    if (!field) throw std::invalid_argument(info->Name() + " has no field " + std::string(name));
+    if (field->type->type != typeid(V))
+        throw std::invalid_argument(info->Name() + "." + std::string(name) + " is of another type");
+    *static_cast<V*>(field->address(info->OwnerOf(owner))) = std::move(value);
+}
+
+// Reads a field the same way (for run-time state that the scene data also shows).
+template <class V, class Owner> V GetField(Owner& owner, std::string_view name) {
+    const Engine::TypeInfo* info = Registry().TypeOf(owner);
+    if (!info) throw std::invalid_argument("type not registered");
+    const Engine::FieldInfo* field = info->FindField(name);
+    if (!field || field->type->type != typeid(V))
+        throw std::invalid_argument(info->Name() + " has no field " + std::string(name) + " of that type");
+    return *static_cast<const V*>(field->address(info->OwnerOf(owner)));
+}
+
+// The hero's animator: the walking floats, the running flag and an attack trigger.
+inline Engine::Animator& AddHeroAnimator(Engine::GameObject& hero) {
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->name = "Hero";
+    using Type = Engine::AnimatorParameterType;
+    for (auto [name, type] : {std::pair{"Vertical", Type::Float}, std::pair{"Horizontal", Type::Float},
+                              std::pair{"runMultiplier", Type::Float}, std::pair{"Run", Type::Bool},
+                              std::pair{"Attack", Type::Trigger}})
+        controller->parameters.push_back({name, Engine::StringToHash(name), type, 0, false});
+    Engine::AnimatorState idle;
+    idle.name = "Idle";
+    idle.hash = Engine::StringToHash(idle.name);
+    controller->states.push_back(std::move(idle));
+    return hero.AddComponent<Engine::Animator>(std::move(controller));
+}
+
+// A stats table with a default row and upgrade rows, loaded into the world's asset store.
+inline Player::PlayerStatsConfig& AddStats(Engine::World& world, Player::PlayerStatsConfig::Stat defaultStat,
+                                           std::vector<Player::PlayerStatsConfig::Stat> rows = {},
+                                           std::string id = "") {
+    auto stats = std::make_unique<Player::PlayerStatsConfig>();
+    stats->SetName("HeroStats");
+    SetField(*stats, "DefaultStat", defaultStat);
+    SetField(*stats, "Stats", std::move(rows));
+    SetField(*stats, "ID", std::move(id));
+    auto& added = static_cast<Player::PlayerStatsConfig&>(world.System<Engine::AssetStore>().Add(std::move(stats)));
+    return added;
+}
+
+inline void StepFrames(Engine::World& world, int frames, float dt) {
+    for (int i = 0; i < frames; ++i) world.Step(dt);
+}
+
+} // namespace PlayerTest
