@@ -11,6 +11,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
+#include "tests/support/ReflectedField.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -33,20 +34,7 @@ inline const Engine::TypeRegistry& Registry() {
 
 // Sets a registered field of a component, asset or record by its scene-data name.
 template <class V, class Owner> void SetField(Owner& owner, std::string_view name, V value) {
-    const Engine::TypeInfo* info = nullptr;
-    void* address = nullptr;
-    if constexpr (std::is_base_of_v<Engine::Object, Owner>) {
-        info = Registry().TypeOf(owner);
-        if (info) address = info->OwnerOf(owner);
-    } else {
-        info = Registry().template Find<Owner>();
-        address = &owner;
-    }
-    if (!info) throw std::invalid_argument("type not registered");
-    const Engine::FieldInfo* field = info->FindField(name);
-    if (!field) throw std::invalid_argument(info->Name() + " has no field " + std::string(name));
-    if (field->type->type != typeid(V)) throw std::invalid_argument(info->Name() + "." + std::string(name) + ": other type");
-    *static_cast<V*>(field->address(address)) = std::move(value);
+    TestSupport::SetField(Registry(), owner, name, std::move(value));
 }
 
 // One physics step per frame: 0.02 s.

@@ -9,12 +9,11 @@
 #include "game/combat/RegisterCombatTypes.hpp"
 #include "game/player/PlayerStatsConfig.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
+#include "tests/support/ReflectedField.hpp"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace PlayerTest {
@@ -33,23 +32,12 @@ inline const Engine::TypeRegistry& Registry() {
 
 // Sets a field of a registered component or asset by its scene-data name, as the loader does.
 template <class V, class Owner> void SetField(Owner& owner, std::string_view name, V value) {
-    const Engine::TypeInfo* info = Registry().TypeOf(owner);
-    if (!info) throw std::invalid_argument("type not registered");
-    const Engine::FieldInfo* field = info->FindField(name);
-    if (!field) throw std::invalid_argument(info->Name() + " has no field " + std::string(name));
-    if (field->type->type != typeid(V))
-        throw std::invalid_argument(info->Name() + "." + std::string(name) + " is of another type");
-    *static_cast<V*>(field->address(info->OwnerOf(owner))) = std::move(value);
+    TestSupport::SetField(Registry(), owner, name, std::move(value));
 }
 
-// Reads a field the same way (for run-time state that the scene data also shows).
+// Reads a field the same way (run-time state that the state dump also shows).
 template <class V, class Owner> V GetField(Owner& owner, std::string_view name) {
-    const Engine::TypeInfo* info = Registry().TypeOf(owner);
-    if (!info) throw std::invalid_argument("type not registered");
-    const Engine::FieldInfo* field = info->FindField(name);
-    if (!field || field->type->type != typeid(V))
-        throw std::invalid_argument(info->Name() + " has no field " + std::string(name) + " of that type");
-    return *static_cast<const V*>(field->address(info->OwnerOf(owner)));
+    return TestSupport::FieldOf<V>(Registry(), owner, name);
 }
 
 // The hero's animator: the walking floats, the running flag and an attack trigger.
