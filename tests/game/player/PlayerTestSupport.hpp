@@ -42,18 +42,23 @@ template <class V, class Owner> V GetField(Owner& owner, std::string_view name) 
 
 // The hero's animator: the walking floats, the running flag and an attack trigger.
 inline Engine::Animator& AddHeroAnimator(Engine::GameObject& hero) {
-    auto controller = std::make_shared<Engine::AnimatorController>();
-    controller->name = "Hero";
-    using Type = Engine::AnimatorParameterType;
-    for (auto [name, type] : {std::pair{"Vertical", Type::Float}, std::pair{"Horizontal", Type::Float},
-                              std::pair{"runMultiplier", Type::Float}, std::pair{"Run", Type::Bool},
-                              std::pair{"Attack", Type::Trigger}})
-        controller->parameters.push_back({name, Engine::StringToHash(name), type, 0, false});
-    Engine::AnimatorState idle;
-    idle.name = "Idle";
-    idle.hash = Engine::StringToHash(idle.name);
-    controller->states.push_back(std::move(idle));
-    return hero.AddComponent<Engine::Animator>(std::move(controller));
+    auto& store = hero.GetWorld().System<Engine::AssetStore>();
+    auto* controller = store.Find<Engine::AnimatorController>("Hero");
+    if (!controller) {
+        auto made = std::make_unique<Engine::AnimatorController>();
+        made->SetName("Hero");
+        using Type = Engine::AnimatorParameterType;
+        for (auto [name, type] : {std::pair{"Vertical", Type::Float}, std::pair{"Horizontal", Type::Float},
+                                  std::pair{"runMultiplier", Type::Float}, std::pair{"Run", Type::Bool},
+                                  std::pair{"Attack", Type::Trigger}})
+            made->parameters.push_back({name, Engine::StringToHash(name), type, 0, false});
+        Engine::AnimatorState idle;
+        idle.name = "Idle";
+        idle.hash = Engine::StringToHash(idle.name);
+        made->states.push_back(std::move(idle));
+        controller = static_cast<Engine::AnimatorController*>(&store.Add(std::move(made)));
+    }
+    return hero.AddComponent<Engine::Animator>(controller);
 }
 
 // A stats table with a default row and upgrade rows, loaded into the world's asset store.
