@@ -77,10 +77,9 @@ Engine::Routine ArrowScript::MoveToTargetCoroutine(Engine::Ref<Engine::GameObjec
         float dt = time.FrameDeltaTime();
         self.SetPosition(Engine::MoveTowards(self.Position(), aim, flightSpeed * dt));
         Engine::Vec3 direction = Engine::Normalized(aim - self.Position());
-        Engine::Vec3 forward = Engine::MoveTowards(self.Forward(), direction, ForwardRotationSpeed * dt);
         // Exactly opposite directions can cancel out to no direction at all;
-        // the item then keeps last frame's forward.
-        if (Engine::Normalized(forward) != Engine::Vec3(0)) self.SetForward(forward);
+        // SetForward then leaves the item with last frame's forward.
+        self.SetForward(Engine::MoveTowards(self.Forward(), direction, ForwardRotationSpeed * dt));
         co_await Engine::NextFrame{};
     }
 

@@ -98,6 +98,20 @@ TEST_F(FlightFixture, TheFlightStartsAtTheStartPointsPlacementAndTurnsItsForward
     EXPECT_NEAR(t.Forward().x, 1.0f, 1e-4f); // turned fully after about a second
 }
 
+TEST_F(FlightFixture, AForwardExactlyOppositeTheTargetIsKeptWhenTheTurnCancelsItOut) {
+    // A turn of 4 x 0.25 s moves the forward (-1, 0, 0) onto the origin.
+    SetField(*item, "ForwardRotationSpeed", 4.0f);
+    hand->GetTransform().SetRotation(Engine::LookRotation({-1, 0, 0}));
+    Launch();
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(0.25f);
+        Engine::Vec3 forward = item->GetTransform().Forward();
+        EXPECT_NEAR(forward.x, -1.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(forward), 1.0f, 1e-5f);
+    }
+    EXPECT_NEAR(item->GetTransform().Position().x, 0.75f, 1e-5f); // the path is not affected
+}
+
 TEST_F(FlightFixture, AProjectileLaunchedAfterItsFirstFrameAlsoReturnsToItsHolder) {
     item->GetGameObject().SetActive(true);
     world.Step(kStep); // its Start runs here, under the holder
