@@ -16,6 +16,7 @@ namespace Engine {
 
 class NavMeshGrid;
 class NavigationSystem;
+template <class T> class TypeBuilder;
 
 class NavMeshAgent final : public Behaviour, public MovingBody {
 public:
@@ -31,6 +32,8 @@ public:
     bool autoBraking = true;      // slows down towards the end of the path
     bool updateRotation = true;
     bool isStopped = false;       // keeps the path but stands (slowing down)
+
+    static void Describe(TypeBuilder<NavMeshAgent>& type);
 
     // Sets where to walk; false when the agent is not on the grid.
     bool SetDestination(const Vec3& target);

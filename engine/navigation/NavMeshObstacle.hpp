@@ -13,6 +13,8 @@ namespace Engine {
 
 enum class NavMeshObstacleShape { Capsule, Box };
 
+template <class T> class TypeBuilder;
+
 class NavMeshObstacle final : public Behaviour {
 public:
     NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
@@ -20,6 +22,8 @@ public:
     Vec3 size{1};       // box
     float radius = 0.5f; // capsule (upright)
     float height = 2;    // capsule
+
+    static void Describe(TypeBuilder<NavMeshObstacle>& type);
 
     // Its shape where the transform and fields place it now.
     WorldShape WorldShapeNow() const;

@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+template <class T> class TypeBuilder;
+
 class NavMeshSurface final : public Behaviour {
 public:
     Vec3 center{0};
@@ -21,7 +23,9 @@ public:
     float agentRadius = 0.5f;
     float agentHeight = 2;
     float stepHeight = 0.3f;
-    std::uint32_t layerMask = 0xffffffffu; // layers of the colliders that block
+    std::int32_t layerMask = -1; // bits of the layers whose colliders block (-1: all)
+
+    static void Describe(TypeBuilder<NavMeshSurface>& type);
 
     // Bakes the grid again now.
     void BuildNavMesh();

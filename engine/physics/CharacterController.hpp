@@ -19,6 +19,8 @@ public:
     float slopeLimit = 45;    // steepest ground, in degrees, that counts as standing on it
     float skinWidth = 0.08f;  // how far below the capsule ground is still felt
 
+    static void Describe(TypeBuilder<CharacterController>& type);
+
     // Moves by `motion` (world units), resolving collisions with solid colliders.
     std::uint8_t Move(const Vec3& motion);
     // Moves by `speed` per second horizontally (its y is ignored) and falls under

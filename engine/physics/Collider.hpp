@@ -12,6 +12,7 @@
 namespace Engine {
 
 class PhysicsWorld;
+template <class T> class TypeBuilder;
 
 // Marks a component whose object moves by itself (a character mover, a
 // navigation agent, a kinematic body). Trigger contacts need one on at least
@@ -29,6 +30,8 @@ class Collider : public Behaviour {
 public:
     Vec3 center{0};
     bool isTrigger = false;
+
+    static void Describe(TypeBuilder<Collider>& type);
 
     // The shape where the transform and fields place it now.
     const WorldShape& Shape() const;
@@ -66,6 +69,8 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1};
 
+    static void Describe(TypeBuilder<BoxCollider>& type);
+
 protected:
     ShapeParams Params() const override;
     WorldShape BuildShape(const ShapeParams& params) const override;
@@ -74,6 +79,8 @@ protected:
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
+
+    static void Describe(TypeBuilder<SphereCollider>& type);
 
 protected:
     ShapeParams Params() const override;
@@ -85,6 +92,8 @@ public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1; // the local axis of the capsule: 0 = X, 1 = Y, 2 = Z
+
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
 
 protected:
     ShapeParams Params() const override;

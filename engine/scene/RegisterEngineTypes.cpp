@@ -1,6 +1,8 @@
 #include "engine/scene/RegisterEngineTypes.hpp"
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
+#include "engine/navigation/RegisterNavigationTypes.hpp"
+#include "engine/physics/RegisterPhysicsTypes.hpp"
 #include "engine/scene/RegisterSceneTypes.hpp"
 
 namespace Engine {
@@ -9,6 +11,8 @@ namespace Engine {
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterSceneTypes(registry);
     RegisterAnimationTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterNavigationTypes(registry);
 }
 
 } // namespace Engine
