@@ -4,6 +4,7 @@
 #include "engine/navigation/RegisterNavigationTypes.hpp"
 #include "engine/physics/RegisterPhysicsTypes.hpp"
 #include "engine/scene/RegisterSceneTypes.hpp"
+#include "engine/ui/RegisterUITypes.hpp"
 
 namespace Engine {
 
@@ -13,6 +14,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAnimationTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterUITypes(registry);
 }
 
 } // namespace Engine

@@ -1,0 +1,83 @@
+#include "engine/ui/Camera.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/TypeBuilder.hpp"
+#include "engine/ui/UISystem.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView_)
+        .Field("nearClipPlane", &Camera::nearClipPlane_)
+        .Field("farClipPlane", &Camera::farClipPlane_);
+}
+
+Camera* Camera::Main(World& world) {
+    UISystem* ui = world.FindSystem<UISystem>();
+    if (!ui) return nullptr;
+    for (Camera* camera : ui->Cameras())
+        if (camera && camera->IsActiveAndEnabled() && camera->GetGameObject().CompareTag(kMainCameraTag)) return camera;
+    return nullptr;
+}
+
+void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
+
+void Camera::Awake() { SetFieldOfView(fieldOfView_); }
+
+void Camera::OnEnable() { GetWorld().System<UISystem>().Add(*this); }
+
+void Camera::OnDisable() {
+    if (UISystem* ui = GetWorld().FindSystem<UISystem>()) ui->Remove(*this);
+}
+
+int Camera::PixelWidth() const { return GetWorld().System<UISystem>().ScreenWidth(); }
+
+int Camera::PixelHeight() const { return GetWorld().System<UISystem>().ScreenHeight(); }
+
+float Camera::Aspect() const {
+    int height = PixelHeight();
+    return height > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(height) : 1.0f;
+}
+
+Vec3 Camera::Position() const { return GetTransform().Position(); }
+
+Quat Camera::Rotation() const { return GetTransform().Rotation(); }
+
+float Camera::TanHalfFieldOfView() const { return std::tan(glm::radians(fieldOfView_) * 0.5f); }
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    Vec3 local = glm::inverse(Rotation()) * (world - Position());
+    // A point in the camera's own plane has no projection; nudge it off so the result stays finite.
+    float depth = std::fabs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
+    float tanHalf = TanHalfFieldOfView();
+    float x = local.x / (depth * tanHalf * Aspect());
+    float y = local.y / (depth * tanHalf);
+    return {(x + 1) * 0.5f * static_cast<float>(PixelWidth()), (y + 1) * 0.5f * static_cast<float>(PixelHeight()),
+            local.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    float width = static_cast<float>(std::max(PixelWidth(), 1));
+    float height = static_cast<float>(std::max(PixelHeight(), 1));
+    float x = screen.x / width * 2 - 1;
+    float y = screen.y / height * 2 - 1;
+    float tanHalf = TanHalfFieldOfView();
+    Vec3 local{x * tanHalf * Aspect() * screen.z, y * tanHalf * screen.z, screen.z};
+    return Position() + Rotation() * local;
+}
+
+Mat4 Camera::ViewMatrix() const {
+    return glm::mat4_cast(glm::inverse(Rotation())) * glm::translate(Mat4(1), -Position());
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), Aspect(), nearClipPlane_, farClipPlane_);
+}
+
+} // namespace Engine
