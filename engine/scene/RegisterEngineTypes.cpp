@@ -1,6 +1,7 @@
 #include "engine/scene/RegisterEngineTypes.hpp"
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
+#include "engine/effects/RegisterEffectsTypes.hpp"
 #include "engine/navigation/RegisterNavigationTypes.hpp"
 #include "engine/physics/RegisterPhysicsTypes.hpp"
 #include "engine/scene/RegisterSceneTypes.hpp"
@@ -15,6 +16,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
     RegisterUITypes(registry);
+    RegisterEffectsTypes(registry);
 }
 
 } // namespace Engine
