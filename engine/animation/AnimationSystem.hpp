@@ -2,6 +2,7 @@
 // Drives the animation of the world at its animation point (World.hpp, step
 // 6): first every enabled animator, in the order they were enabled, then
 // every enabled aim constraint, so that constraints act on this frame's pose.
+#include "engine/animation/StateMachineBehaviour.hpp"
 #include "engine/core/ComponentList.hpp"
 #include "engine/core/WorldSystem.hpp"
 
@@ -18,6 +19,9 @@ public:
     // The registry whose operations animation events call; without one, events reach nobody.
     void SetTypeRegistry(const TypeRegistry* registry) { registry_ = registry; }
     const TypeRegistry* Registry() const { return registry_; }
+    // The state behaviour types controllers of this world may name; the game
+    // registers its own before the controllers are read.
+    StateMachineBehaviourFactory& Behaviours() { return behaviours_; }
 
     void Add(Animator& animator) { animators_.Add(animator); }
     void Remove(Animator& animator) { animators_.Remove(animator); }
@@ -30,6 +34,7 @@ private:
     ComponentList<Animator> animators_;
     ComponentList<MultiAimConstraint> constraints_;
     const TypeRegistry* registry_ = nullptr;
+    StateMachineBehaviourFactory behaviours_;
 };
 
 } // namespace Engine

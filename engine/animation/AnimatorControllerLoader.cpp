@@ -1,6 +1,5 @@
 #include "engine/animation/AnimatorControllerLoader.hpp"
 
-#include "engine/scene/AssetStore.hpp"
 #include "engine/scene/DataNode.hpp"
 
 #include <algorithm>
@@ -367,23 +366,18 @@ std::unique_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string
     return ReadAnimatorController(ReadFile(path), path, behaviours);
 }
 
-void LoadAnimatorControllers(AssetStore& store, const std::string& folder,
-                             const StateMachineBehaviourFactory& behaviours) {
+std::vector<std::unique_ptr<AnimatorController>> ReadAnimatorControllerFolder(
+    const std::string& folder, const StateMachineBehaviourFactory& behaviours) {
     namespace fs = std::filesystem;
+    std::vector<std::unique_ptr<AnimatorController>> controllers;
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return;
+    if (!fs::is_directory(folder, error)) return controllers;
     std::vector<std::string> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == ".json") paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
-    std::vector<std::unique_ptr<AnimatorController>> controllers;
-    for (const std::string& path : paths) {
-        controllers.push_back(LoadAnimatorControllerFile(path, behaviours));
-        if (store.Find(controllers.back()->GetName()))
-            throw AnimatorControllerError(path + ": an asset named \"" + controllers.back()->GetName() +
-                                          "\" is loaded already");
-    }
-    for (auto& controller : controllers) store.Add(std::move(controller));
+    for (const std::string& path : paths) controllers.push_back(LoadAnimatorControllerFile(path, behaviours));
+    return controllers;
 }
 
 } // namespace Engine

@@ -31,10 +31,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
-
-class AssetStore;
 
 class AnimatorControllerError : public std::runtime_error {
 public:
@@ -47,10 +46,10 @@ std::unique_ptr<AnimatorController> ReadAnimatorController(std::string_view text
                                                            const StateMachineBehaviourFactory& behaviours);
 std::unique_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string& path,
                                                                const StateMachineBehaviourFactory& behaviours);
-// Adds the controller of every .json file in `folder` to the store, in order
-// of file name. Throws AnimatorControllerError at the first fault, before
-// adding anything; a missing folder holds no controllers.
-void LoadAnimatorControllers(AssetStore& store, const std::string& folder,
-                             const StateMachineBehaviourFactory& behaviours);
+// The controllers of every .json file in `folder`, in order of file name, for
+// the asset store. Throws AnimatorControllerError at the first fault; a
+// missing folder holds no controllers.
+std::vector<std::unique_ptr<AnimatorController>> ReadAnimatorControllerFolder(
+    const std::string& folder, const StateMachineBehaviourFactory& behaviours);
 
 } // namespace Engine

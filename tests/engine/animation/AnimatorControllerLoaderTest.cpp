@@ -199,8 +199,6 @@ TEST(AnimatorControllerLoader, AMissingFileIsRefusedByName) {
 class AnimatorFolder : public ::testing::Test {
 protected:
     std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "animators_test";
-    World world;
-    AssetStore& store = world.System<AssetStore>();
 
     AnimatorFolder() { std::filesystem::create_directories(folder); }
     ~AnimatorFolder() override { std::filesystem::remove_all(folder); }
@@ -211,24 +209,24 @@ TEST_F(AnimatorFolder, EveryControllerFileBecomesAnAssetNamedAfterIt) {
     Write("Hero.json", R"({"states": [{"name": "Idle"}]})");
     Write("Chest.json", R"({"states": [{"name": "Closed"}, {"name": "Open"}]})");
     Write("notes.txt", "not a controller");
-    LoadAnimatorControllers(store, folder.string(), Factory());
+    World world;
+    AssetStore& store = world.System<AssetStore>();
+    for (auto& controller : ReadAnimatorControllerFolder(folder.string(), Factory())) store.Add(std::move(controller));
     ASSERT_EQ(store.All().size(), 2u);
-    EXPECT_EQ(store.All()[0]->GetName(), "Chest");
+    EXPECT_EQ(store.All()[0]->GetName(), "Chest") << "in order of file name";
     ASSERT_NE(store.Find<AnimatorController>("Hero"), nullptr);
     EXPECT_EQ(store.Find<AnimatorController>("Hero")->states[0].name, "Idle");
 }
 
-TEST_F(AnimatorFolder, OneFaultyFileAddsNothingAndNamesTheFile) {
+TEST_F(AnimatorFolder, AFaultyFileStopsTheReadingAndIsNamed) {
     Write("A.json", R"({"states": [{"name": "Idle"}]})");
     Write("B.json", R"({"states": []})");
-    EXPECT_THAT([&] { LoadAnimatorControllers(store, folder.string(), Factory()); },
+    EXPECT_THAT([&] { ReadAnimatorControllerFolder(folder.string(), Factory()); },
                 ::testing::ThrowsMessage<AnimatorControllerError>(::testing::HasSubstr("B.json:1: states")));
-    EXPECT_TRUE(store.All().empty());
 }
 
 TEST_F(AnimatorFolder, AMissingFolderHoldsNoControllers) {
-    LoadAnimatorControllers(store, (folder / "none").string(), Factory());
-    EXPECT_TRUE(store.All().empty());
+    EXPECT_TRUE(ReadAnimatorControllerFolder((folder / "none").string(), Factory()).empty());
 }
 
 } // namespace
