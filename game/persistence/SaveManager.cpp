@@ -1,0 +1,279 @@
+#include "game/persistence/SaveManager.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/Files.hpp"
+#include "engine/platform/RecordJson.hpp"
+#include "engine/platform/SceneManager.hpp"
+#include "engine/scene/AssetStore.hpp"
+
+#include <bit>
+#include <filesystem>
+#include <unordered_map>
+
+namespace Game::SaveLoadSystem {
+
+namespace {
+
+const std::string kPrefix = "############# SAVE SYSTEM: ";
+
+void Say(const std::string& text) { Engine::Log::Info(kPrefix + text); }
+void Complain(const std::string& text) { Engine::Log::Error(kPrefix + text); }
+
+using HeaderCodec = Engine::RecordCodec<SaveManager::Header>;
+
+} // namespace
+
+Engine::Ref<SaveManager> SaveManager::Instanse;
+bool SaveManager::isGameStart = false;
+bool SaveManager::isGameRunning = false;
+
+void SaveManager::Header::Describe(Engine::TypeBuilder<Header>& type) {
+    type.Field("ID", &Header::ID).Field("position", &Header::position).Field("length", &Header::length);
+}
+
+void SaveManager::ResetProcessState() {
+    Instanse.Reset();
+    isGameStart = false;
+    isGameRunning = false;
+}
+
+void SaveManager::OnGameStarted() {
+    Say("START");
+    isGameStart = true;
+}
+
+// ---------------------------------------------------------------- boot
+
+void SaveManager::Awake() {
+    if (SaveManager* live = Instanse.Get(); live && live != this) {
+        GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    Engine::World& world = GetWorld();
+    if (GetGameObject().Parent()) world.Reparent(GetGameObject(), nullptr);
+    world.DontDestroyOnLoad(GetGameObject());
+    Instanse = this;
+    Say("AWAKE");
+    if (!isGameStart) {
+        Say("SOMETHING WRONG");
+        return;
+    }
+    Say("GAME START");
+    std::optional<std::int32_t> stored = world.System<Engine::Application>().Settings().GetInt("Scene");
+    if (!stored) {
+        Say("NEW GAME");
+        isGameStart = false;
+        return;
+    }
+    if (*stored == world.System<Engine::SceneManager>().ActiveSceneBuildIndex()) {
+        Say("LOAD SAVE FILE");
+        isGameStart = false;
+        Initialize();
+        return;
+    }
+    Say("JUMP TO LAST SCENE");
+    StartRoutine(WaitForSceneLoading(*stored));
+}
+
+Engine::Routine SaveManager::WaitForSceneLoading(int index) {
+    // The load replaces the active scene only once the stored scene is built,
+    // so a scene that cannot be loaded leaves the game playable where it is.
+    Engine::SceneOperation load = GetWorld().System<Engine::SceneManager>().LoadSceneAsync(index);
+    load.SetAllowSceneActivation(false);
+    co_await Engine::Until{[&load] { return load.IsDone(); }};
+    if (load.Failed())
+        Complain("CANNOT JUMP TO SCENE " + std::to_string(index) + ": " + load.Error() +
+                 "; loading the save file in the current scene");
+    Say("LOAD SAVE FILE");
+    isGameStart = false;
+    Initialize();
+    load.SetAllowSceneActivation(true);
+}
+
+void SaveManager::OnDestroy() {
+    if (IsTheInstance()) Instanse.Reset();
+}
+
+// ---------------------------------------------------------------- saving
+
+void SaveManager::OnApplicationPause(bool /*paused*/) {
+    if (!IsTheInstance()) return; // a second manager, destroyed at the end of this frame
+    if (isGameRunning) {
+        Say("APP PAUSED. GAME RUNNING");
+        SaveSceneIndex();
+        SerializeData();
+    } else {
+        Say("APP PAUSED. GAME NOT STARTED");
+        isGameRunning = true;
+    }
+}
+
+void SaveManager::SaveSceneIndex() {
+    SaveManager* manager = Instanse.Get();
+    if (!manager) return;
+    Engine::World& world = manager->GetWorld();
+    Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
+    settings.SetInt("Scene", world.System<Engine::SceneManager>().ActiveSceneBuildIndex());
+    settings.Flush();
+    Say("CURRENT SCENE INDEX: " + std::to_string(settings.GetInt("Scene", 0)));
+}
+
+void SaveManager::AddDirtyObject(ISaveable& obj) {
+    if (DirtyObjects.Contains(obj)) return;
+    DirtyObjects.Add(obj, obj.GUID());
+}
+
+std::string SaveManager::path() const {
+    const std::filesystem::path& folder = GetWorld().System<Engine::Application>().DataFolderPath();
+    if (folder.empty()) return {};
+    return folder.string() + "/save.data";
+}
+
+std::vector<std::uint8_t> SaveManager::EncodeSaveFile(const std::vector<Header>& headers, std::string_view body) {
+    std::string header = HeaderCodec::WriteList(headers);
+    auto length = static_cast<std::uint32_t>(header.size());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(4 + header.size() + body.size());
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(length >> shift));
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+void SaveManager::SerializeData() {
+    Say("PROCESSING SAVING");
+    Say("Registered objects: " + std::to_string(DirtyObjects.Count()));
+    std::string body;
+    std::vector<Header> headers;
+    headers.reserve(DirtyObjects.Count());
+    for (const SaveRegistry::Entry& entry : DirtyObjects.Entries()) {
+        std::string text = entry.object ? entry.object->SaveData() : entry.lastRecord;
+        headers.emplace_back(entry.guid, static_cast<std::int32_t>(body.size()), static_cast<std::int32_t>(text.size()));
+        body += text;
+    }
+    std::vector<std::uint8_t> bytes = EncodeSaveFile(headers, body);
+    const std::string file = path();
+    if (file.empty()) {
+        Complain("NO DATA FOLDER: the save file is not written");
+        return;
+    }
+    if (fileDamaged_) KeepDamagedFile();
+    Engine::Files::WriteAllBytes(file, bytes);
+}
+
+void SaveManager::KeepDamagedFile() {
+    const std::string file = path();
+    const std::string kept = file + ".damaged";
+    std::error_code error;
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing, error);
+    if (error && Engine::Files::Exists(file)) {
+        Complain("cannot keep the damaged " + file + " as " + kept + ": " + error.message());
+        return; // the save goes on: losing the damaged file beats losing the game's progress
+    }
+    if (!error) Engine::Log::Warning(kPrefix + "the damaged " + file + " is kept as " + kept);
+    fileDamaged_ = false;
+}
+
+// ---------------------------------------------------------------- loading
+
+std::vector<ISaveable*> SaveManager::SelectAllSaveables() const {
+    std::vector<ISaveable*> found;
+    if (auto* assets = GetWorld().FindSystem<Engine::AssetStore>())
+        for (auto& asset : assets->All())
+            if (auto* saveable = dynamic_cast<ISaveable*>(asset.get())) found.push_back(saveable);
+    if (Engine::Scene* scene = GetWorld().ActiveScene())
+        for (auto& root : scene->Roots()) root->GetComponentsInChildren<ISaveable>(found, true);
+    return found;
+}
+
+void SaveManager::ReportDamage(const std::string& what) {
+    fileDamaged_ = true;
+    Complain("DAMAGED SAVE FILE " + path() + ": " + what + "; the game goes on with the state it has");
+}
+
+std::optional<std::vector<std::uint8_t>> SaveManager::LoadFile() {
+    const std::string file = path();
+    if (file.empty()) return std::nullopt;
+    Engine::Files::ReadResult read = Engine::Files::ReadAllBytes(file, Engine::Files::kDefaultReadLimit);
+    if (read.status == Engine::Files::ReadStatus::Missing) return std::nullopt;
+    if (read.status == Engine::Files::ReadStatus::Failed) {
+        ReportDamage(read.error);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
+}
+
+std::pair<std::vector<SaveManager::Header>, std::string>
+SaveManager::DeserializeData(const std::vector<std::uint8_t>& saveFile) {
+    const std::size_t size = saveFile.size();
+    if (size < 4)
+        throw SaveFileError("the file is " + std::to_string(size) + " bytes, too short to hold the header length");
+    std::uint32_t raw = 0;
+    for (int i = 0; i < 4; ++i) raw |= static_cast<std::uint32_t>(saveFile[static_cast<std::size_t>(i)]) << (8 * i);
+    const auto headerLength = std::bit_cast<std::int32_t>(raw);
+    if (headerLength < 0)
+        throw SaveFileError("the header length " + std::to_string(headerLength) + " is negative");
+    if (static_cast<std::size_t>(headerLength) > size - 4)
+        throw SaveFileError("the header length " + std::to_string(headerLength) + " reaches past the end of the file (" +
+                            std::to_string(size) + " bytes)");
+    const auto headerEnd = saveFile.begin() + 4 + headerLength;
+    std::string body(headerEnd, saveFile.end());
+    std::string header(saveFile.begin() + 4, headerEnd);
+    try {
+        return {HeaderCodec::ReadList(header), std::move(body)};
+    } catch (const Engine::RecordJsonError& error) {
+        throw SaveFileError(std::string("the header is not a JSON array of header entries: ") + error.what());
+    }
+}
+
+void SaveManager::Initialize() {
+    isGameRunning = true;
+    std::optional<std::vector<std::uint8_t>> file = LoadFile();
+    if (!file) return;
+    std::vector<Header> headers;
+    std::string body;
+    try {
+        std::tie(headers, body) = DeserializeData(*file);
+    } catch (const SaveFileError& error) {
+        ReportDamage(error.what());
+        return;
+    }
+
+    std::unordered_map<Engine::Guid, ISaveable*> live;
+    for (ISaveable* saveable : SelectAllSaveables()) {
+        Engine::Guid guid = saveable->GUID();
+        if (guid.IsEmpty()) continue;
+        auto [it, added] = live.try_emplace(guid, saveable);
+        if (!added)
+            Complain("TWO OBJECTS HAVE THE GUID " + guid.ToString() + ": \"" + it->second->name() + "\" and \"" +
+                     saveable->name() + "\"; its record is loaded into \"" + it->second->name() + "\" only");
+    }
+
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        const Header& entry = headers[i];
+        auto it = live.find(entry.ID);
+        if (it == live.end()) continue;
+        const std::string where = "entry " + std::to_string(i) + " (" + entry.ID.ToString() + ", \"" +
+                                  it->second->name() + "\")";
+        bool inside = entry.position >= 0 && entry.length >= 0 &&
+                      static_cast<std::uint64_t>(entry.position) + static_cast<std::uint64_t>(entry.length) <= body.size();
+        if (!inside) {
+            ReportDamage(where + " at " + std::to_string(entry.position) + " with length " +
+                         std::to_string(entry.length) + " reaches past the end of the body (" +
+                         std::to_string(body.size()) + " characters); loading stops there");
+            return;
+        }
+        try {
+            it->second->LoadData(std::string_view(body).substr(static_cast<std::size_t>(entry.position),
+                                                              static_cast<std::size_t>(entry.length)));
+        } catch (const Engine::RecordJsonError& error) {
+            ReportDamage(where + " is not a valid record: " + error.what() + "; loading stops there");
+            return;
+        }
+    }
+}
+
+} // namespace Game::SaveLoadSystem
