@@ -82,33 +82,32 @@ void SceneManager::Build(State& operation) {
     }
     SceneBuild built;
     {
-        // Held open around the builder, so that nothing wakes before the scene is complete and,
-        // when activation is held back, before its roots are put to sleep.
+        // Held open around the builder, so that nothing wakes before the scene is complete, the
+        // scenes it replaces are gone and it is the active scene; or, with activation held back,
+        // before its roots are put to sleep.
         World::ConstructionScope construction(world);
         built = builder_(world, operation.buildIndex);
         if (!built.scene) {
             if (built.error.empty()) built.error = "build index " + std::to_string(operation.buildIndex) + " gave no scene";
             construction.Abandon();
-        } else if (!operation.allowActivation) {
-            for (GameObject* root : built.scene->RootObjects()) {
-                if (!root->ActiveSelf()) continue;
-                operation.sleepingRoots.emplace_back(root);
-                root->SetActive(false);
+        } else {
+            if (!operation.allowActivation) {
+                for (GameObject* root : built.scene->RootObjects()) {
+                    if (!root->ActiveSelf()) continue;
+                    operation.sleepingRoots.emplace_back(root);
+                    root->SetActive(false);
+                }
             }
+            // Copied first: unloading edits the list.
+            std::vector<Scene*> others;
+            for (auto& scene : world.Scenes())
+                if (!scene->IsPersistent() && scene.get() != built.scene) others.push_back(scene.get());
+            for (Scene* scene : others) world.UnloadScene(*scene);
+            world.SetActiveScene(*built.scene);
         }
     }
-    if (!built.scene) {
-        Finish(operation, built.error);
-        return;
-    }
-    // Replace the loaded scenes, keeping the persistent one. Copied first: unloading edits the list.
-    std::vector<Scene*> others;
-    for (auto& scene : world.Scenes())
-        if (!scene->IsPersistent() && scene.get() != built.scene) others.push_back(scene.get());
-    for (Scene* scene : others) world.UnloadScene(*scene);
-    world.SetActiveScene(*built.scene);
-    Finish(operation, {});
-    if (operation.allowActivation) operation.activated = true;
+    Finish(operation, built.scene ? std::string() : built.error);
+    if (built.scene && operation.allowActivation) operation.activated = true;
 }
 
 void SceneManager::Activate(State& operation) {

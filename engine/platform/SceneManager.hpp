@@ -7,8 +7,9 @@
 // end of the frame in which they were made (after destruction), so a routine
 // waiting for one sees it done in the next frame:
 //  * A load builds the scene (through the scene builder) and, when that
-//    succeeded, unloads every other loaded scene and makes the new one active.
-//    With activation allowed its objects wake at once; held back, the scene's
+//    succeeded, unloads every other loaded scene and makes the new one active,
+//    all before its objects wake. With activation allowed they wake at once
+//    (LoadScene: before it returns); held back, the scene's
 //    objects exist (components can be found, read and written) but sleep until
 //    activation is allowed, and wake at the end of the frame in which it is.
 //    Requests made after a held-back load wait for its activation.

@@ -207,3 +207,30 @@ TEST_F(SceneManagerFixture, UnloadingASceneWhoseObjectsDestroyEachOtherIsSafe) {
     world.Step(0.02f);
     EXPECT_EQ(LoadedScenes(), 0);
 }
+
+namespace {
+// Notes the active scene when it wakes, and makes an object of its own there.
+class ActiveSceneWitness : public Engine::Behaviour {
+public:
+    std::string activeAtAwake;
+    void Awake() override {
+        activeAtAwake = GetWorld().ActiveScene()->GetName();
+        GetWorld().CreateGameObject("MadeAtAwake");
+    }
+};
+} // namespace
+
+TEST_F(SceneManagerFixture, ALoadedScenesObjectsWakeWithItAsTheActiveScene) {
+    ASSERT_EQ(scenes.LoadScene(0), "");
+    scenes.SetSceneBuilder([](Engine::World& w, int index) -> SceneBuild {
+        Engine::Scene& scene = w.CreateScene("Next", index);
+        Engine::World::ConstructionScope construction(w);
+        w.CreateGameObject("Witness", &scene).AddComponent<ActiveSceneWitness>();
+        return {&scene, {}};
+    });
+    ASSERT_EQ(scenes.LoadScene(1), "");
+    Engine::Scene& next = *scenes.GetActiveScene();
+    EXPECT_EQ(next.Find("Witness")->GetComponent<ActiveSceneWitness>()->activeAtAwake, "Next");
+    EXPECT_NE(next.Find("MadeAtAwake"), nullptr) << "objects made at waking belong to the new scene";
+    EXPECT_EQ(LoadedScenes(), 1);
+}
