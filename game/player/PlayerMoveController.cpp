@@ -13,12 +13,14 @@ void PlayerMoveController::Describe(Engine::TypeBuilder<PlayerMoveController>& t
         .Field("smoothing", &PlayerMoveController::smoothing);
 }
 
-void PlayerMoveController::OnPointerDown(Engine::Vec2 position) { origin = position; }
+void PlayerMoveController::OnPointerDown(const Engine::PointerEventData& data) { origin = data.position; }
 
 // The drag's length does not matter: a few pixels walk as fast as a long drag.
-void PlayerMoveController::OnDrag(Engine::Vec2 position) { direction = Engine::Normalized(position - origin); }
+void PlayerMoveController::OnDrag(const Engine::PointerEventData& data) {
+    direction = Engine::Normalized(data.position - origin);
+}
 
-void PlayerMoveController::OnPointerUp(Engine::Vec2 /*position*/) { direction = Engine::Vec2(0); }
+void PlayerMoveController::OnPointerUp(const Engine::PointerEventData& /*data*/) { direction = Engine::Vec2(0); }
 
 float PlayerMoveController::Horizontal() const {
     return direction.x != 0 ? direction.x : GetWorld().System<Engine::Input>().GetAxis("Horizontal");

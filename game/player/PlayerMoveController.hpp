@@ -4,6 +4,7 @@
 // gives nothing on an axis.
 #include "engine/core/Component.hpp"
 #include "engine/math/MathUtil.hpp"
+#include "engine/ui/PointerHandlers.hpp"
 
 namespace Engine {
 template <class T> class TypeBuilder;
@@ -11,13 +12,15 @@ template <class T> class TypeBuilder;
 
 namespace Player {
 
-class PlayerMoveController : public Engine::Behaviour {
+class PlayerMoveController : public Engine::Behaviour,
+                             public Engine::IPointerDownHandler,
+                             public Engine::IDragHandler,
+                             public Engine::IPointerUpHandler {
 public:
     static void Describe(Engine::TypeBuilder<PlayerMoveController>& type);
-    // Pointer events with the pointer's screen position in pixels.
-    void OnPointerDown(Engine::Vec2 position);
-    void OnDrag(Engine::Vec2 position);
-    void OnPointerUp(Engine::Vec2 position);
+    void OnPointerDown(const Engine::PointerEventData& data) override;
+    void OnDrag(const Engine::PointerEventData& data) override;
+    void OnPointerUp(const Engine::PointerEventData& data) override;
 
     // The drag direction's x and y, or the input axis "Horizontal" / "Vertical" where that is exactly 0.
     float Horizontal() const;

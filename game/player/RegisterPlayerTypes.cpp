@@ -3,16 +3,24 @@
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/player/CameraController.hpp"
 #include "game/player/CameraMove.hpp"
+#include "game/player/FloatingJoystick.hpp"
+#include "game/player/LookAtCam.hpp"
+#include "game/player/LookAtConstraintSimple.hpp"
 #include "game/player/PlayerMove.hpp"
 #include "game/player/PlayerMoveController.hpp"
+#include "game/player/PlayerMovement.hpp"
 #include "game/player/PlayerStatsConfig.hpp"
 
 void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<Player::PlayerStatsConfig::Stat>("PlayerStatsConfig.Stat");
     registry.AddRecord<Player::PlayerStatsConfig::Data>("PlayerStatsConfig.Data");
     registry.AddAsset<Player::PlayerStatsConfig>("PlayerStatsConfig");
+    registry.AddComponent<Game::ControlSystem::FloatingJoystick>("FloatingJoystick");
+    registry.AddComponent<Player::PlayerMovement>("PlayerMovement");
     registry.AddComponent<Player::PlayerMoveController>("PlayerMoveController");
     registry.AddComponent<Player::PlayerMove>("PlayerMove");
     registry.AddComponent<Player::CameraController>("CameraController");
     registry.AddComponent<Player::CameraMove>("CameraMove");
+    registry.AddComponent<Player::LookAtCam>("LookAtCam");
+    registry.AddComponent<Player::LookAtConstraintSimple>("LookAtConstraintSimple");
 }

@@ -1,5 +1,9 @@
 #include "game/player/CameraController.hpp"
 #include "game/player/CameraMove.hpp"
+#include "game/player/LookAtCam.hpp"
+#include "game/player/LookAtConstraintSimple.hpp"
+
+#include "engine/ui/Camera.hpp"
 
 #include "tests/game/player/PlayerTestSupport.hpp"
 
@@ -107,4 +111,68 @@ TEST_F(CameraFollowers, MoveActsOnPhysicsStepsOnlyAndNotWithoutAHero) {
     ExpectNear(rig.GetTransform().Position(), {4, 4, 4});
     world.Step(0.01f);
     ExpectNear(rig.GetTransform().Position(), {0, 3.5f, -4});
+}
+
+namespace {
+
+struct FacingTheCamera : CameraFollowers {
+    Engine::Camera& camera;
+
+    FacingTheCamera() : camera(MakeCamera(world)) {
+        camera.GetTransform().SetPosition({0, 8, -10});
+        camera.GetTransform().SetEulerAngles({30, 20, 0});
+    }
+    static Engine::Camera& MakeCamera(Engine::World& world) {
+        Engine::GameObject& object = world.CreateGameObject("Main Camera");
+        object.SetTag(Engine::Camera::kMainCameraTag);
+        return object.AddComponent<Engine::Camera>();
+    }
+};
+
+} // namespace
+
+TEST_F(FacingTheCamera, LookAtCamPointsItsForwardAtTheCameraEveryFrame) {
+    rig.AddComponent<Player::LookAtCam>();
+    rig.GetTransform().SetPosition({10, 0, 5});
+    world.Step(0.02f);
+    ExpectNear(rig.GetTransform().Forward(), Engine::Normalized(Vec3(-10, 8, -15)));
+    EXPECT_NEAR(rig.GetTransform().Right().y, 0, 1e-5f) << "world up stays up";
+
+    camera.GetTransform().SetPosition({10, 0, 25});
+    world.Step(0.02f);
+    ExpectNear(rig.GetTransform().Forward(), {0, 0, 1});
+}
+
+TEST_F(FacingTheCamera, LookAtConstraintSimpleStandsParallelToTheScreenFarToTheSide) {
+    Engine::GameObject& panel = world.CreateGameObject("Panel");
+    panel.GetTransform().SetPosition({60, 0, 0});
+    panel.AddComponent<Player::LookAtConstraintSimple>();
+    rig.GetTransform().SetPosition({60, 0, 0});
+    rig.AddComponent<Player::LookAtCam>();
+    world.Step(0.02f);
+    Vec3 cameraForward = camera.GetTransform().Forward();
+    ExpectNear(panel.GetTransform().Forward(), cameraForward);
+    EXPECT_LT(glm::dot(rig.GetTransform().Forward(), cameraForward), 0.5f)
+        << "facing the camera's position is another direction this far to the side";
+}
+
+TEST_F(FacingTheCamera, LookAtConstraintSimpleKeepsTheCameraItFoundAtCreation) {
+    auto& constraint = rig.AddComponent<Player::LookAtConstraintSimple>();
+    EXPECT_EQ(PlayerTest::GetField<Engine::Ref<Engine::Camera>>(constraint, "main").Get(), &camera);
+    camera.SetEnabled(false);
+    Engine::Camera& other = MakeCamera(world);
+    other.GetTransform().SetEulerAngles({0, 90, 0});
+    world.Step(0.02f);
+    ExpectNear(rig.GetTransform().Forward(), camera.GetTransform().Forward());
+}
+
+TEST(CameraFollowersWithoutCamera, TheCameraFacersDoNothingWithoutAMainCamera) {
+    Engine::World world;
+    world.CreateScene("Level");
+    Engine::GameObject& label = world.CreateGameObject("Label");
+    label.GetTransform().SetEulerAngles({0, 40, 0});
+    label.AddComponent<Player::LookAtCam>();
+    label.AddComponent<Player::LookAtConstraintSimple>();
+    world.Step(0.02f);
+    EXPECT_NEAR(label.GetTransform().EulerAngles().y, 40, 1e-4f);
 }

@@ -34,18 +34,18 @@ TEST_F(PlayerMoveControllerFixture, AnyDragLengthGivesAUnitDirectionFromTheFirst
         Vec2 to;
         Vec2 expected;
     };
-    controller.OnPointerDown({100, 100});
+    controller.OnPointerDown(PlayerTest::At({100, 100}));
     for (Case c : {Case{{103, 104}, {0.6f, 0.8f}}, Case{{400, 500}, {0.6f, 0.8f}}, Case{{99.5f, 100}, {-1, 0}},
                    Case{{100, 100}, {0, 0}}}) {
         SCOPED_TRACE(testing::Message() << "drag to " << c.to.x << ", " << c.to.y);
-        controller.OnDrag(c.to);
+        controller.OnDrag(PlayerTest::At(c.to));
         ExpectNear(Axes(), c.expected);
     }
 }
 
 TEST_F(PlayerMoveControllerFixture, DraggingStraightUpLeavesTheHorizontalToTheKeyboard) {
-    controller.OnPointerDown({50, 50});
-    controller.OnDrag({50, 90});
+    controller.OnPointerDown(PlayerTest::At({50, 50}));
+    controller.OnDrag(PlayerTest::At({50, 90}));
     ExpectNear(Axes(), {0, 1});
 
     world.System<Engine::Input>().PushKey(Engine::KeyCode::D, true);
@@ -57,21 +57,21 @@ TEST_F(PlayerMoveControllerFixture, DraggingStraightUpLeavesTheHorizontalToTheKe
 }
 
 TEST_F(PlayerMoveControllerFixture, PointerUpStopsTheDirection) {
-    controller.OnPointerDown({0, 0});
-    controller.OnDrag({-30, 0});
-    controller.OnPointerUp({-30, 0});
+    controller.OnPointerDown(PlayerTest::At({0, 0}));
+    controller.OnDrag(PlayerTest::At({-30, 0}));
+    controller.OnPointerUp(PlayerTest::At({-30, 0}));
     ExpectNear(Axes(), {0, 0});
 }
 
 TEST_F(PlayerMoveControllerFixture, GetDirectionMovesTowardsTheDragByAtMostTheSmoothing) {
     PlayerTest::SetField(controller, "smoothing", 0.25f);
-    controller.OnPointerDown({0, 0});
-    controller.OnDrag({0, 10});
+    controller.OnPointerDown(PlayerTest::At({0, 0}));
+    controller.OnDrag(PlayerTest::At({0, 10}));
     ExpectNear(controller.GetDirection(), {0, 0.25f});
     ExpectNear(controller.GetDirection(), {0, 0.5f});
     controller.GetDirection();
     ExpectNear(controller.GetDirection(), {0, 1});
     ExpectNear(controller.GetDirection(), {0, 1});
-    controller.OnPointerUp({0, 10});
+    controller.OnPointerUp(PlayerTest::At({0, 10}));
     ExpectNear(controller.GetDirection(), {0, 0.75f});
 }

@@ -50,8 +50,8 @@ struct PlayerMoveFixture : ::testing::Test {
         return *move;
     }
     void Drag(Vec2 from, Vec2 to) {
-        controller.OnPointerDown(from);
-        controller.OnDrag(to);
+        controller.OnPointerDown(PlayerTest::At(from));
+        controller.OnDrag(PlayerTest::At(to));
     }
     float Speed() { return PlayerTest::GetField<float>(*move, "speed"); }
     Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -118,7 +118,7 @@ TEST_F(PlayerMoveFixture, ADragWalksAtTheStatSpeedEveryPhysicsStepAndFallsUnderG
     EXPECT_LT(position.y, 0) << "the simple move applies gravity without ground";
     EXPECT_TRUE(animator.GetBool("Run"));
 
-    controller.OnPointerUp({103, 100});
+    controller.OnPointerUp(PlayerTest::At({103, 100}));
     world.Step(kStep);
     EXPECT_NEAR(hero.GetTransform().Position().x, 4 * kStep, 1e-4f);
     EXPECT_FALSE(animator.GetBool("Run"));
@@ -171,8 +171,8 @@ TEST_F(PlayerMoveFixture, TurningFollowsTheOneDegreeRuleAgainstTheWorldForwardAx
         body.SetActive(true);
         body.GetTransform().SetEulerAngles({0, c.heroYaw, 0});
         if (c.direction != Vec3(0)) {
-            touch.OnPointerDown({200, 200});
-            touch.OnDrag(Vec2(200, 200) + Vec2(c.direction.x, c.direction.z) * 100.0f);
+            touch.OnPointerDown(PlayerTest::At({200, 200}));
+            touch.OnDrag(PlayerTest::At(Vec2(200, 200) + Vec2(c.direction.x, c.direction.z) * 100.0f));
         }
         local.Step(kStep);
         EXPECT_NEAR(body.GetTransform().EulerAngles().y, c.expectedYaw, 1e-3f);

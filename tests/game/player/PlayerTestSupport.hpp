@@ -6,6 +6,7 @@
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
+#include "engine/ui/PointerHandlers.hpp"
 #include "game/combat/RegisterCombatTypes.hpp"
 #include "game/player/PlayerStatsConfig.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
@@ -72,6 +73,14 @@ inline Player::PlayerStatsConfig& AddStats(Engine::World& world, Player::PlayerS
     SetField(*stats, "ID", std::move(id));
     auto& added = static_cast<Player::PlayerStatsConfig&>(world.System<Engine::AssetStore>().Add(std::move(stats)));
     return added;
+}
+
+// A pointer event at a screen point, as the user interface hands it to handlers.
+inline Engine::PointerEventData At(Engine::Vec2 position) {
+    Engine::PointerEventData data;
+    data.position = position;
+    data.pressPosition = position;
+    return data;
 }
 
 inline void StepFrames(Engine::World& world, int frames, float dt) {

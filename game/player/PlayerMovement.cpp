@@ -1,0 +1,141 @@
+#include "game/player/PlayerMovement.hpp"
+
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/MultiAimConstraint.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "engine/scene/TypeBuilder.hpp"
+#include "game/combat/PlayerDamage.hpp"
+#include "game/player/FloatingJoystick.hpp"
+#include "game/player/PlayerStatsConfig.hpp"
+
+namespace Player {
+
+void PlayerMovement::Describe(Engine::TypeBuilder<PlayerMovement>& type) {
+    type.Field("Config", &PlayerMovement::Config)
+        .Field("multiAimConstrain", &PlayerMovement::multiAimConstrain)
+        .Field("AimSourse", &PlayerMovement::AimSourse)
+        .Field("AimPoint", &PlayerMovement::AimPoint)
+        .Field("AimRotator", &PlayerMovement::AimRotator)
+        .Field("AimingSpeed", &PlayerMovement::AimingSpeed)
+        .Field("BodyRotationSpeed", &PlayerMovement::BodyRotationSpeed)
+        .Field("dir", &PlayerMovement::dir)
+        .Field("idleMoveDirection", &PlayerMovement::idleMoveDirection)
+        .Field("_homeAimPointPosition", &PlayerMovement::_homeAimPointPosition)
+        .Field("summaryMoveAxis", &PlayerMovement::summaryMoveAxis)
+        .Field("forwardAnimationAxis", &PlayerMovement::forwardAnimationAxis)
+        .Field("rightAnimationAxis", &PlayerMovement::rightAnimationAxis)
+        .Field("interpolatedMoveAxis", &PlayerMovement::interpolatedMoveAxis)
+        .Field("controlJoystick", &PlayerMovement::controlJoystick)
+        .Field("_forward", &PlayerMovement::_forward)
+        .Field("characterController", &PlayerMovement::characterController)
+        .Field("animator", &PlayerMovement::animator);
+}
+
+namespace {
+// The aim fades in and out at this rate per second.
+constexpr float kAimWeightRate = 3;
+// How far ahead of the rotator the aim point stands.
+constexpr float kAimPointDistance = 10;
+// Rate of the move direction's smoothing per second.
+constexpr float kMoveSmoothing = 10;
+
+Engine::Vec3 Flat(const Engine::Vec3& v) { return {v.x, 0, v.z}; }
+} // namespace
+
+void PlayerMovement::Awake() {
+    instanse_ = this;
+    if (!characterController) characterController = GetGameObject().GetComponent<Engine::CharacterController>();
+    if (AimPoint) _homeAimPointPosition = AimPoint->GetTransform().LocalPosition();
+}
+
+void PlayerMovement::Update() {
+    Hunt();
+    Move();
+}
+
+Engine::GameObject* PlayerMovement::CurrentTarget() const {
+    if (!AimSourse) return nullptr;
+    Engine::GameObject* target = AimSourse->CurrentTarget.Get();
+    return target && !target->IsDestroyPending() ? target : nullptr;
+}
+
+float PlayerMovement::HorizontalAxis() const { return controlJoystick ? controlJoystick->HorizontalAxis() : 0; }
+
+float PlayerMovement::VerticalAxis() const { return controlJoystick ? controlJoystick->VerticalAxis() : 0; }
+
+void PlayerMovement::Hunt() {
+    Engine::Transform& body = GetTransform();
+    float dt = GetWorld().GetTime().DeltaTime();
+
+    if (Engine::GameObject* target = CurrentTarget()) {
+        Engine::Vec3 targetPosition = target->GetTransform().Position();
+
+        // Turn the heading by a share of the angle left, so the body eases onto the target.
+        dir = Engine::Vec3(0);
+        Engine::Vec3 toTarget = Engine::Normalized(targetPosition - body.Position());
+        float angle = Engine::SignedAngle(Engine::Normalized(Flat(body.Forward())), Engine::Normalized(Flat(toTarget)),
+                                          Engine::Vectors::Up);
+        dir.y = angle * dt * BodyRotationSpeed;
+        body.SetEulerAngles(body.EulerAngles() + dir);
+
+        if (multiAimConstrain) {
+            Engine::GameObject* bone = multiAimConstrain->ConstrainedObject();
+            Engine::Vec3 bonePosition = bone ? bone->GetTransform().Position() : body.Position();
+            float facing = glm::dot(body.Forward(), Engine::Normalized(targetPosition - bonePosition));
+            multiAimConstrain->SetWeight(multiAimConstrain->GetWeight() + facing * dt * kAimWeightRate);
+        }
+
+        if (AimRotator) {
+            Engine::Transform& rotator = AimRotator->GetTransform();
+            Engine::Vec3 current = rotator.Forward();
+            Engine::Vec3 wanted = Engine::Normalized(targetPosition - rotator.Position());
+            rotator.SetForward(Engine::LerpUnclamped(current, wanted, AimingSpeed * dt));
+            if (AimPoint)
+                AimPoint->GetTransform().SetLocalPosition(
+                    rotator.LocalPosition() + kAimPointDistance * body.InverseTransformDirection(rotator.Forward()));
+        }
+        return;
+    }
+
+    if (multiAimConstrain) multiAimConstrain->SetWeight(multiAimConstrain->GetWeight() - kAimWeightRate * dt);
+    idleMoveDirection.x = HorizontalAxis();
+    idleMoveDirection.z = VerticalAxis();
+    dir = Engine::MoveTowards(dir, idleMoveDirection, BodyRotationSpeed * dt);
+    RotateForward(dir);
+    if (AimPoint) {
+        Engine::Transform& aim = AimPoint->GetTransform();
+        aim.SetLocalPosition(Engine::Lerp(aim.LocalPosition(), _homeAimPointPosition, AimingSpeed * dt));
+    }
+}
+
+void PlayerMovement::RotateForward(const Engine::Vec3& direction) {
+    Engine::Transform& body = GetTransform();
+    Engine::Vec3 forward = body.Forward();
+    _forward = {forward.x + direction.x, forward.y, forward.z + direction.z};
+    // A stick held exactly against the facing sums to a shorter (or zero) forward on
+    // the same line: the body keeps its heading.
+    body.SetForward(_forward);
+}
+
+void PlayerMovement::Move() {
+    Engine::Transform& body = GetTransform();
+    float dt = GetWorld().GetTime().DeltaTime();
+
+    // Any deflection walks at full speed: the stick sets only the direction.
+    summaryMoveAxis = Engine::Normalized(Engine::Vec3(HorizontalAxis(), 0, VerticalAxis()));
+    interpolatedMoveAxis = Engine::Lerp(interpolatedMoveAxis, summaryMoveAxis, dt * kMoveSmoothing);
+
+    PlayerStatsConfig::Stat stat = Config ? Config->CurrentStat() : PlayerStatsConfig::Stat{0, 0};
+    if (characterController) characterController->Move(interpolatedMoveAxis * dt * stat.speed);
+
+    Engine::Vec3 animated = interpolatedMoveAxis * stat.animationSpeed;
+    forwardAnimationAxis = glm::dot(body.Forward(), animated);
+    rightAnimationAxis = glm::dot(body.Right(), animated);
+    if (animator) {
+        animator->SetFloat("Vertical", forwardAnimationAxis);
+        animator->SetFloat("Horizontal", rightAnimationAxis);
+    }
+}
+
+} // namespace Player
