@@ -4,21 +4,20 @@
 
 namespace Player {
 
-void PlayerStatsConfig::Stat::Describe(Engine::TypeBuilder<Stat>& type) {
-    type.Field("speed", &Stat::speed).Field("animationSpeed", &Stat::animationSpeed);
+void PlayerStatsConfigStat::Describe(Engine::TypeBuilder<PlayerStatsConfigStat>& type) {
+    type.Field("speed", &PlayerStatsConfigStat::speed).Field("animationSpeed", &PlayerStatsConfigStat::animationSpeed);
 }
 
-void PlayerStatsConfig::Data::Describe(Engine::TypeBuilder<Data>& type) {
-    type.Field("currentStat", &Data::currentStat);
+void PlayerStatsConfigData::Describe(Engine::TypeBuilder<PlayerStatsConfigData>& type) {
+    type.Field("currentStat", &PlayerStatsConfigData::currentStat);
 }
 
 void PlayerStatsConfig::Describe(Engine::TypeBuilder<PlayerStatsConfig>& type) {
     type.Field("DefaultStat", &PlayerStatsConfig::DefaultStat)
         .Field("Stats", &PlayerStatsConfig::Stats)
-        .Field("StatChangedEvent", &PlayerStatsConfig::StatChangedEvent)
-        .Field("ID", &PlayerStatsConfig::ID)
-        .Field("_Data", &PlayerStatsConfig::_Data)
-        .Operation("SetStat", &PlayerStatsConfig::SetStat);
+        .Field("StatChangedEvent", &PlayerStatsConfig::StatChangedEvent);
+    DescribeSaveable(type);
+    type.Operation("SetStat", &PlayerStatsConfig::SetStat);
 }
 
 void PlayerStatsConfig::OnEnable() { _Data.currentStat = DefaultStat; }
@@ -28,6 +27,7 @@ void PlayerStatsConfig::SetStat(int cursor) {
     if (cursor < 0 || static_cast<std::size_t>(cursor) >= Stats.size()) return;
     _Data.currentStat = Stats[static_cast<std::size_t>(cursor)];
     StatChangedEvent.Invoke();
+    Registrate();
 }
 
 } // namespace Player

@@ -3,8 +3,8 @@
 // force. The row in force is saved; buying a hero upgrade selects a row by index.
 #include "engine/scene/Asset.hpp"
 #include "engine/scene/Event.hpp"
+#include "game/persistence/Saveable.hpp"
 
-#include <string>
 #include <vector>
 
 namespace Engine {
@@ -13,17 +13,24 @@ template <class T> class TypeBuilder;
 
 namespace Player {
 
-class PlayerStatsConfig : public Engine::Asset {
+// One row of the table (PlayerStatsConfig::Stat).
+struct PlayerStatsConfigStat {
+    float speed = 0;          // walking speed at full stick, units per second
+    float animationSpeed = 0; // multiplier of the walking animation
+    static void Describe(Engine::TypeBuilder<PlayerStatsConfigStat>& type);
+};
+
+// The saved record (PlayerStatsConfig::Data).
+struct PlayerStatsConfigData {
+    PlayerStatsConfigStat currentStat;
+    static void Describe(Engine::TypeBuilder<PlayerStatsConfigData>& type);
+};
+
+class PlayerStatsConfig
+    : public Engine::Asset,
+      public Game::SaveLoadSystem::Saveable<PlayerStatsConfig, PlayerStatsConfigData, PlayerStatsConfigStat> {
 public:
-    struct Stat {
-        static void Describe(Engine::TypeBuilder<Stat>& type);
-        float speed = 0;          // walking speed at full stick, units per second
-        float animationSpeed = 0; // multiplier of the walking animation
-    };
-    struct Data {
-        static void Describe(Engine::TypeBuilder<Data>& type);
-        Stat currentStat;
-    };
+    using Stat = PlayerStatsConfigStat;
 
     static void Describe(Engine::TypeBuilder<PlayerStatsConfig>& type);
 
@@ -33,8 +40,10 @@ public:
     // asset for saving. An index outside the list changes nothing.
     void SetStat(int cursor);
 
-    // When the asset is loaded: the default row is in force (nothing raised or saved).
+    // When the asset is loaded: the default row is in force; nothing is raised or registered.
     void OnEnable() override;
+    // Between a load replacing the record and registering: listeners see the loaded row.
+    void OnDataLoaded() { StatChangedEvent.Invoke(); }
 
     // Raised after the row in force changed or was loaded.
     Engine::Event<> StatChangedEvent;
@@ -42,8 +51,6 @@ public:
 private:
     Stat DefaultStat;
     std::vector<Stat> Stats;
-    std::string ID;
-    Data _Data;
 };
 
 } // namespace Player
