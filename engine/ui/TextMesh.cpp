@@ -1,6 +1,8 @@
 #include "engine/ui/TextMesh.hpp"
 
+#include "engine/core/World.hpp"
 #include "engine/scene/TypeBuilder.hpp"
+#include "engine/ui/UISystem.hpp"
 
 namespace Engine {
 
@@ -10,6 +12,12 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& type) {
         .Field("color", &TextMesh::color_)
         .Field("alignment", &TextMesh::alignment_)
         .Operation("SetText", &TextMesh::SetText);
+}
+
+void TextMesh::OnEnable() { GetWorld().System<UISystem>().Add(*this); }
+
+void TextMesh::OnDisable() {
+    if (UISystem* ui = GetWorld().FindSystem<UISystem>()) ui->Remove(*this);
 }
 
 } // namespace Engine

@@ -25,6 +25,9 @@ public:
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     std::string text_;
     float characterSize_ = 1;

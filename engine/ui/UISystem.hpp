@@ -13,6 +13,7 @@ namespace Engine {
 
 class Camera;
 class Canvas;
+class TextMesh;
 
 class UISystem : public WorldSystem {
 public:
@@ -27,9 +28,12 @@ public:
     void Remove(Camera& camera) { cameras_.Remove(camera); }
     void Add(Canvas& canvas) { canvases_.Add(canvas); }
     void Remove(Canvas& canvas) { canvases_.Remove(canvas); }
-    // Enabled cameras and canvases in the order they were enabled (for drawing and routing).
+    void Add(TextMesh& text) { textMeshes_.Add(text); }
+    void Remove(TextMesh& text) { textMeshes_.Remove(text); }
+    // Enabled cameras, canvases and text meshes in the order they were enabled (for drawing and routing).
     const std::vector<Camera*>& Cameras() const { return cameras_.Items(); }
     const std::vector<Canvas*>& Canvases() const { return canvases_.Items(); }
+    const std::vector<TextMesh*>& TextMeshes() const { return textMeshes_.Items(); }
 
     PointerRouter& Pointers() { return router_; }
 
@@ -40,6 +44,7 @@ private:
     int height_ = 720;
     ComponentList<Camera> cameras_;
     ComponentList<Canvas> canvases_;
+    ComponentList<TextMesh> textMeshes_;
     PointerRouter router_;
 };
 
