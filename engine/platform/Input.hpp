@@ -6,8 +6,9 @@
 // visible to the user interface's routing (engine/ui/EventSystem.hpp).
 //
 //   GetKey        true while a key is held
-//   GetKeyDown    true during exactly one frame: the one whose input point saw it go down
-//   GetKeyUp      true during exactly one frame: the one whose input point saw it go up
+//   GetKeyDown    true in exactly one frame's updates: from the input point that saw
+//                 the key go down until the next frame's input point
+//   GetKeyUp      the same for the key going up
 //   GetAxis       "Horizontal" (A/D, left/right arrows) and "Vertical" (S/W,
 //                 down/up arrows): moves towards the pressed value (-1, 0 or 1) at
 //                 3 per second, back to 0 at 3 per second when released, and
