@@ -38,7 +38,10 @@ Vec2 RectTransform::AnchorReference() const {
     return low + (high - low) * pivot_;
 }
 
-Vec2 RectTransform::AnchoredPosition() const { return Vec2(GetTransform().LocalPosition()) - AnchorReference(); }
+Vec2 RectTransform::AnchoredPosition() const {
+    anchoredPosition_ = Vec2(GetTransform().LocalPosition()) - AnchorReference();
+    return anchoredPosition_;
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
     anchoredPosition_ = position;

@@ -63,7 +63,9 @@ private:
     Vec2 anchorMax_{0.5f};
     Vec2 pivot_{0.5f};
     Vec2 sizeDelta_{100};
-    Vec2 anchoredPosition_{0}; // what data gave; the transform holds the live value
+    // What data gave, applied at wake; afterwards the transform holds the live
+    // value, copied back here whenever it is read.
+    mutable Vec2 anchoredPosition_{0};
 };
 
 } // namespace Engine
