@@ -1,9 +1,6 @@
 #include "game/player/PlayerMovement.hpp"
 
-#include "engine/animation/MultiAimConstraint.hpp"
-#include "engine/physics/CharacterController.hpp"
-#include "game/combat/PlayerDamage.hpp"
-#include "tests/game/player/JoystickRig.hpp"
+#include "tests/game/player/HeroRig.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +12,12 @@ using Engine::Vec3;
 using Player::PlayerMovement;
 using Player::PlayerStatsConfig;
 using PlayerTest::GetField;
+using PlayerTest::HeroRig;
 using PlayerTest::SetField;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = PlayerTest::HeroRig::kFrame;
 constexpr float kDegrees = 180 / 3.14159265f;
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
@@ -33,75 +31,6 @@ float Yaw(const Engine::Transform& transform) {
     float yaw = transform.EulerAngles().y;
     return yaw > 180 ? yaw - 360 : yaw;
 }
-
-struct HeroOptions {
-    PlayerStatsConfig::Stat stat{5, 2};
-    float aimingSpeed = 1;
-    float bodyRotationSpeed = 1;
-};
-
-// The hero as a level holds it: stats, the stick, the attack component with
-// its target, the aim rig (a spine bone, the aim rotator and the aim point).
-struct HeroRig {
-    Engine::World world;
-    PlayerTest::JoystickRig stick{world};
-    PlayerStatsConfig& stats;
-    Engine::GameObject& hero;
-    Engine::GameObject& spine;
-    Engine::GameObject& aimRotator;
-    Engine::GameObject& aimPoint;
-    Engine::Animator& animator;
-    Engine::MultiAimConstraint& aim;
-    PlayerDamage& attack;
-    PlayerMovement& movement;
-    Engine::GameObject* target = nullptr;
-
-    static constexpr Vec3 kAimHome{0, 1.5f, 10};
-
-    explicit HeroRig(HeroOptions options = {})
-        : stats(PlayerTest::AddStats(world, options.stat)), hero(world.CreateGameObject("Hero")),
-          spine(Child("Spine", {0, 1.2f, 0})), aimRotator(Child("AimRotator", {0, 1.5f, 0})),
-          aimPoint(Child("AimPoint", kAimHome)), animator(PlayerTest::AddHeroAnimator(hero)),
-          aim(hero.AddComponent<Engine::MultiAimConstraint>()), attack(hero.AddComponent<PlayerDamage>()),
-          movement(AddMovement(options)) {
-        aim.SetConstrainedObject(&spine);
-        aim.SetSourceObject(&aimPoint);
-        aim.SetWeight(0);
-        world.Step(kFrame); // the stick's first frame hides its body
-    }
-
-    Engine::GameObject& Child(const char* name, Vec3 localPosition) {
-        Engine::GameObject& child = world.CreateGameObject(name, hero.GetTransform());
-        child.GetTransform().SetLocalPosition(localPosition);
-        return child;
-    }
-    PlayerMovement& AddMovement(const HeroOptions& options) {
-        hero.SetActive(false);
-        hero.AddComponent<Engine::CharacterController>();
-        auto& component = hero.AddComponent<PlayerMovement>();
-        SetField(component, "Config", Engine::Ref<PlayerStatsConfig>(stats));
-        SetField(component, "multiAimConstrain", Engine::Ref<Engine::MultiAimConstraint>(aim));
-        SetField(component, "AimSourse", Engine::Ref<PlayerDamage>(attack));
-        SetField(component, "AimPoint", Engine::Ref<Engine::GameObject>(aimPoint));
-        SetField(component, "AimRotator", Engine::Ref<Engine::GameObject>(aimRotator));
-        SetField(component, "AimingSpeed", options.aimingSpeed);
-        SetField(component, "BodyRotationSpeed", options.bodyRotationSpeed);
-        SetField(component, "controlJoystick", Engine::Ref<Game::ControlSystem::FloatingJoystick>(stick.joystick));
-        SetField(component, "animator", Engine::Ref<Engine::Animator>(animator));
-        hero.SetActive(true);
-        return component;
-    }
-    void Target(Vec3 position) {
-        if (!target) target = &world.CreateGameObject("Enemy");
-        target->GetTransform().SetPosition(position);
-        attack.CurrentTarget = target;
-    }
-    void Frames(int count, float dt = kFrame) { PlayerTest::StepFrames(world, count, dt); }
-    Engine::Transform& Body() { return hero.GetTransform(); }
-    Vec3 Smoothed() { return GetField<Vec3>(movement, "interpolatedMoveAxis"); }
-    float Vertical() const { return animator.GetFloat("Vertical"); }
-    float Horizontal() const { return animator.GetFloat("Horizontal"); }
-};
 
 } // namespace
 
