@@ -65,42 +65,44 @@ float PlayerMovement::HorizontalAxis() const { return controlJoystick ? controlJ
 float PlayerMovement::VerticalAxis() const { return controlJoystick ? controlJoystick->VerticalAxis() : 0; }
 
 void PlayerMovement::Hunt() {
-    Engine::Transform& body = GetTransform();
     float dt = GetWorld().GetTime().DeltaTime();
+    if (Engine::GameObject* target = CurrentTarget()) HuntTarget(target->GetTransform().Position(), dt);
+    else HuntFree(dt);
+}
 
-    if (Engine::GameObject* target = CurrentTarget()) {
-        Engine::Vec3 targetPosition = target->GetTransform().Position();
+void PlayerMovement::HuntTarget(const Engine::Vec3& targetPosition, float dt) {
+    Engine::Transform& body = GetTransform();
 
-        // Turn the heading by a share of the angle left, so the body eases onto the target.
-        dir = Engine::Vec3(0);
-        Engine::Vec3 toTarget = Engine::Normalized(targetPosition - body.Position());
-        float angle = Engine::SignedAngle(Engine::Normalized(Flat(body.Forward())), Engine::Normalized(Flat(toTarget)),
-                                          Engine::Vectors::Up);
-        dir.y = angle * dt * BodyRotationSpeed;
-        body.SetEulerAngles(body.EulerAngles() + dir);
+    // Turn the heading by a share of the angle left, so the body eases onto the target.
+    dir = Engine::Vec3(0);
+    Engine::Vec3 toTarget = Engine::Normalized(targetPosition - body.Position());
+    float angle = Engine::SignedAngle(Engine::Normalized(Flat(body.Forward())), Engine::Normalized(Flat(toTarget)),
+                                      Engine::Vectors::Up);
+    dir.y = angle * dt * BodyRotationSpeed;
+    body.SetEulerAngles(body.EulerAngles() + dir);
 
-        if (multiAimConstrain) {
-            Engine::GameObject* bone = multiAimConstrain->ConstrainedObject();
-            Engine::Vec3 bonePosition = bone ? bone->GetTransform().Position() : body.Position();
-            float facing = glm::dot(body.Forward(), Engine::Normalized(targetPosition - bonePosition));
-            multiAimConstrain->SetWeight(multiAimConstrain->GetWeight() + facing * dt * kAimWeightRate);
-        }
-
-        if (AimRotator) {
-            Engine::Transform& rotator = AimRotator->GetTransform();
-            Engine::Vec3 current = rotator.Forward();
-            Engine::Vec3 wanted = Engine::Normalized(targetPosition - rotator.Position());
-            rotator.SetForward(Engine::LerpUnclamped(current, wanted, AimingSpeed * dt));
-            if (AimPoint)
-                AimPoint->GetTransform().SetLocalPosition(
-                    rotator.LocalPosition() + kAimPointDistance * body.InverseTransformDirection(rotator.Forward()));
-        }
-        return;
+    // The aim fades in while the target is ahead of the bone, out while it is behind.
+    if (multiAimConstrain) {
+        Engine::GameObject* bone = multiAimConstrain->ConstrainedObject();
+        Engine::Vec3 bonePosition = bone ? bone->GetTransform().Position() : body.Position();
+        float facing = glm::dot(body.Forward(), Engine::Normalized(targetPosition - bonePosition));
+        multiAimConstrain->SetWeight(multiAimConstrain->GetWeight() + facing * dt * kAimWeightRate);
     }
 
+    if (!AimRotator) return;
+    Engine::Transform& rotator = AimRotator->GetTransform();
+    Engine::Vec3 wanted = Engine::Normalized(targetPosition - rotator.Position());
+    rotator.SetForward(Engine::LerpUnclamped(rotator.Forward(), wanted, AimingSpeed * dt));
+    if (AimPoint)
+        AimPoint->GetTransform().SetLocalPosition(
+            rotator.LocalPosition() + kAimPointDistance * body.InverseTransformDirection(rotator.Forward()));
+}
+
+void PlayerMovement::HuntFree(float dt) {
     if (multiAimConstrain) multiAimConstrain->SetWeight(multiAimConstrain->GetWeight() - kAimWeightRate * dt);
     idleMoveDirection.x = HorizontalAxis();
     idleMoveDirection.z = VerticalAxis();
+    // The turn grows while the stick is held and runs out briefly after release.
     dir = Engine::MoveTowards(dir, idleMoveDirection, BodyRotationSpeed * dt);
     RotateForward(dir);
     if (AimPoint) {

@@ -36,7 +36,11 @@ public:
     Engine::Vec3 idleMoveDirection{0};
 
 private:
+    // Turns the body and the aim: towards the attack target, or after the stick.
     void Hunt();
+    void HuntTarget(const Engine::Vec3& targetPosition, float dt);
+    void HuntFree(float dt);
+    // Walks in the smoothed stick direction and drives the walking animation.
     void Move();
     void RotateForward(const Engine::Vec3& direction);
     // The attack target's object, or none when there is no attack component or target.
