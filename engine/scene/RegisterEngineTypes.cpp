@@ -2,6 +2,7 @@
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
 #include "engine/effects/RegisterEffectsTypes.hpp"
+#include "engine/graphics/RegisterGraphicsTypes.hpp"
 #include "engine/navigation/RegisterNavigationTypes.hpp"
 #include "engine/physics/RegisterPhysicsTypes.hpp"
 #include "engine/scene/RegisterSceneTypes.hpp"
@@ -17,6 +18,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterUITypes(registry);
     RegisterEffectsTypes(registry);
+    RegisterGraphicsTypes(registry);
 }
 
 } // namespace Engine

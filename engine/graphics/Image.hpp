@@ -1,0 +1,19 @@
+#pragma once
+// An RGBA picture in memory, rows from the top, and its PNG form.
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // 4 bytes per pixel, width x height, top row first
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// The PNG file of an image; empty for an empty image.
+std::vector<std::uint8_t> EncodePng(const Image& image);
+
+} // namespace Engine

@@ -1,0 +1,33 @@
+#include "engine/graphics/MeshRenderer.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/graphics/GraphicsSystem.hpp"
+#include "engine/scene/TypeBuilder.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine {
+
+Mat4 MeshRenderer::MeshToWorld() const {
+    Mat4 local = glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
+    return GetTransform().LocalToWorld() * local;
+}
+
+void MeshRenderer::OnEnable() { GetWorld().System<GraphicsSystem>().Add(*this); }
+
+void MeshRenderer::OnDisable() {
+    if (GraphicsSystem* graphics = GetWorld().FindSystem<GraphicsSystem>()) graphics->Remove(*this);
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.Field("mesh", &MeshRenderer::mesh)
+        .Field("color", &MeshRenderer::color)
+        .Field("castShadow", &MeshRenderer::castShadow)
+        .Field("offset", &MeshRenderer::offset)
+        .Field("rotation", &MeshRenderer::rotation)
+        .Field("scale", &MeshRenderer::scale)
+        .Operation("SetColor", &MeshRenderer::SetColor);
+}
+
+} // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+// Draws one of the built-in meshes on its object in a flat colour. The mesh
+// sits at `offset` from the object, turned by `rotation` (Euler degrees) and
+// sized by `scale`, all in the object's local space, so that one object can
+// carry a shape that does not fill its transform (a roof on a hut, a blade on
+// a handle). With `castShadow` a round shadow lies on the ground under it;
+// scene data sets it on things that move (the hero, enemies, carried chests).
+#include "engine/core/Component.hpp"
+#include "engine/graphics/MeshKind.hpp"
+#include "engine/math/Color.hpp"
+#include "engine/math/MathUtil.hpp"
+
+namespace Engine {
+
+template <class T> class TypeBuilder;
+
+class MeshRenderer : public Behaviour {
+public:
+    MeshKind Mesh() const { return mesh; }
+    const Color& GetColor() const { return color; }
+    bool CastShadow() const { return castShadow; }
+    const Vec3& Offset() const { return offset; }
+    const Vec3& Rotation() const { return rotation; }
+    const Vec3& Scale() const { return scale; }
+
+    void SetMesh(MeshKind kind) { mesh = kind; }
+    void SetColor(const Color& value) { color = value; }
+    void SetCastShadow(bool value) { castShadow = value; }
+    void SetOffset(const Vec3& value) { offset = value; }
+    void SetRotation(const Vec3& degrees) { rotation = degrees; }
+    void SetScale(const Vec3& value) { scale = value; }
+
+    // Local space of the mesh to world space: the object's placement, then offset, rotation and scale.
+    Mat4 MeshToWorld() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe(TypeBuilder<MeshRenderer>& type);
+
+private:
+    MeshKind mesh = MeshKind::Box;
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    bool castShadow = false;
+    Vec3 offset{0};
+    Vec3 rotation{0};
+    Vec3 scale{1};
+};
+
+} // namespace Engine

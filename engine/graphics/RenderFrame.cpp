@@ -1,0 +1,17 @@
+#include "engine/graphics/RenderFrame.hpp"
+
+namespace Engine {
+
+std::size_t RenderFrame::MeshCount() const {
+    std::size_t count = 0;
+    for (const auto& list : meshes) count += list.size();
+    return count;
+}
+
+void RenderFrame::Clear() {
+    for (auto& list : meshes) list.clear();
+    worldQuads.clear();
+    overlayQuads.clear();
+}
+
+} // namespace Engine

@@ -1,0 +1,65 @@
+#include "engine/graphics/SceneCollector.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/graphics/DirectionalLight.hpp"
+#include "engine/graphics/GraphicsSystem.hpp"
+#include "engine/graphics/MeshGeometry.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace Engine {
+
+SceneCollector::SceneCollector() {
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(kind));
+        meshBounds_[kind] = {geometry.boundsMin, geometry.boundsMax};
+    }
+}
+
+void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainter& painter) const {
+    frame.light = LightSetup{};
+    float groundHeight = 0;
+    const GraphicsSystem* graphics = world.FindSystem<GraphicsSystem>();
+    if (!graphics) return;
+    if (const DirectionalLight* light = graphics->MainLight()) {
+        Vec3 direction = Normalized(light->Direction());
+        if (direction != Vectors::Zero) frame.light.direction = direction;
+        frame.light.color = light->GetColor();
+        frame.light.intensity = light->Intensity();
+        frame.light.ambient = light->Ambient();
+        groundHeight = light->GroundHeight();
+    }
+
+    for (const MeshRenderer* renderer : graphics->Renderers()) {
+        Mat4 meshToWorld = renderer->MeshToWorld();
+        glm::mat3 linear(meshToWorld);
+        // A mesh squashed flat on some axis shows nothing and has no normals.
+        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+        frame.Meshes(renderer->Mesh())
+            .push_back({meshToWorld, glm::transpose(glm::inverse(linear)), renderer->GetColor()});
+        if (!renderer->CastShadow()) continue;
+
+        // The world box of the mesh's eight corners.
+        const Bounds& local = meshBounds_[static_cast<std::size_t>(renderer->Mesh())];
+        Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 point((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
+                       (corner & 4) ? local.max.z : local.min.z);
+            Vec3 world = Vec3(meshToWorld * Vec4(point, 1));
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
+        float height = low.y - groundHeight;
+        if (height < -kShadowLift) continue;
+        float fade = 1 - std::max(height, 0.0f) / kShadowFadeHeight;
+        if (fade <= 0) continue;
+        float radius = 0.5f * kShadowSpread * std::max(high.x - low.x, high.z - low.z);
+        Vec3 centre = 0.5f * (low + high);
+        painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius, kShadowStrength * fade);
+    }
+}
+
+} // namespace Engine

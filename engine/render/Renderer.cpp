@@ -1,0 +1,255 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/graphics/MeshGeometry.hpp"
+#include "engine/render/Shaders.hpp"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+void Attribute(GLuint location, GLint components, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, divisor);
+}
+
+// Replaces a stream buffer's content; orphans the old storage so that the driver need not wait for it.
+template <class T> void Stream(GLuint buffer, const std::vector<T>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+}
+
+// Colour blends over what is there; the window's alpha stays opaque.
+void BlendOver() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
+Vec3 Rgb(const Color& color) { return {color.r, color.g, color.b}; }
+
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+    auto mesh = GlProgram::Build("mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, error);
+    if (!mesh) return nullptr;
+    auto world = GlProgram::Build("world quad", Shaders::kWorldVertex, Shaders::kWorldFragment, error);
+    if (!world) return nullptr;
+    auto overlay = GlProgram::Build("overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment, error);
+    if (!overlay) return nullptr;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(*mesh), std::move(*world), std::move(*overlay)));
+}
+
+Renderer::Renderer(GlProgram mesh, GlProgram world, GlProgram overlay)
+    : meshProgram_(std::move(mesh)), worldProgram_(std::move(world)), overlayProgram_(std::move(overlay)) {
+    CreateMeshes();
+    CreateBatches();
+    // Until a font arrives, glyphs sample an empty texture.
+    const std::uint8_t none = 0;
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+Renderer::~Renderer() {
+    for (GpuMesh& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+        const GLuint buffers[] = {mesh.vertices, mesh.indices, mesh.instances};
+        glDeleteBuffers(3, buffers);
+    }
+    for (QuadBatch* batch : {&world_, &overlay_}) {
+        glDeleteVertexArrays(1, &batch->vertexArray);
+        glDeleteBuffers(1, &batch->vertices);
+    }
+    glDeleteBuffers(1, &quadIndices_);
+    glDeleteTextures(1, &fontTexture_);
+}
+
+void Renderer::CreateMeshes() {
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(kind));
+        GpuMesh& mesh = meshes_[kind];
+        mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glBindVertexArray(mesh.vertexArray);
+
+        glGenBuffers(1, &mesh.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
+                     geometry.vertices.data(), GL_STATIC_DRAW);
+        Attribute(Shaders::kMeshPosition, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        Attribute(Shaders::kMeshNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+
+        glGenBuffers(1, &mesh.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
+                     geometry.indices.data(), GL_STATIC_DRAW);
+
+        // One instance: model matrix (4 columns), normal matrix (3 columns), colour.
+        glGenBuffers(1, &mesh.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+        constexpr GLsizei stride = sizeof(MeshInstance);
+        for (GLuint column = 0; column < 4; ++column)
+            Attribute(Shaders::kMeshModel + column, 4, stride,
+                      offsetof(MeshInstance, meshToWorld) + column * sizeof(Vec4), 1);
+        for (GLuint column = 0; column < 3; ++column)
+            Attribute(Shaders::kMeshNormalMatrix + column, 3, stride,
+                      offsetof(MeshInstance, normalToWorld) + column * sizeof(Vec3), 1);
+        Attribute(Shaders::kMeshColor, 4, stride, offsetof(MeshInstance, color), 1);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::CreateBatches() {
+    glGenBuffers(1, &quadIndices_);
+
+    glGenVertexArrays(1, &world_.vertexArray);
+    glBindVertexArray(world_.vertexArray);
+    glGenBuffers(1, &world_.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, world_.vertices);
+    constexpr GLsizei worldStride = sizeof(WorldVertex);
+    Attribute(0, 3, worldStride, offsetof(WorldVertex, position));
+    Attribute(1, 2, worldStride, offsetof(WorldVertex, uv));
+    Attribute(2, 4, worldStride, offsetof(WorldVertex, color));
+    Attribute(3, 1, worldStride, offsetof(WorldVertex, shape));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+
+    glGenVertexArrays(1, &overlay_.vertexArray);
+    glBindVertexArray(overlay_.vertexArray);
+    glGenBuffers(1, &overlay_.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, overlay_.vertices);
+    constexpr GLsizei overlayStride = sizeof(OverlayVertex);
+    Attribute(0, 2, overlayStride, offsetof(OverlayVertex, position));
+    Attribute(1, 2, overlayStride, offsetof(OverlayVertex, uv));
+    Attribute(2, 4, overlayStride, offsetof(OverlayVertex, color));
+    Attribute(3, 2, overlayStride, offsetof(OverlayVertex, shape));
+    Attribute(4, 4, overlayStride, offsetof(OverlayVertex, radial));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    glBindVertexArray(0);
+}
+
+void Renderer::EnsureQuadIndices(std::size_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    std::size_t capacity = quadIndexCapacity_ ? quadIndexCapacity_ : 1024;
+    while (capacity < quads) capacity *= 2;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(capacity * 6);
+    for (std::uint32_t quad = 0; quad < capacity; ++quad)
+        for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(quad * 4 + corner);
+    // The element buffer belongs to both batches' vertex arrays; bind through one of them.
+    glBindVertexArray(world_.vertexArray);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    quadIndexCapacity_ = capacity;
+}
+
+void Renderer::SetFont(const FontAtlas& font) {
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Renderer::Draw(const RenderFrame& frame) {
+    glViewport(0, 0, static_cast<GLsizei>(frame.viewportSize.x), static_cast<GLsizei>(frame.viewportSize.y));
+    glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    EnsureQuadIndices(std::max(frame.worldQuads.size(), frame.overlayQuads.size()) / 4);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    DrawMeshes(frame);
+    DrawWorldQuads(frame);
+    DrawOverlay(frame);
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawMeshes(const RenderFrame& frame) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our meshes wind outward by the cross product; in a left-handed world that is clockwise on screen.
+    glFrontFace(GL_CW);
+    meshProgram_.Use();
+    Mat4 viewProjection = frame.camera.ViewProjection();
+    glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    Vec3 direction = frame.light.direction;
+    Vec3 light = Rgb(frame.light.color) * frame.light.intensity;
+    Vec3 ambient = Rgb(frame.light.ambient);
+    glUniform3fv(meshProgram_.Uniform("uLightDirection"), 1, &direction.x);
+    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, &light.x);
+    glUniform3fv(meshProgram_.Uniform("uAmbient"), 1, &ambient.x);
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        const auto& instances = frame.meshes[kind];
+        if (instances.empty()) continue;
+        const GpuMesh& mesh = meshes_[kind];
+        glBindVertexArray(mesh.vertexArray);
+        Stream(mesh.instances, instances);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawWorldQuads(const RenderFrame& frame) {
+    if (frame.worldQuads.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    BlendOver();
+    worldProgram_.Use();
+    Mat4 viewProjection = frame.camera.ViewProjection();
+    glUniformMatrix4fv(worldProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1i(worldProgram_.Uniform("uFont"), 0);
+    glBindVertexArray(world_.vertexArray);
+    Stream(world_.vertices, frame.worldQuads);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.worldQuads.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawOverlay(const RenderFrame& frame) {
+    if (frame.overlayQuads.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    BlendOver();
+    overlayProgram_.Use();
+    glUniform2f(overlayProgram_.Uniform("uViewport"), frame.viewportSize.x, frame.viewportSize.y);
+    glUniform1i(overlayProgram_.Uniform("uFont"), 0);
+    glBindVertexArray(overlay_.vertexArray);
+    Stream(overlay_.vertices, frame.overlayQuads);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.overlayQuads.size() / 4 * 6), GL_UNSIGNED_INT,
+                   nullptr);
+}
+
+Image Renderer::ReadFrame(int width, int height) const {
+    Image image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+    return image;
+}
+
+} // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+// Draws a RenderFrame with OpenGL 3.3 core into the current context's back
+// buffer: the lit meshes (one instanced draw per mesh kind), then the world
+// quads (shadows, puffs, world text) blended over them, then the screen
+// overlay. Needs a current context (Window makes one); not copyable.
+#include "engine/graphics/FontAtlas.hpp"
+#include "engine/graphics/Image.hpp"
+#include "engine/graphics/MeshKind.hpp"
+#include "engine/graphics/RenderFrame.hpp"
+#include "engine/render/GlProgram.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class Renderer {
+public:
+    // Builds the shaders and the six meshes; nullptr with the reason in `error` on failure.
+    static std::unique_ptr<Renderer> Create(std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Uploads the font whose atlas coordinates the frame's glyphs use.
+    void SetFont(const FontAtlas& font);
+
+    void Draw(const RenderFrame& frame);
+
+    // The pixels of the last drawn frame (call after Draw, before the buffers are swapped).
+    Image ReadFrame(int width, int height) const;
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLuint instances = 0;
+        GLsizei indexCount = 0;
+    };
+    struct QuadBatch {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+    };
+
+    Renderer(GlProgram mesh, GlProgram world, GlProgram overlay);
+    void CreateMeshes();
+    void CreateBatches();
+    void EnsureQuadIndices(std::size_t quads);
+    void DrawMeshes(const RenderFrame& frame);
+    void DrawWorldQuads(const RenderFrame& frame);
+    void DrawOverlay(const RenderFrame& frame);
+
+    GlProgram meshProgram_;
+    GlProgram worldProgram_;
+    GlProgram overlayProgram_;
+    std::array<GpuMesh, kMeshKindCount> meshes_{};
+    QuadBatch world_;
+    QuadBatch overlay_;
+    GLuint quadIndices_ = 0;
+    std::size_t quadIndexCapacity_ = 0; // quads the index buffer covers
+    GLuint fontTexture_ = 0;
+};
+
+} // namespace Engine

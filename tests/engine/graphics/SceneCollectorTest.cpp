@@ -1,0 +1,178 @@
+#include "engine/graphics/SceneCollector.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/graphics/DirectionalLight.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+class SceneCollectorTest : public ::testing::Test {
+protected:
+    World world;
+    Scene& scene = world.CreateScene("Main");
+    RenderFrame frame;
+    FramePainter painter{frame, nullptr};
+    SceneCollector collector;
+
+    MeshRenderer& AddShape(const char* name, MeshKind kind, Vec3 position = Vec3(0)) {
+        GameObject& object = world.CreateGameObject(name);
+        object.GetTransform().SetPosition(position);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMesh(kind);
+        return renderer;
+    }
+    void Collect() {
+        frame.Clear();
+        collector.Collect(world, frame, painter);
+    }
+    Vec3 MeshPoint(const MeshInstance& instance, Vec3 local) const {
+        return Vec3(instance.meshToWorld * Vec4(local, 1));
+    }
+};
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
+    EXPECT_NEAR(glm::distance(actual, expected), 0, 1e-4f)
+        << what << ": " << actual.x << " " << actual.y << " " << actual.z;
+}
+
+TEST_F(SceneCollectorTest, OnlyEnabledRenderersOfActiveObjectsAreDrawnGroupedByKind) {
+    MeshRenderer& box = AddShape("Box", MeshKind::Box);
+    MeshRenderer& sphere = AddShape("Sphere", MeshKind::Sphere);
+    MeshRenderer& cone = AddShape("Cone", MeshKind::Cone);
+    AddShape("Box2", MeshKind::Box);
+    sphere.SetEnabled(false);
+    cone.GetGameObject().SetActive(false);
+    Collect();
+    EXPECT_EQ(frame.Meshes(MeshKind::Box).size(), 2u);
+    EXPECT_EQ(frame.Meshes(MeshKind::Sphere).size(), 0u);
+    EXPECT_EQ(frame.Meshes(MeshKind::Cone).size(), 0u);
+
+    sphere.SetEnabled(true);
+    cone.GetGameObject().SetActive(true);
+    world.Destroy(box.GetGameObject());
+    world.Step(0.016f);
+    Collect();
+    EXPECT_EQ(frame.Meshes(MeshKind::Box).size(), 1u);
+    EXPECT_EQ(frame.Meshes(MeshKind::Sphere).size(), 1u);
+    EXPECT_EQ(frame.Meshes(MeshKind::Cone).size(), 1u);
+    EXPECT_EQ(frame.MeshCount(), 3u);
+}
+
+TEST_F(SceneCollectorTest, TheMeshSitsAtItsOffsetRotationAndScaleInsideItsObject) {
+    MeshRenderer& roof = AddShape("Hut", MeshKind::Cone, {2, 0, 0});
+    Transform& hut = roof.GetTransform();
+    hut.SetEulerAngles({0, 90, 0}); // the hut's +Z points along world +X
+    hut.SetLocalScale(Vec3(2));
+    roof.SetOffset({0, 0, 1});
+    roof.SetRotation({0, -90, 0}); // turned back: the roof's +Z points along world +Z
+    roof.SetScale({1, 3, 1});
+    roof.SetColor({0.5f, 0.2f, 0.1f, 1});
+    Collect();
+    ASSERT_EQ(frame.Meshes(MeshKind::Cone).size(), 1u);
+    const MeshInstance& instance = frame.Meshes(MeshKind::Cone).front();
+    // Tip of the cone (0, 0.5, 0): stretched to 1.5, moved to the offset, doubled, turned, moved.
+    ExpectNear(MeshPoint(instance, {0, 0.5f, 0}), {4, 3, 0}, "tip");
+    ExpectNear(MeshPoint(instance, {0, 0, 0.5f}) - MeshPoint(instance, {0, 0, 0}), {0, 0, 1}, "mesh forward");
+    ExpectNear(glm::normalize(instance.normalToWorld * Vec3(0, 0, 1)), {0, 0, 1}, "normal of the front");
+    // Normals stay perpendicular under uneven scale: a slanted face's normal leans less upward.
+    Vec3 slant = glm::normalize(instance.normalToWorld * glm::normalize(Vec3(0, 0.5f, 1)));
+    Vec3 alongFace = MeshPoint(instance, {0, 0.5f, 0}) - MeshPoint(instance, {0, -0.5f, 0.5f});
+    EXPECT_NEAR(glm::dot(slant, alongFace), 0, 1e-4f);
+    EXPECT_EQ(instance.color, (Color{0.5f, 0.2f, 0.1f, 1}));
+}
+
+TEST_F(SceneCollectorTest, AShapeSquashedFlatIsLeftOut) {
+    AddShape("Flat", MeshKind::Box).SetScale({1, 0, 1});
+    Collect();
+    EXPECT_EQ(frame.MeshCount(), 0u);
+}
+
+TEST_F(SceneCollectorTest, TheFirstEnabledLightIsTheSunElseADefaultOne) {
+    Collect();
+    EXPECT_EQ(frame.light.direction, LightSetup{}.direction);
+
+    GameObject& first = world.CreateGameObject("Sun");
+    first.GetTransform().SetEulerAngles({90, 0, 0}); // straight down
+    auto& sun = first.AddComponent<DirectionalLight>();
+    sun.SetIntensity(0.7f);
+    sun.SetAmbient({0.1f, 0.2f, 0.3f, 1});
+    GameObject& second = world.CreateGameObject("Moon");
+    auto& moon = second.AddComponent<DirectionalLight>();
+    moon.SetIntensity(0.2f);
+    Collect();
+    ExpectNear(frame.light.direction, {0, -1, 0}, "sun direction");
+    EXPECT_FLOAT_EQ(frame.light.intensity, 0.7f);
+    EXPECT_EQ(frame.light.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+
+    sun.SetEnabled(false);
+    Collect();
+    EXPECT_FLOAT_EQ(frame.light.intensity, 0.2f);
+    ExpectNear(frame.light.direction, {0, 0, 1}, "moon direction");
+}
+
+struct ShadowCase {
+    const char* what;
+    bool cast;
+    MeshKind kind;
+    Vec3 scale;
+    float bottom;       // lowest point of the mesh
+    float groundHeight; // of the light
+    bool shadow;
+    float radius;
+    float strength;
+};
+
+class ShadowTest : public SceneCollectorTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(ShadowTest, RoundShadowsLieOnTheGroundUnderMovingThingsAndFadeWithHeight) {
+    const ShadowCase& c = GetParam();
+    GameObject& sunObject = world.CreateGameObject("Sun");
+    sunObject.AddComponent<DirectionalLight>().SetGroundHeight(c.groundHeight);
+    // Sphere and box are one unit high; the object stands on its bottom.
+    MeshRenderer& shape = AddShape("Thing", c.kind, {3, c.bottom + 0.5f * c.scale.y, -2});
+    shape.SetScale(c.scale);
+    shape.SetCastShadow(c.cast);
+    Collect();
+    if (!c.shadow) {
+        EXPECT_TRUE(frame.worldQuads.empty());
+        return;
+    }
+    ASSERT_EQ(frame.worldQuads.size(), 4u);
+    Vec3 centre(0), low(1e9f), high(-1e9f);
+    for (const WorldVertex& corner : frame.worldQuads) {
+        centre += corner.position / 4.0f;
+        low = glm::min(low, corner.position);
+        high = glm::max(high, corner.position);
+        EXPECT_EQ(corner.shape, static_cast<float>(WorldQuadShape::SoftDisc));
+    }
+    ExpectNear(centre, {3, c.groundHeight + SceneCollector::kShadowLift, -2}, "shadow centre");
+    EXPECT_NEAR(0.5f * (high.x - low.x), c.radius, 1e-4f);
+    EXPECT_NEAR(0.5f * (high.z - low.z), c.radius, 1e-4f);
+    EXPECT_NEAR(frame.worldQuads[0].color.a, c.strength, 1e-4f);
+}
+
+constexpr float kFull = SceneCollector::kShadowStrength;
+constexpr float kSpread = SceneCollector::kShadowSpread;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShadowTest,
+    ::testing::Values(
+        ShadowCase{"standing", true, MeshKind::Sphere, Vec3(1), 0, 0, true, 0.5f * kSpread, kFull},
+        ShadowCase{"wide", true, MeshKind::Box, {3, 1, 1}, 0, 0, true, 1.5f * kSpread, kFull},
+        ShadowCase{"jumping", true, MeshKind::Sphere, Vec3(1), 2, 0, true, 0.5f * kSpread, kFull * 0.5f},
+        ShadowCase{"too high", true, MeshKind::Sphere, Vec3(1), SceneCollector::kShadowFadeHeight, 0, false, 0, 0},
+        ShadowCase{"sunk into the ground", true, MeshKind::Sphere, Vec3(1), -0.5f, 0, false, 0, 0},
+        ShadowCase{"raised ground", true, MeshKind::Box, Vec3(1), 1, 1, true, 0.5f * kSpread, kFull},
+        ShadowCase{"not casting", false, MeshKind::Sphere, Vec3(1), 0, 0, false, 0, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+} // namespace
