@@ -32,7 +32,7 @@ struct TextExtent {
 };
 
 class FontAtlas {
-public:
+  public:
     static constexpr float kBakedPixelHeight = 48;
 
     // The first DejaVu Sans found in the usual font folders, or nullopt.
@@ -55,7 +55,7 @@ public:
     // Width and height of `text` without placing it.
     TextExtent Measure(std::string_view text) const;
 
-private:
+  private:
     struct Glyph {
         Vec2 offsetMin{0}; // from the pen on the baseline, in units of the font size, y up
         Vec2 offsetMax{0};
@@ -71,7 +71,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::vector<Glyph> glyphs_;           // by slot, see FontAtlas.cpp
+    std::vector<Glyph> glyphs_; // by slot, see FontAtlas.cpp
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

@@ -10,11 +10,14 @@
 namespace Engine {
 
 Mat4 MeshRenderer::MeshToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
+    Mat4 local =
+        glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
     return GetTransform().LocalToWorld() * local;
 }
 
-void MeshRenderer::OnEnable() { GetWorld().System<GraphicsSystem>().Add(*this); }
+void MeshRenderer::OnEnable() {
+    GetWorld().System<GraphicsSystem>().Add(*this);
+}
 
 void MeshRenderer::OnDisable() {
     if (GraphicsSystem* graphics = GetWorld().FindSystem<GraphicsSystem>()) graphics->Remove(*this);

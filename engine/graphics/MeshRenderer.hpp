@@ -15,7 +15,7 @@ namespace Engine {
 template <class T> class TypeBuilder;
 
 class MeshRenderer : public Behaviour {
-public:
+  public:
     MeshKind Mesh() const { return mesh; }
     const Color& GetColor() const { return color; }
     bool CastShadow() const { return castShadow; }
@@ -38,7 +38,7 @@ public:
 
     static void Describe(TypeBuilder<MeshRenderer>& type);
 
-private:
+  private:
     MeshKind mesh = MeshKind::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool castShadow = false;

@@ -4,12 +4,14 @@ namespace Engine {
 
 std::size_t RenderFrame::MeshCount() const {
     std::size_t count = 0;
-    for (const auto& list : meshes) count += list.size();
+    for (const auto& list : meshes)
+        count += list.size();
     return count;
 }
 
 void RenderFrame::Clear() {
-    for (auto& list : meshes) list.clear();
+    for (auto& list : meshes)
+        list.clear();
     worldQuads.clear();
     overlayQuads.clear();
 }

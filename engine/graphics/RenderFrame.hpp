@@ -1,15 +1,17 @@
 #pragma once
 // Everything one frame draws, as plain data: the camera, the light, the mesh
-// instances by kind and the quads of the world (shadows, puffs, text) and of
-// the screen overlay (images and labels). Filled after the world's frame by
-// SceneCollector and FramePainter, drawn by the renderer. Clear keeps the
-// buffers, so a warmed-up frame allocates nothing.
+// instances by kind, and quads: those of the world (shadows, puffs, world
+// text, world-space canvases), blended over the meshes, and those of the
+// screen overlay (canvases over the screen), drawn last. Quads are drawn in
+// the order they were added. Clear keeps the buffers, so a warmed-up frame
+// allocates nothing.
 #include "engine/graphics/CameraView.hpp"
 #include "engine/graphics/MeshKind.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/MathUtil.hpp"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -28,38 +30,32 @@ struct MeshInstance {
     Color color;
 };
 
-// How a world quad is shaded.
-enum class WorldQuadShape : std::uint8_t { Glyph, SoftDisc };
+// How a quad is shaded: a filled rectangle, a disc, a ring, a glyph of the
+// font, or a soft-edged disc (shadows and puffs).
+enum class QuadShape : std::uint8_t { Rect, Circle, Ring, Glyph, SoftDisc };
 
-struct WorldVertex {
-    Vec3 position;
-    Vec2 uv; // atlas coordinates for glyphs, 0..1 across the quad otherwise
-    Color color;
-    float shape; // a WorldQuadShape
-};
-
-// The shape of a screen quad: a filled rectangle, a disc, a ring or a glyph of the font.
-enum class UiShape : std::uint8_t { Rect, Circle, Ring, Glyph };
-
-struct OverlayVertex {
-    Vec2 position; // screen pixels, origin bottom-left
+struct QuadVertex {
+    Vec3 position; // world units, or screen pixels (origin bottom left, z = 0) in the overlay
     Vec2 uv;       // atlas coordinates for glyphs, 0..1 across the whole shape otherwise
     Color color;
-    Vec2 shape;    // x: a UiShape; y: inner radius of a ring, as a fraction of its radius
-    Vec4 radial;   // x: fill amount (1 when not filled radially), y: start angle in turns, z: +1 anticlockwise, -1 clockwise
+    Vec2 shape;       // x: a QuadShape; y: inner radius of a ring, as a fraction of its radius
+    float radialFill; // the part shown, clockwise from the top (1: all of it)
 };
 
 struct RenderFrame {
     CameraView camera;
+    bool hasCamera = false;       // without one only the overlay is drawn
     Vec2 viewportSize{1280, 720}; // pixels
     Color background{0.55f, 0.72f, 0.86f, 1};
     LightSetup light;
     std::array<std::vector<MeshInstance>, kMeshKindCount> meshes; // by MeshKind
-    std::vector<WorldVertex> worldQuads;     // four corners per quad, drawn after the meshes in order
-    std::vector<OverlayVertex> overlayQuads; // four corners per quad, drawn last in order
+    std::vector<QuadVertex> worldQuads;                           // four corners per quad
+    std::vector<QuadVertex> overlayQuads;                         // four corners per quad
 
     std::vector<MeshInstance>& Meshes(MeshKind kind) { return meshes[static_cast<std::size_t>(kind)]; }
-    const std::vector<MeshInstance>& Meshes(MeshKind kind) const { return meshes[static_cast<std::size_t>(kind)]; }
+    const std::vector<MeshInstance>& Meshes(MeshKind kind) const {
+        return meshes[static_cast<std::size_t>(kind)];
+    }
     std::size_t MeshCount() const;
     // Empties the lists and keeps their memory.
     void Clear();

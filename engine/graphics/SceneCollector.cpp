@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/effects/EffectSystem.hpp"
+#include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/GraphicsSystem.hpp"
 #include "engine/graphics/MeshGeometry.hpp"
@@ -21,10 +23,19 @@ SceneCollector::SceneCollector() {
 
 void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainter& painter) const {
     frame.light = LightSetup{};
+    if (const GraphicsSystem* graphics = world.FindSystem<GraphicsSystem>())
+        CollectMeshes(*graphics, frame, painter);
+    // Puffs after the shadows, so that a shadow never darkens a puff near the ground.
+    if (const EffectSystem* effects = world.FindSystem<EffectSystem>())
+        for (const ParticleEffect* effect : effects->Effects())
+            for (const Particle& particle : effect->Particles())
+                painter.Puff(particle.position, particle.size, particle.color);
+}
+
+void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& frame,
+                                   FramePainter& painter) const {
     float groundHeight = 0;
-    const GraphicsSystem* graphics = world.FindSystem<GraphicsSystem>();
-    if (!graphics) return;
-    if (const DirectionalLight* light = graphics->MainLight()) {
+    if (const DirectionalLight* light = graphics.MainLight()) {
         Vec3 direction = Normalized(light->Direction());
         if (direction != Vectors::Zero) frame.light.direction = direction;
         frame.light.color = light->GetColor();
@@ -33,7 +44,7 @@ void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainte
         groundHeight = light->GroundHeight();
     }
 
-    for (const MeshRenderer* renderer : graphics->Renderers()) {
+    for (const MeshRenderer* renderer : graphics.Renderers()) {
         Mat4 meshToWorld = renderer->MeshToWorld();
         glm::mat3 linear(meshToWorld);
         // A mesh squashed flat on some axis shows nothing and has no normals.

@@ -3,6 +3,9 @@
 #include "engine/graphics/MeshGeometry.hpp"
 #include "engine/render/Shaders.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -13,7 +16,8 @@ namespace {
 
 void Attribute(GLuint location, GLint components, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
     glVertexAttribDivisor(location, divisor);
 }
 
@@ -31,24 +35,26 @@ void BlendOver() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
-Vec3 Rgb(const Color& color) { return {color.r, color.g, color.b}; }
+Vec3 Rgb(const Color& color) {
+    return {color.r, color.g, color.b};
+}
 
 } // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     auto mesh = GlProgram::Build("mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, error);
     if (!mesh) return nullptr;
-    auto world = GlProgram::Build("world quad", Shaders::kWorldVertex, Shaders::kWorldFragment, error);
-    if (!world) return nullptr;
-    auto overlay = GlProgram::Build("overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment, error);
-    if (!overlay) return nullptr;
-    return std::unique_ptr<Renderer>(new Renderer(std::move(*mesh), std::move(*world), std::move(*overlay)));
+    auto quad = GlProgram::Build("quad", Shaders::kQuadVertex, Shaders::kQuadFragment, error);
+    if (!quad) return nullptr;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(*mesh), std::move(*quad)));
 }
 
-Renderer::Renderer(GlProgram mesh, GlProgram world, GlProgram overlay)
-    : meshProgram_(std::move(mesh)), worldProgram_(std::move(world)), overlayProgram_(std::move(overlay)) {
+Renderer::Renderer(GlProgram mesh, GlProgram quad)
+    : meshProgram_(std::move(mesh)), quadProgram_(std::move(quad)) {
     CreateMeshes();
-    CreateBatches();
+    glGenBuffers(1, &quadIndices_);
+    world_ = CreateBatch();
+    overlay_ = CreateBatch();
     // Until a font arrives, glyphs sample an empty texture.
     const std::uint8_t none = 0;
     glGenTextures(1, &fontTexture_);
@@ -90,7 +96,8 @@ void Renderer::CreateMeshes() {
 
         glGenBuffers(1, &mesh.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
                      geometry.indices.data(), GL_STATIC_DRAW);
 
         // One instance: model matrix (4 columns), normal matrix (3 columns), colour.
@@ -108,43 +115,34 @@ void Renderer::CreateMeshes() {
     glBindVertexArray(0);
 }
 
-void Renderer::CreateBatches() {
-    glGenBuffers(1, &quadIndices_);
-
-    glGenVertexArrays(1, &world_.vertexArray);
-    glBindVertexArray(world_.vertexArray);
-    glGenBuffers(1, &world_.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, world_.vertices);
-    constexpr GLsizei worldStride = sizeof(WorldVertex);
-    Attribute(0, 3, worldStride, offsetof(WorldVertex, position));
-    Attribute(1, 2, worldStride, offsetof(WorldVertex, uv));
-    Attribute(2, 4, worldStride, offsetof(WorldVertex, color));
-    Attribute(3, 1, worldStride, offsetof(WorldVertex, shape));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
-
-    glGenVertexArrays(1, &overlay_.vertexArray);
-    glBindVertexArray(overlay_.vertexArray);
-    glGenBuffers(1, &overlay_.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, overlay_.vertices);
-    constexpr GLsizei overlayStride = sizeof(OverlayVertex);
-    Attribute(0, 2, overlayStride, offsetof(OverlayVertex, position));
-    Attribute(1, 2, overlayStride, offsetof(OverlayVertex, uv));
-    Attribute(2, 4, overlayStride, offsetof(OverlayVertex, color));
-    Attribute(3, 2, overlayStride, offsetof(OverlayVertex, shape));
-    Attribute(4, 4, overlayStride, offsetof(OverlayVertex, radial));
+Renderer::QuadBatch Renderer::CreateBatch() {
+    QuadBatch batch;
+    glGenVertexArrays(1, &batch.vertexArray);
+    glBindVertexArray(batch.vertexArray);
+    glGenBuffers(1, &batch.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
+    constexpr GLsizei stride = sizeof(QuadVertex);
+    Attribute(0, 3, stride, offsetof(QuadVertex, position));
+    Attribute(1, 2, stride, offsetof(QuadVertex, uv));
+    Attribute(2, 4, stride, offsetof(QuadVertex, color));
+    Attribute(3, 2, stride, offsetof(QuadVertex, shape));
+    Attribute(4, 1, stride, offsetof(QuadVertex, radialFill));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
     glBindVertexArray(0);
+    return batch;
 }
 
 void Renderer::EnsureQuadIndices(std::size_t quads) {
     if (quads <= quadIndexCapacity_) return;
     std::size_t capacity = quadIndexCapacity_ ? quadIndexCapacity_ : 1024;
-    while (capacity < quads) capacity *= 2;
+    while (capacity < quads)
+        capacity *= 2;
     std::vector<std::uint32_t> indices;
     indices.reserve(capacity * 6);
     for (std::uint32_t quad = 0; quad < capacity; ++quad)
-        for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(quad * 4 + corner);
-    // The element buffer belongs to both batches' vertex arrays; bind through one of them.
+        for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(quad * 4 + corner);
+    // The element buffer belongs to both batches' vertex arrays; bind it through one of them.
     glBindVertexArray(world_.vertexArray);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -172,9 +170,17 @@ void Renderer::Draw(const RenderFrame& frame) {
     EnsureQuadIndices(std::max(frame.worldQuads.size(), frame.overlayQuads.size()) / 4);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    DrawMeshes(frame);
-    DrawWorldQuads(frame);
-    DrawOverlay(frame);
+
+    if (frame.hasCamera) {
+        DrawMeshes(frame);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        DrawQuads(world_, frame.worldQuads, frame.camera.ViewProjection());
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(overlay_, frame.overlayQuads,
+              glm::ortho(0.0f, frame.viewportSize.x, 0.0f, frame.viewportSize.y, -1.0f, 1.0f));
     glBindVertexArray(0);
 }
 
@@ -207,36 +213,19 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawWorldQuads(const RenderFrame& frame) {
-    if (frame.worldQuads.empty()) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+void Renderer::DrawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix) {
+    if (quads.empty()) return;
     BlendOver();
-    worldProgram_.Use();
-    Mat4 viewProjection = frame.camera.ViewProjection();
-    glUniformMatrix4fv(worldProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform1i(worldProgram_.Uniform("uFont"), 0);
-    glBindVertexArray(world_.vertexArray);
-    Stream(world_.vertices, frame.worldQuads);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.worldQuads.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
-    glDepthMask(GL_TRUE);
+    quadProgram_.Use();
+    glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+    glUniform1i(quadProgram_.Uniform("uFont"), 0);
+    glBindVertexArray(batch.vertexArray);
+    Stream(batch.vertices, quads);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
 }
 
-void Renderer::DrawOverlay(const RenderFrame& frame) {
-    if (frame.overlayQuads.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    BlendOver();
-    overlayProgram_.Use();
-    glUniform2f(overlayProgram_.Uniform("uViewport"), frame.viewportSize.x, frame.viewportSize.y);
-    glUniform1i(overlayProgram_.Uniform("uFont"), 0);
-    glBindVertexArray(overlay_.vertexArray);
-    Stream(overlay_.vertices, frame.overlayQuads);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.overlayQuads.size() / 4 * 6), GL_UNSIGNED_INT,
-                   nullptr);
-}
-
-Image Renderer::ReadFrame(int width, int height) const {
-    Image image;
+Bitmap Renderer::ReadFrame(int width, int height) const {
+    Bitmap image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;

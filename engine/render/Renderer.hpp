@@ -1,10 +1,11 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core into the current context's back
 // buffer: the lit meshes (one instanced draw per mesh kind), then the world
-// quads (shadows, puffs, world text) blended over them, then the screen
-// overlay. Needs a current context (Window makes one); not copyable.
+// quads blended over them (depth tested, not written), then the screen
+// overlay. Without a camera only the overlay is drawn. Needs a current
+// context (Window makes one).
+#include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FontAtlas.hpp"
-#include "engine/graphics/Image.hpp"
 #include "engine/graphics/MeshKind.hpp"
 #include "engine/graphics/RenderFrame.hpp"
 #include "engine/render/GlProgram.hpp"
@@ -16,7 +17,7 @@
 namespace Engine {
 
 class Renderer {
-public:
+  public:
     // Builds the shaders and the six meshes; nullptr with the reason in `error` on failure.
     static std::unique_ptr<Renderer> Create(std::string& error);
     ~Renderer();
@@ -29,9 +30,9 @@ public:
     void Draw(const RenderFrame& frame);
 
     // The pixels of the last drawn frame (call after Draw, before the buffers are swapped).
-    Image ReadFrame(int width, int height) const;
+    Bitmap ReadFrame(int width, int height) const;
 
-private:
+  private:
     struct GpuMesh {
         GLuint vertexArray = 0;
         GLuint vertices = 0;
@@ -44,17 +45,15 @@ private:
         GLuint vertices = 0;
     };
 
-    Renderer(GlProgram mesh, GlProgram world, GlProgram overlay);
+    Renderer(GlProgram mesh, GlProgram quad);
     void CreateMeshes();
-    void CreateBatches();
+    QuadBatch CreateBatch();
     void EnsureQuadIndices(std::size_t quads);
     void DrawMeshes(const RenderFrame& frame);
-    void DrawWorldQuads(const RenderFrame& frame);
-    void DrawOverlay(const RenderFrame& frame);
+    void DrawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix);
 
     GlProgram meshProgram_;
-    GlProgram worldProgram_;
-    GlProgram overlayProgram_;
+    GlProgram quadProgram_;
     std::array<GpuMesh, kMeshKindCount> meshes_{};
     QuadBatch world_;
     QuadBatch overlay_;

@@ -1,6 +1,6 @@
 #pragma once
-// GLSL sources of the three passes: lit meshes, world quads (shadows, puffs,
-// world text) and the screen overlay (images and labels).
+// GLSL sources: lit meshes, and quads (shadows, puffs, text, images) in the
+// world and on the screen.
 namespace Engine::Shaders {
 
 // Attribute locations shared with Renderer.cpp.
@@ -40,75 +40,39 @@ void main() {
 }
 )";
 
-inline constexpr const char* kWorldVertex = R"(#version 330 core
+// Quads of the world and of the overlay share one program; only the matrix
+// differs (the camera's, or pixels to clip space).
+inline constexpr const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aShape;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-flat out int vShape;
-void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vUv = aUv;
-    vColor = aColor;
-    vShape = int(aShape + 0.5);
-}
-)";
-
-// Shapes: 0 glyph of the font atlas, 1 soft disc.
-inline constexpr const char* kWorldFragment = R"(#version 330 core
-uniform sampler2D uFont;
-in vec2 vUv;
-in vec4 vColor;
-flat in int vShape;
-out vec4 oColor;
-void main() {
-    float alpha;
-    if (vShape == 0) {
-        alpha = texture(uFont, vUv).r;
-    } else {
-        float d = length(vUv * 2.0 - 1.0);
-        alpha = 1.0 - smoothstep(0.35, 1.0, d);
-    }
-    alpha *= vColor.a;
-    if (alpha < 0.004) discard;
-    oColor = vec4(vColor.rgb, alpha);
-}
-)";
-
-inline constexpr const char* kOverlayVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aShape;
-layout(location = 4) in vec4 aRadial;
-uniform vec2 uViewport;
+layout(location = 4) in float aRadialFill;
+uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vShape;
 flat out float vInner;
-flat out vec4 vRadial;
+flat out float vRadialFill;
 void main() {
-    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
     vShape = int(aShape.x + 0.5);
     vInner = aShape.y;
-    vRadial = aRadial;
+    vRadialFill = aRadialFill;
 }
 )";
 
-// Shapes: 0 rectangle, 1 disc, 2 ring, 3 glyph. A radial fill hides what lies
-// beyond `amount` turns from the start angle in the fill's direction.
-inline constexpr const char* kOverlayFragment = R"(#version 330 core
+// Shapes: 0 rectangle, 1 disc, 2 ring, 3 glyph, 4 soft disc. A radial fill
+// hides what lies beyond its part of a turn, clockwise from the top.
+inline constexpr const char* kQuadFragment = R"(#version 330 core
 uniform sampler2D uFont;
 in vec2 vUv;
 in vec4 vColor;
 flat in int vShape;
 flat in float vInner;
-flat in vec4 vRadial;
+flat in float vRadialFill;
 out vec4 oColor;
 const float kTurn = 6.28318530718;
 void main() {
@@ -117,15 +81,17 @@ void main() {
         alpha = texture(uFont, vUv).r;
     } else {
         vec2 p = vUv * 2.0 - 1.0;
+        float d = length(p);
         if (vShape == 1 || vShape == 2) {
-            float d = length(p);
             float edge = max(fwidth(d), 1e-4);
             alpha = 1.0 - smoothstep(1.0 - edge, 1.0, d);
             if (vShape == 2) alpha *= smoothstep(vInner - edge, vInner, d);
+        } else if (vShape == 4) {
+            alpha = 1.0 - smoothstep(0.35, 1.0, d);
         }
-        if (vRadial.x < 1.0) {
-            float turns = fract((atan(p.y, p.x) / kTurn - vRadial.y) * vRadial.z);
-            if (turns > vRadial.x) discard;
+        if (vRadialFill < 1.0) {
+            float turns = fract(0.25 - atan(p.y, p.x) / kTurn); // 0 at the top, growing clockwise
+            if (turns > vRadialFill) discard;
         }
     }
     alpha *= vColor.a;

@@ -28,10 +28,15 @@ struct WindowOptions {
 };
 
 enum class WindowEventKind : std::uint8_t {
-    PointerDown, PointerMove, PointerUp,
-    KeyDown, KeyUp,
-    FocusGained, FocusLost,
-    Iconified, Restored,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    FocusGained,
+    FocusLost,
+    Iconified,
+    Restored,
     CloseRequested
 };
 
@@ -42,7 +47,7 @@ struct WindowEvent {
 };
 
 class Window {
-public:
+  public:
     // Opens the window and makes its context current; nullptr with the reason
     // in `error` when there is no display or no OpenGL 3.3.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
@@ -64,7 +69,7 @@ public:
     // The renderer and driver, for the log.
     std::string Description() const;
 
-private:
+  private:
     explicit Window(GLFWwindow* handle) : handle_(handle) {}
     void Push(WindowEventKind kind, Vec2 position = Vec2(0), KeyCode key = KeyCode::None);
     Vec2 CursorPixels() const;

@@ -1,19 +1,27 @@
 // A frame of a camp-sized scene: about 200 shapes (ground, huts, trees,
-// rocks, 20 walkers with round shadows), a dozen labels and a joystick ring.
+// rocks, 20 walkers with round shadows), labels over ten walkers, two puffs,
+// and an overlay with a joystick, a countdown ring and a cash label.
 //   * HeadlessFrame: the world's frame alone, as the headless mode runs it.
-//   * CollectFrame: what a drawn frame adds on the CPU (instances, shadows, quads).
+//   * BuildFrame: what a drawn frame adds on the CPU (instances, shadows, quads).
 //   * WindowFrame: a whole drawn frame in a 1280 x 720 window, shown without
 //     waiting for the display; its "fps" counter is the figure to quote. Under
 //     Xvfb with LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
 #include "bench/support/AllocationCounter.hpp"
 #include "engine/core/World.hpp"
+#include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/FontAtlas.hpp"
-#include "engine/graphics/FramePainter.hpp"
+#include "engine/graphics/FrameBuilder.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/graphics/SceneCollector.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/TextMesh.hpp"
+#include "engine/ui/UISystem.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +34,7 @@ namespace {
 
 // Walks its object round a circle.
 class Walker : public Behaviour {
-public:
+  public:
     Vec3 centre{0};
     float phase = 0;
     void Update() override {
@@ -38,12 +46,12 @@ public:
 
 struct CampScene {
     World world;
-    GameObject* camera = nullptr;
     std::vector<Transform*> walkers;
     int shapes = 0;
 
-    CampScene() {
+    explicit CampScene(Vec2 screen = {1280, 720}) {
         world.CreateScene("Camp");
+        world.System<UISystem>().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         Random& random = world.GetRandom();
         GameObject& sun = world.CreateGameObject("Sun");
         sun.GetTransform().SetEulerAngles({50, -30, 0});
@@ -51,7 +59,8 @@ struct CampScene {
         Shape(world.CreateGameObject("Ground"), MeshKind::Plane, {0.4f, 0.62f, 0.32f, 1}).SetScale({6, 1, 6});
         auto place = [&](const char* name, float spread) -> GameObject& {
             GameObject& object = world.CreateGameObject(name);
-            object.GetTransform().SetPosition({random.Range(-spread, spread), 0, random.Range(-spread, spread)});
+            object.GetTransform().SetPosition(
+                {random.Range(-spread, spread), 0, random.Range(-spread, spread)});
             return object;
         };
         for (int i = 0; i < 12; ++i) { // huts: walls and a roof
@@ -87,10 +96,52 @@ struct CampScene {
             sword.SetScale({0.08f, 0.08f, 0.9f});
             walkers.push_back(&walker.GetTransform());
         }
-        camera = &world.CreateGameObject("Camera");
-        camera->GetTransform().SetPosition({0, 11, -12});
-        camera->GetTransform().LookAt({0, 0, 0});
+        for (int i = 0; i < 10; ++i) { // hit points over the first walkers
+            GameObject& label = world.CreateGameObject("Label", *walkers[i]);
+            label.GetTransform().SetLocalPosition({0, 1.6f, 0});
+            TextMesh& text = label.AddComponent<TextMesh>();
+            text.SetText("3");
+            text.SetCharacterSize(0.5f);
+        }
+        for (int i = 0; i < 2; ++i) { // clouds
+            auto& cloud = place("Cloud", 10).AddComponent<ParticleEffect>();
+            cloud.SetLoop(true);
+            cloud.SetBurstCount(12);
+        }
+
+        GameObject& camera = world.CreateGameObject("Camera");
+        camera.SetTag(Camera::kMainCameraTag);
+        camera.AddComponent<Camera>();
+        camera.GetTransform().SetPosition({0, 11, -12});
+        camera.GetTransform().LookAt({0, 0, 0});
+
+        GameObject& hud = world.CreateGameObject("Hud");
+        hud.AddComponent<Canvas>();
+        Widget(hud, "Joystick", {240, 240}, {200, 200}, "Circle").SetColor({1, 1, 1, 0.35f});
+        Widget(hud, "Handle", {240, 240}, {80, 80}, "Circle").SetColor({1, 1, 1, 0.8f});
+        Image& ring = Widget(hud, "Countdown", {940, 540}, {80, 80}, "Ring");
+        ring.SetFillMethod(ImageFillMethod::Radial);
+        ring.SetFillAmount(0.6f);
+        GameObject& cash = world.CreateGameObject("Cash", hud.GetTransform());
+        RectTransform& cashRect = cash.AddComponent<RectTransform>();
+        cashRect.SetSizeDelta({200, 50});
+        cashRect.SetAnchoredPosition({1100, 660});
+        Text& cashText = cash.AddComponent<Text>();
+        cashText.SetText("1250");
+        cashText.SetFontSize(40);
         world.Step(1.0f / 60); // everything starts
+    }
+
+    Image& Widget(GameObject& canvas, const char* name, Vec2 centre, Vec2 size, const char* sprite) {
+        GameObject& object = world.CreateGameObject(name, canvas.GetTransform());
+        RectTransform& rect = object.AddComponent<RectTransform>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(centre);
+        Image& image = object.AddComponent<Image>();
+        image.SetSprite(sprite);
+        return image;
     }
 
     MeshRenderer& Shape(GameObject& object, MeshKind kind, const Color& color) {
@@ -102,36 +153,6 @@ struct CampScene {
     }
 };
 
-// The CPU side of a drawn frame: the scene, a joystick, labels over walkers, a cash counter.
-class FrameMaker {
-public:
-    explicit FrameMaker(const FontAtlas* font) : painter_(frame, font) {}
-
-    RenderFrame& Make(CampScene& scene, Vec2 viewport) {
-        frame.Clear();
-        frame.viewportSize = viewport;
-        frame.camera = CameraView::FromTransform(scene.camera->GetTransform(), {}, viewport.x / viewport.y);
-        collector_.Collect(scene.world, frame, painter_);
-        for (std::size_t i = 0; i < 10 && i < scene.walkers.size(); ++i) {
-            Mat4 placement = glm::translate(Mat4(1), scene.walkers[i]->Position() + Vec3(0, 1.8f, 0)) *
-                             glm::mat4_cast(frame.camera.rotation);
-            painter_.WorldText("3", placement, {0.5f, 0}, 0.5f, {1, 1, 1, 1});
-            painter_.Puff(scene.walkers[i]->Position() + Vec3(0, 0.3f, 0), 0.8f, {1, 1, 1, 0.5f});
-        }
-        painter_.Image({{140, 140}, {340, 340}}, {1, 1, 1, 0.35f}, UiShape::Circle);
-        painter_.Image({{200, 200}, {280, 280}}, {1, 1, 1, 0.8f}, UiShape::Circle);
-        painter_.Image({{900, 500}, {980, 580}}, {1, 0.85f, 0.2f, 1}, UiShape::Ring, {FillMethod::Radial, 0.6f, 2});
-        painter_.Text("1250", {viewport.x - 20, viewport.y - 20}, {1, 1}, 40, {1, 0.9f, 0.3f, 1});
-        return frame;
-    }
-
-    RenderFrame frame;
-
-private:
-    FramePainter painter_;
-    SceneCollector collector_;
-};
-
 std::optional<FontAtlas> LoadFont() {
     std::string error;
     auto path = FontAtlas::FindDefaultFont();
@@ -140,7 +161,8 @@ std::optional<FontAtlas> LoadFont() {
 
 void BM_HeadlessFrame200Shapes(benchmark::State& state) {
     CampScene scene;
-    for (int i = 0; i < 120; ++i) scene.world.Step(1.0f / 60);
+    for (int i = 0; i < 120; ++i)
+        scene.world.Step(1.0f / 60);
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -148,26 +170,28 @@ void BM_HeadlessFrame200Shapes(benchmark::State& state) {
         ++frames;
     }
     state.counters["shapes"] = scene.shapes;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HeadlessFrame200Shapes)->Unit(benchmark::kMicrosecond);
 
-void BM_CollectFrame200Shapes(benchmark::State& state) {
+void BM_BuildFrame200Shapes(benchmark::State& state) {
     CampScene scene;
     std::optional<FontAtlas> font = LoadFont();
-    FrameMaker maker(font ? &*font : nullptr);
-    for (int i = 0; i < 10; ++i) maker.Make(scene, {1280, 720});
+    FrameBuilder builder(font ? &*font : nullptr);
+    for (int i = 0; i < 10; ++i)
+        builder.Build(scene.world, {1280, 720});
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        scene.world.Step(1.0f / 60);
-        benchmark::DoNotOptimize(maker.Make(scene, {1280, 720}).worldQuads.data());
+        benchmark::DoNotOptimize(builder.Build(scene.world, {1280, 720}).worldQuads.data());
         ++frames;
     }
-    state.counters["meshes"] = static_cast<double>(maker.frame.MeshCount());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["meshes"] = static_cast<double>(builder.Frame().MeshCount());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
 }
-BENCHMARK(BM_CollectFrame200Shapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildFrame200Shapes)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowFrame200Shapes1280x720(benchmark::State& state) {
     std::string error;
@@ -183,18 +207,21 @@ void BM_WindowFrame200Shapes1280x720(benchmark::State& state) {
     }
     std::optional<FontAtlas> font = LoadFont();
     if (font) renderer->SetFont(*font);
-    CampScene scene;
-    FrameMaker maker(font ? &*font : nullptr);
+    CampScene scene(window->FramebufferSize());
+    FrameBuilder builder(font ? &*font : nullptr);
     std::vector<WindowEvent> events;
     auto frame = [&] {
         window->PollEvents(events);
         scene.world.Step(1.0f / 60);
-        renderer->Draw(maker.Make(scene, window->FramebufferSize()));
+        renderer->Draw(builder.Build(scene.world, window->FramebufferSize()));
         window->SwapBuffers(0);
     };
-    for (int i = 0; i < 10; ++i) frame();
-    for (auto _ : state) frame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(window->Description());
 }
 BENCHMARK(BM_WindowFrame200Shapes1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "engine/graphics/FontAtlas.hpp"
 
+#include "tests/engine/graphics/GraphicsTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,26 +36,25 @@ TEST(NextCodepoint, DecodesUtf8AndReadsMalformedBytesAsReplacement) {
 }
 
 class FontAtlasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        auto path = FontAtlas::FindDefaultFont();
-        ASSERT_TRUE(path) << "DejaVu Sans is missing (fonts-dejavu-core)";
         std::string error;
-        font = FontAtlas::Load(*path, error);
-        ASSERT_TRUE(font) << error;
+        font = TestSupport::TestFont(&error);
+        ASSERT_NE(font, nullptr) << error;
     }
     std::vector<GlyphQuad> Lay(std::string_view text, float alignment = 0) const {
         std::vector<GlyphQuad> glyphs;
         font->Layout(text, alignment, glyphs);
         return glyphs;
     }
-    std::optional<FontAtlas> font;
+    const FontAtlas* font = nullptr;
 };
 
 TEST_F(FontAtlasTest, BakesVisibleGlyphsIntoTheAtlas) {
     ASSERT_EQ(font->Pixels().size(), static_cast<std::size_t>(font->Width()) * font->Height());
-    EXPECT_GT(std::count_if(font->Pixels().begin(), font->Pixels().end(), [](std::uint8_t p) { return p > 128; }),
-              10000);
+    EXPECT_GT(
+        std::count_if(font->Pixels().begin(), font->Pixels().end(), [](std::uint8_t p) { return p > 128; }),
+        10000);
     std::vector<GlyphQuad> glyphs = Lay("A");
     ASSERT_EQ(glyphs.size(), 1u);
     const GlyphQuad& a = glyphs.front();

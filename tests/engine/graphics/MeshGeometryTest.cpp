@@ -24,7 +24,7 @@ const MeshCase kMeshes[] = {
     {MeshKind::Capsule, "Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
     {MeshKind::Cylinder, "Cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
     {MeshKind::Cone, "Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-    {MeshKind::Plane, "Plane", {-5, 0, -5}, {5, 0, 5}, false},
+    {MeshKind::Plane, "Plane", {-5, 0, -5}, {5, 0, 5}, false}, // the only open one, kept last
 };
 
 class MeshGeometryTest : public ::testing::TestWithParam<MeshCase> {};
@@ -45,7 +45,8 @@ TEST_P(MeshGeometryTest, EveryFaceIsFlatAndFacesOutward) {
     MeshGeometry mesh = BuildMeshGeometry(GetParam().kind);
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
-    for (std::uint16_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+    for (std::uint16_t index : mesh.indices)
+        ASSERT_LT(index, mesh.vertices.size());
     for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
         Vec3 a = Corner(mesh, t, 0), b = Corner(mesh, t, 1), c = Corner(mesh, t, 2);
         Vec3 winding = glm::normalize(glm::cross(b - a, c - a));
@@ -56,14 +57,18 @@ TEST_P(MeshGeometryTest, EveryFaceIsFlatAndFacesOutward) {
             ASSERT_GT(glm::dot(normal, winding), 0.999f) << "triangle " << t << " winds against its normal";
         }
         // Every shape is convex about its centre, so outward means away from it.
-        if (GetParam().closed) ASSERT_GT(glm::dot(centroid, winding), 0) << "triangle " << t << " faces inward";
-        else ASSERT_GT(winding.y, 0.999f);
+        if (GetParam().closed)
+            ASSERT_GT(glm::dot(centroid, winding), 0) << "triangle " << t << " faces inward";
+        else
+            ASSERT_GT(winding.y, 0.999f);
     }
 }
 
 // A closed mesh has each edge in exactly two triangles, walked once each way.
-TEST_P(MeshGeometryTest, ClosedShapesHaveNoHolesOrFlippedFaces) {
-    if (!GetParam().closed) GTEST_SKIP() << "the plane is open";
+using ClosedMeshTest = MeshGeometryTest;
+
+TEST_P(ClosedMeshTest, HasNoHolesOrFlippedFaces) {
+    ASSERT_TRUE(GetParam().closed);
     MeshGeometry mesh = BuildMeshGeometry(GetParam().kind);
     auto key = [](const Vec3& p) {
         return std::make_tuple(std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f));
@@ -80,7 +85,11 @@ TEST_P(MeshGeometryTest, ClosedShapesHaveNoHolesOrFlippedFaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKind, MeshGeometryTest, ::testing::ValuesIn(kMeshes),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string NameOf(const ::testing::TestParamInfo<MeshCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, MeshGeometryTest, ::testing::ValuesIn(kMeshes), NameOf);
+INSTANTIATE_TEST_SUITE_P(EachClosedKind, ClosedMeshTest, ::testing::ValuesIn(kMeshes, kMeshes + 5), NameOf);
 
 } // namespace

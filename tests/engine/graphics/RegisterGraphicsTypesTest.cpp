@@ -13,9 +13,11 @@ namespace {
 
 // Drawing components hold no references; any lookup is a fault of the test.
 class NoReferences : public ReadContext {
-public:
+  public:
     using ReadContext::ReadContext;
-    GameObject& ResolveObject(const DataNode& node) override { throw DataError(node.Line(), "no objects here"); }
+    GameObject& ResolveObject(const DataNode& node) override {
+        throw DataError(node.Line(), "no objects here");
+    }
     Asset& ResolveAsset(const DataNode& node) override { throw DataError(node.Line(), "no assets here"); }
 };
 
@@ -53,9 +55,12 @@ TEST(RegisterGraphicsTypes, SceneDataSetsEveryFieldOfTheDrawingComponentsByName)
 
     const EnumInfo* kinds = registry.FindEnum("MeshKind");
     ASSERT_NE(kinds, nullptr);
-    for (auto [name, kind] : {std::pair{"Box", MeshKind::Box}, {"Sphere", MeshKind::Sphere},
-                              {"Capsule", MeshKind::Capsule}, {"Cylinder", MeshKind::Cylinder},
-                              {"Cone", MeshKind::Cone}, {"Plane", MeshKind::Plane}})
+    for (auto [name, kind] : {std::pair{"Box", MeshKind::Box},
+                              {"Sphere", MeshKind::Sphere},
+                              {"Capsule", MeshKind::Capsule},
+                              {"Cylinder", MeshKind::Cylinder},
+                              {"Cone", MeshKind::Cone},
+                              {"Plane", MeshKind::Plane}})
         EXPECT_EQ(kinds->ValueOf(name), static_cast<int>(kind)) << name;
 
     std::unique_ptr<Component> lightComponent = registry.Find("DirectionalLight")->CreateComponent();

@@ -1,6 +1,7 @@
 #include "engine/graphics/SceneCollector.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 
@@ -11,7 +12,7 @@ using namespace Engine;
 namespace {
 
 class SceneCollectorTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     Scene& scene = world.CreateScene("Main");
     RenderFrame frame;
@@ -114,6 +115,37 @@ TEST_F(SceneCollectorTest, TheFirstEnabledLightIsTheSunElseADefaultOne) {
     ExpectNear(frame.light.direction, {0, 0, 1}, "moon direction");
 }
 
+TEST_F(SceneCollectorTest, PlayingEffectsShowTheirParticlesAsPuffsAfterTheShadows) {
+    MeshRenderer& walker = AddShape("Walker", MeshKind::Capsule, {0, 1, 0});
+    walker.SetCastShadow(true);
+    GameObject& cloud = world.CreateGameObject("Cloud");
+    cloud.SetActive(false);
+    cloud.GetTransform().SetPosition({5, 1, 5});
+    auto& effect = cloud.AddComponent<ParticleEffect>();
+    effect.SetPlayOnAwake(false);
+    cloud.SetActive(true);
+    effect.SetBurstCount(6);
+    effect.SetSizes(0.4f, 0.4f);
+    effect.SetColors({1, 1, 1, 0.8f}, {1, 1, 1, 0.8f});
+    effect.Play();
+    world.Step(0.05f);
+    ASSERT_EQ(effect.Particles().size(), 6u);
+    Collect();
+    ASSERT_EQ(frame.worldQuads.size(), 4u * 7);
+    EXPECT_EQ(frame.worldQuads[0].color.a, SceneCollector::kShadowStrength) << "the shadow comes first";
+    for (std::size_t puff = 1; puff < 7; ++puff) {
+        const Particle& particle = effect.Particles()[puff - 1];
+        Vec3 centre = 0.5f * (frame.worldQuads[puff * 4].position + frame.worldQuads[puff * 4 + 2].position);
+        ExpectNear(centre, particle.position, "puff centre");
+        EXPECT_NEAR(
+            glm::distance(frame.worldQuads[puff * 4].position, frame.worldQuads[puff * 4 + 1].position),
+            particle.size, 1e-4f);
+    }
+    cloud.SetActive(false);
+    Collect();
+    EXPECT_EQ(frame.worldQuads.size(), 4u) << "a disabled effect shows nothing";
+}
+
 struct ShadowCase {
     const char* what;
     bool cast;
@@ -143,11 +175,11 @@ TEST_P(ShadowTest, RoundShadowsLieOnTheGroundUnderMovingThingsAndFadeWithHeight)
     }
     ASSERT_EQ(frame.worldQuads.size(), 4u);
     Vec3 centre(0), low(1e9f), high(-1e9f);
-    for (const WorldVertex& corner : frame.worldQuads) {
+    for (const QuadVertex& corner : frame.worldQuads) {
         centre += corner.position / 4.0f;
         low = glm::min(low, corner.position);
         high = glm::max(high, corner.position);
-        EXPECT_EQ(corner.shape, static_cast<float>(WorldQuadShape::SoftDisc));
+        EXPECT_EQ(corner.shape.x, static_cast<float>(QuadShape::SoftDisc));
     }
     ExpectNear(centre, {3, c.groundHeight + SceneCollector::kShadowLift, -2}, "shadow centre");
     EXPECT_NEAR(0.5f * (high.x - low.x), c.radius, 1e-4f);
@@ -164,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"standing", true, MeshKind::Sphere, Vec3(1), 0, 0, true, 0.5f * kSpread, kFull},
         ShadowCase{"wide", true, MeshKind::Box, {3, 1, 1}, 0, 0, true, 1.5f * kSpread, kFull},
         ShadowCase{"jumping", true, MeshKind::Sphere, Vec3(1), 2, 0, true, 0.5f * kSpread, kFull * 0.5f},
-        ShadowCase{"too high", true, MeshKind::Sphere, Vec3(1), SceneCollector::kShadowFadeHeight, 0, false, 0, 0},
+        ShadowCase{"too high", true, MeshKind::Sphere, Vec3(1), SceneCollector::kShadowFadeHeight, 0, false,
+                   0, 0},
         ShadowCase{"sunk into the ground", true, MeshKind::Sphere, Vec3(1), -0.5f, 0, false, 0, 0},
         ShadowCase{"raised ground", true, MeshKind::Box, Vec3(1), 1, 1, true, 0.5f * kSpread, kFull},
         ShadowCase{"not casting", false, MeshKind::Sphere, Vec3(1), 0, 0, false, 0, 0}),

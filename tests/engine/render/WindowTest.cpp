@@ -1,15 +1,20 @@
 // Draws real frames in a window. Needs a display: under CI the test script
 // runs the suite inside xvfb-run with mesa's software renderer; without any
 // display these tests skip.
-#include "engine/core/World.hpp"
-#include "engine/graphics/DirectionalLight.hpp"
-#include "engine/graphics/FontAtlas.hpp"
-#include "engine/graphics/FramePainter.hpp"
-#include "engine/graphics/Image.hpp"
-#include "engine/graphics/MeshRenderer.hpp"
-#include "engine/graphics/SceneCollector.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
+#include "engine/core/World.hpp"
+#include "engine/graphics/Bitmap.hpp"
+#include "engine/graphics/DirectionalLight.hpp"
+#include "engine/graphics/FrameBuilder.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "tests/engine/graphics/GraphicsTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,23 +38,23 @@ namespace {
 const Color kHeroColor{0.9f, 0.25f, 0.15f, 1};
 const Color kGroundColor{0.35f, 0.6f, 0.3f, 1};
 
-Image DecodePng(const std::vector<std::uint8_t>& png) {
-    Image image;
+Bitmap DecodePng(const std::vector<std::uint8_t>& png) {
+    Bitmap image;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &image.width, &image.height,
-                                            &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &image.width,
+                                            &image.height, &channels, 4);
     if (!pixels) return {};
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);
     return image;
 }
 
-Vec3 PixelAt(const Image& image, int x, int y) { // y from the top
+Vec3 PixelAt(const Bitmap& image, int x, int y) { // y from the top
     const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
     return Vec3(p[0], p[1], p[2]) / 255.0f;
 }
 
-double LuminanceVariance(const Image& image) {
+double LuminanceVariance(const Bitmap& image) {
     double sum = 0, squares = 0;
     std::size_t count = static_cast<std::size_t>(image.width) * image.height;
     for (std::size_t i = 0; i < count; ++i) {
@@ -71,53 +76,52 @@ bool LooksLike(const Vec3& pixel, const Color& color) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         window = Window::Open({"Window test", 640, 360, true}, error);
         if (!window) GTEST_SKIP() << "no display: " << error;
         renderer = Renderer::Create(error);
         ASSERT_NE(renderer, nullptr) << error;
-        auto path = FontAtlas::FindDefaultFont();
-        ASSERT_TRUE(path) << "DejaVu Sans is missing (fonts-dejavu-core)";
-        font = FontAtlas::Load(*path, error);
-        ASSERT_TRUE(font) << error;
+        font = TestSupport::TestFont(&error);
+        ASSERT_NE(font, nullptr) << error;
         renderer->SetFont(*font);
+        builder.emplace(font);
+        size = window->FramebufferSize();
+        world.System<UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
     }
 
-    Image DrawAndCapture(World& world, const CameraView& camera, const std::function<void(FramePainter&)>& paint) {
-        Vec2 size = window->FramebufferSize();
-        frame.Clear();
-        frame.viewportSize = size;
-        frame.camera = camera;
-        FramePainter painter(frame, font ? &*font : nullptr);
-        collector.Collect(world, frame, painter);
-        if (paint) paint(painter);
-        renderer->Draw(frame);
-        Image shot = renderer->ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+    // One frame of the world, drawn; returns what the window shows.
+    Bitmap Frame() {
+        world.Step(1.0f / 60);
+        renderer->Draw(builder->Build(world, size));
+        Bitmap shot = renderer->ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y));
         window->SwapBuffers(0);
         return shot;
     }
 
+    // A canvas element with its lower left corner at `corner` pixels.
+    GameObject& Element(GameObject& canvas, Vec2 corner, Vec2 extent) {
+        return TestSupport::CanvasElement(world, canvas, corner, extent);
+    }
+
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
-    std::optional<FontAtlas> font;
-    RenderFrame frame;
-    SceneCollector collector;
+    const FontAtlas* font = nullptr;
+    std::optional<FrameBuilder> builder;
+    Vec2 size{0};
+    World world;
+    Scene& scene = world.CreateScene("Camp");
 };
 
 TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
-    World world;
-    world.CreateScene("Camp");
     GameObject& sun = world.CreateGameObject("Sun");
     sun.GetTransform().SetEulerAngles({50, -30, 0});
     sun.AddComponent<DirectionalLight>();
-    GameObject& ground = world.CreateGameObject("Ground");
-    auto& groundMesh = ground.AddComponent<MeshRenderer>();
-    groundMesh.SetMesh(MeshKind::Plane);
-    groundMesh.SetColor(kGroundColor);
+    auto& ground = world.CreateGameObject("Ground").AddComponent<MeshRenderer>();
+    ground.SetMesh(MeshKind::Plane);
+    ground.SetColor(kGroundColor);
     GameObject& hero = world.CreateGameObject("Hero");
-    hero.GetTransform().SetPosition({0, 1, 0});
     auto& body = hero.AddComponent<MeshRenderer>();
     body.SetMesh(MeshKind::Capsule);
     body.SetColor(kHeroColor);
@@ -130,31 +134,32 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
         mesh.SetMesh(props[i]);
         mesh.SetColor({0.3f + 0.15f * i, 0.4f, 0.8f - 0.1f * i, 1});
     }
-
     // The camera looks down at the hero from behind, as the game's does.
     GameObject& cameraObject = world.CreateGameObject("Camera");
+    cameraObject.SetTag(Camera::kMainCameraTag);
+    cameraObject.AddComponent<Camera>();
     cameraObject.GetTransform().SetPosition({0, 4.5f, -5});
     cameraObject.GetTransform().LookAt({0, 1, 0});
-    Vec2 size = window->FramebufferSize();
-    CameraView camera = CameraView::FromTransform(cameraObject.GetTransform(), {}, size.x / size.y);
+    GameObject& hud = world.CreateGameObject("Hud");
+    hud.AddComponent<Canvas>();
+    Text& title = Element(hud, {20, 20}, {200, 40}).AddComponent<Text>();
+    title.SetText("Camp");
+    title.SetFontSize(32);
+    title.SetAlignment(TextAlignment::Left);
 
     // Two seconds of frames, the hero walking a little circle.
-    Image shot;
+    Bitmap shot;
     auto start = std::chrono::steady_clock::now();
-    int frames = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2) || frames < 2) {
-        float t = static_cast<float>(frames) / 60.0f;
+    for (int frame = 0; frame < 2 || std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+         ++frame) {
+        float t = static_cast<float>(frame) / 60.0f;
         hero.GetTransform().SetPosition({0.2f * std::sin(t), 1, 0.2f * std::cos(t)});
-        world.Step(1.0f / 60);
-        shot = DrawAndCapture(world, camera, [](FramePainter& painter) {
-            painter.Text("Camp", {20, 20}, {0, 0}, 32, {1, 1, 1, 1});
-        });
-        ++frames;
+        shot = Frame();
     }
 
     std::vector<std::uint8_t> png = EncodePng(shot);
     ASSERT_FALSE(png.empty());
-    Image decoded = DecodePng(png);
+    Bitmap decoded = DecodePng(png);
     ASSERT_EQ(decoded.width, static_cast<int>(size.x));
     ASSERT_EQ(decoded.height, static_cast<int>(size.y));
     EXPECT_GT(LuminanceVariance(decoded), 0.002);
@@ -162,29 +167,34 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
     int heroPixels = 0;
     int cx = decoded.width / 2, cy = decoded.height / 2;
     for (int y = cy - 20; y <= cy + 20; ++y)
-        for (int x = cx - 20; x <= cx + 20; ++x) heroPixels += LooksLike(PixelAt(decoded, x, y), kHeroColor);
+        for (int x = cx - 20; x <= cx + 20; ++x)
+            heroPixels += LooksLike(PixelAt(decoded, x, y), kHeroColor);
     EXPECT_GT(heroPixels, 200) << "the hero's colour is not near the centre";
 }
 
-} // namespace
-
-namespace {
-
-TEST_F(WindowTest, TheOverlayDrawsShapesFillsAndLabelsWhereTheyArePlaced) {
-    World world;
-    world.CreateScene("Empty");
-    const Color background{0.55f, 0.72f, 0.86f, 1};
+TEST_F(WindowTest, CanvasImagesFillsAndLabelsShowWhereTheyArePlaced) {
     const Color red{1, 0, 0, 1}, white{1, 1, 1, 1};
-    frame.background = background;
-    Image shot = DrawAndCapture(world, CameraView{}, [&](FramePainter& painter) {
-        painter.Image({{10, 10}, {60, 60}}, red);
-        painter.Image({{100, 10}, {200, 60}}, red, UiShape::Rect, {FillMethod::Horizontal, 0.25f, 0, true});
-        painter.Image({{250, 10}, {350, 110}}, red, UiShape::Circle, {FillMethod::Radial, 0.5f, 2, true});
-        painter.Image({{400, 10}, {500, 110}}, red, UiShape::Ring, {}, 0.6f);
-        painter.Text("WWW", {20, 340}, {0, 1}, 40, white);
-    });
-    int height = shot.height;
-    auto at = [&](int x, int yFromBottom) { return PixelAt(shot, x, height - 1 - yFromBottom); };
+    GameObject& hud = world.CreateGameObject("Hud");
+    hud.AddComponent<Canvas>();
+    auto image = [&](Vec2 corner, Vec2 extent, const char* sprite, ImageFillMethod fill, float amount) {
+        Image& shape = Element(hud, corner, extent).AddComponent<Image>();
+        shape.SetColor(red);
+        shape.SetSprite(sprite);
+        shape.SetFillMethod(fill);
+        shape.SetFillAmount(amount);
+    };
+    image({10, 10}, {50, 50}, "", ImageFillMethod::None, 1);
+    image({100, 10}, {100, 50}, "", ImageFillMethod::Horizontal, 0.25f);
+    image({250, 10}, {100, 100}, "Circle", ImageFillMethod::Radial, 0.5f);
+    image({400, 10}, {100, 100}, "Ring", ImageFillMethod::None, 1);
+    Text& label = Element(hud, {20, 290}, {300, 50}).AddComponent<Text>();
+    label.SetText("WWW");
+    label.SetFontSize(40);
+    label.SetAlignment(TextAlignment::Left);
+    label.SetColor(white);
+
+    Bitmap shot = Frame();
+    auto at = [&](int x, int yFromBottom) { return PixelAt(shot, x, shot.height - 1 - yFromBottom); };
     struct Probe {
         const char* what;
         int x, y; // from the bottom left
@@ -198,18 +208,19 @@ TEST_F(WindowTest, TheOverlayDrawsShapesFillsAndLabelsWhereTheyArePlaced) {
         {"radial fill, clockwise from the top: right half", 320, 60, true},
         {"radial fill: left half", 280, 60, false},
         {"disc corner", 253, 13, false},
-        {"ring", 490, 60, true},
+        {"ring", 494, 60, true},
         {"ring hole", 450, 60, false},
     };
     for (const Probe& probe : probes) {
         Vec3 pixel = at(probe.x, probe.y);
-        EXPECT_EQ(LooksLike(pixel, red), probe.red) << probe.what << " at " << probe.x << "," << probe.y << ": "
-                                                    << pixel.x << " " << pixel.y << " " << pixel.z;
+        EXPECT_EQ(LooksLike(pixel, red), probe.red) << probe.what << " at " << probe.x << "," << probe.y
+                                                    << ": " << pixel.x << " " << pixel.y << " " << pixel.z;
     }
     int textPixels = 0;
     for (int y = 290; y < 340; ++y)
-        for (int x = 20; x < 200; ++x) textPixels += glm::all(glm::greaterThan(at(x, y), Vec3(0.95f)));
-    EXPECT_GT(textPixels, 300) << "the label is not drawn below its top-left pivot";
+        for (int x = 20; x < 200; ++x)
+            textPixels += glm::all(glm::greaterThan(at(x, y), Vec3(0.95f)));
+    EXPECT_GT(textPixels, 300) << "the label is not drawn in its box";
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba; // 4 bytes per pixel, width x height, top row first
@@ -14,6 +14,6 @@ struct Image {
 };
 
 // The PNG file of an image; empty for an empty image.
-std::vector<std::uint8_t> EncodePng(const Image& image);
+std::vector<std::uint8_t> EncodePng(const Bitmap& image);
 
 } // namespace Engine

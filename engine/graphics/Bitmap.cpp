@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.hpp"
+#include "engine/graphics/Bitmap.hpp"
 
 // The library is compiled privately here; the parts this file does not call stay unused.
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -14,9 +14,10 @@
 
 namespace Engine {
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
     std::vector<std::uint8_t> png;
-    if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return png;
+    if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+        return png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
             auto* out = static_cast<std::vector<std::uint8_t>*>(context);
