@@ -1,5 +1,8 @@
 #include "engine/graphics/Bitmap.hpp"
 
+#include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
+
 // The library is compiled privately here; the parts this file does not call stay unused.
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic push
@@ -26,6 +29,15 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
         },
         &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
     return png;
+}
+
+bool SavePng(const Bitmap& image, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> png = EncodePng(image);
+    if (png.empty()) {
+        Log::Error("cannot write " + path.string() + ": there is no picture to write");
+        return false;
+    }
+    return Files::WriteAllBytes(path, png);
 }
 
 } // namespace Engine

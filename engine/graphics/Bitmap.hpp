@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA picture in memory, rows from the top, and its PNG form.
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace Engine {
@@ -15,5 +16,8 @@ struct Bitmap {
 
 // The PNG file of an image; empty for an empty image.
 std::vector<std::uint8_t> EncodePng(const Bitmap& image);
+// Writes the image as a PNG file, replacing any old one whole; false (and a
+// log line naming the file) when it cannot be written or the image is empty.
+bool SavePng(const Bitmap& image, const std::filesystem::path& path);
 
 } // namespace Engine

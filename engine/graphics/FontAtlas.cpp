@@ -1,10 +1,10 @@
 #include "engine/graphics/FontAtlas.hpp"
 
+#include "engine/platform/Files.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 // The library is compiled privately here; the parts this file does not call stay unused.
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -23,6 +23,8 @@ namespace Engine {
 
 namespace {
 
+constexpr std::uint64_t kLargestFontFile =
+    64u << 20; // far above any real font; refuses to read a wrong file whole
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
 constexpr char32_t kFirstLatin = 32;
@@ -88,13 +90,16 @@ std::optional<std::filesystem::path> FontAtlas::FindDefaultFont() {
 }
 
 std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open font file " + path.string();
+    Files::ReadResult file = Files::ReadAllBytes(path, kLargestFontFile);
+    if (file.status == Files::ReadStatus::Missing) {
+        error = "font file " + path.string() + " does not exist";
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return FromBytes(std::move(bytes), path.string(), error);
+    if (file.status == Files::ReadStatus::Failed) {
+        error = file.error;
+        return std::nullopt;
+    }
+    return FromBytes(std::move(file.bytes), path.string(), error);
 }
 
 std::optional<FontAtlas> FontAtlas::FromBytes(std::vector<std::uint8_t> bytes, const std::string& name,

@@ -7,6 +7,7 @@
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/platform/Files.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -15,21 +16,12 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "tests/engine/graphics/GraphicsTestSupport.hpp"
+#include "tests/engine/graphics/PngTestSupport.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 using namespace Engine;
 
@@ -37,17 +29,6 @@ namespace {
 
 const Color kHeroColor{0.9f, 0.25f, 0.15f, 1};
 const Color kGroundColor{0.35f, 0.6f, 0.3f, 1};
-
-Bitmap DecodePng(const std::vector<std::uint8_t>& png) {
-    Bitmap image;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &image.width,
-                                            &image.height, &channels, 4);
-    if (!pixels) return {};
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
-    stbi_image_free(pixels);
-    return image;
-}
 
 Vec3 PixelAt(const Bitmap& image, int x, int y) { // y from the top
     const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
@@ -157,9 +138,9 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
         shot = Frame();
     }
 
-    std::vector<std::uint8_t> png = EncodePng(shot);
-    ASSERT_FALSE(png.empty());
-    Bitmap decoded = DecodePng(png);
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(SavePng(shot, folder / "shot.png"));
+    Bitmap decoded = TestSupport::DecodePng(Files::ReadAllBytes(folder / "shot.png").bytes);
     ASSERT_EQ(decoded.width, static_cast<int>(size.x));
     ASSERT_EQ(decoded.height, static_cast<int>(size.y));
     EXPECT_GT(LuminanceVariance(decoded), 0.002);
