@@ -1,5 +1,6 @@
 #pragma once
-// Draws one of the built-in meshes on its object in a flat colour. The mesh
+// Draws one of the built-in meshes on its object in a flat, opaque colour
+// (alpha is not used), lit by the scene's directional light. The mesh
 // sits at `offset` from the object, turned by `rotation` (Euler degrees) and
 // sized by `scale`, all in the object's local space, so that one object can
 // carry a shape that does not fill its transform (a roof on a hut, a blade on

@@ -163,6 +163,8 @@ void Renderer::SetFont(const FontAtlas& font) {
 }
 
 void Renderer::Draw(const RenderFrame& frame) {
+    // An iconified window has no pixels to draw into.
+    if (frame.viewportSize.x < 1 || frame.viewportSize.y < 1) return;
     glViewport(0, 0, static_cast<GLsizei>(frame.viewportSize.x), static_cast<GLsizei>(frame.viewportSize.y));
     glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
     glDepthMask(GL_TRUE);

@@ -124,6 +124,8 @@ struct CampScene {
         ring.SetFillAmount(0.6f);
         GameObject& cash = world.CreateGameObject("Cash", hud.GetTransform());
         RectTransform& cashRect = cash.AddComponent<RectTransform>();
+        cashRect.SetAnchorMin({0, 0});
+        cashRect.SetAnchorMax({0, 0});
         cashRect.SetSizeDelta({200, 50});
         cashRect.SetAnchoredPosition({1100, 660});
         Text& cashText = cash.AddComponent<Text>();
