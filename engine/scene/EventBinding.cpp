@@ -62,16 +62,13 @@ EventBinding ReadBinding(const DataNode& node, std::span<const ValueType* const>
     } else {
         GameObject& object = context.ResolveObject(*targetNode);
         if (componentNode) {
-            const std::string& typeName = componentNode->AsText();
-            const TypeInfo* type = registry.Find(typeName);
-            if (!type || type->Category() != TypeCategory::Component)
-                throw DataError(componentNode->Line(), "unknown component type \"" + typeName + "\"");
+            const TypeInfo* type = &TypeNamed(*componentNode, TypeCategory::Component, registry);
             auto& components = object.Components();
             auto found = std::find_if(components.begin(), components.end(),
                                       [&](auto& component) { return type->IsInstance(*component); });
             if (found == components.end())
                 throw DataError(componentNode->Line(),
-                                "object \"" + object.Path() + "\" has no " + typeName + " component");
+                                "object \"" + object.Path() + "\" has no " + type->Name() + " component");
             binding.target = found->get();
             binding.targetType = type;
         } else {

@@ -69,6 +69,7 @@ public:
     // Components and assets: a new default-constructed one; nullptr for an abstract class.
     std::unique_ptr<Component> CreateComponent() const { return createComponent_ ? createComponent_() : nullptr; }
     std::unique_ptr<Asset> CreateAsset() const { return createAsset_ ? createAsset_() : nullptr; }
+    bool IsCreatable() const { return createComponent_ || createAsset_; }
     // Records: the value type that reads, writes and copies the record whole.
     const ValueType* RecordType() const { return recordType_; }
 

@@ -160,6 +160,14 @@ void CheckListLength(const DataNode& node, std::size_t length) {
                                          std::to_string(found));
 }
 
+const TypeInfo& TypeNamed(const DataNode& node, TypeCategory category, const TypeRegistry& registry) {
+    const TypeInfo* type = registry.Find(node.AsText());
+    if (!type || type->Category() != category)
+        throw DataError(node.Line(), std::string("unknown ") + (category == TypeCategory::Asset ? "asset" : "component") +
+                                         " type \"" + node.AsText() + "\"");
+    return *type;
+}
+
 void FailMissingComponent(const DataNode& node, const GameObject& object, std::type_index type,
                           ReadContext& context) {
     throw DataError(node.Line(), "object \"" + object.Path() + "\" has no " + context.Registry().NameOf(type) +
@@ -168,9 +176,9 @@ void FailMissingComponent(const DataNode& node, const GameObject& object, std::t
 
 void FailAssetType(const DataNode& node, const Asset& asset, std::type_index type, ReadContext& context) {
     const TypeInfo* actual = context.Registry().TypeOf(asset);
-    throw DataError(node.Line(), "asset \"" + asset.GetName() + "\" is " +
-                                     (actual ? "a " + actual->Name() : std::string("of another type")) +
-                                     ", not a " + context.Registry().NameOf(type));
+    throw DataError(node.Line(), "asset \"" + asset.GetName() + "\" is of type " +
+                                     (actual ? actual->Name() : std::string("unknown")) + ", not " +
+                                     context.Registry().NameOf(type));
 }
 
 } // namespace detail

@@ -23,6 +23,7 @@
 namespace Engine {
 
 class TypeInfo;
+enum class TypeCategory : std::uint8_t;
 
 // The reflected fields of one object or record (`owner` points at the registered type).
 // Reading takes an object of field names; each member must name a field.
@@ -62,6 +63,8 @@ void ReadRecord(const DataNode& node, void* record, std::type_index type, ReadCo
 Json WriteRecord(const void* record, std::type_index type, WriteContext& context);
 void CopyRecord(const void* from, void* to, std::type_index type, CloneContext& context);
 void CheckListLength(const DataNode& node, std::size_t length);
+// The component or asset type a text node names, or a DataError.
+const TypeInfo& TypeNamed(const DataNode& node, TypeCategory category, const TypeRegistry& registry);
 [[noreturn]] void FailMissingComponent(const DataNode& node, const GameObject& object, std::type_index type,
                                        ReadContext& context);
 [[noreturn]] void FailAssetType(const DataNode& node, const Asset& asset, std::type_index type,

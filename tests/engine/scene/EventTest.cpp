@@ -6,20 +6,18 @@
 #include <gtest/gtest.h>
 
 using namespace Engine;
-using SceneTest::CallLog;
 using SceneTest::Kind;
 using SceneTest::Target;
 
 namespace {
 
 struct EventTest : ::testing::Test {
-    EventTest() { SceneTest::RegisterTestTypes(registry); }
-
-    Target& MakeTarget(const std::string& name) {
-        auto& target = world.CreateGameObject(name).AddComponent<Target>();
-        target.log = &log;
-        return target;
+    EventTest() {
+        SceneTest::RegisterTestTypes(registry);
+        SceneTest::Calls().clear();
     }
+
+    Target& MakeTarget(const std::string& name) { return world.CreateGameObject(name).AddComponent<Target>(); }
     EventBinding Bind(Object& target, std::string_view operation) {
         EventBinding binding;
         binding.target = &target;
@@ -39,7 +37,7 @@ struct EventTest : ::testing::Test {
 
     TypeRegistry registry;
     World world;
-    CallLog log;
+    std::vector<std::string>& calls = SceneTest::Calls();
 };
 
 } // namespace
@@ -48,12 +46,12 @@ TEST_F(EventTest, BoundListenersRunFirstInDataOrderThenRunTimeListenersInOrder) 
     Target& a = MakeTarget("A");
     Target& b = MakeTarget("B");
     Event<> hook;
-    hook.AddListener([&] { log.calls.push_back("runtime 1"); });
+    hook.AddListener([&] { calls.push_back("runtime 1"); });
     hook.AddBinding(Bind(b, "Ping"));
-    hook.AddListener([&] { log.calls.push_back("runtime 2"); });
+    hook.AddListener([&] { calls.push_back("runtime 2"); });
     hook.AddBinding(Bind(a, "Ping"));
     hook.Invoke();
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"B.Ping", "A.Ping", "runtime 1", "runtime 2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"B.Ping", "A.Ping", "runtime 1", "runtime 2"}));
 }
 
 TEST_F(EventTest, BoundListenersReceiveTheirConstantOfEveryKind) {
@@ -69,7 +67,7 @@ TEST_F(EventTest, BoundListenersReceiveTheirConstantOfEveryKind) {
     hook.AddBinding(BindConstant<Ref<SceneTest::Config>>(t, "TakeConfig", &config));
     hook.AddBinding(BindConstant<Kind>(t, "TakeKind", Kind::BigAxe));
     hook.Invoke();
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true",
+    EXPECT_EQ(calls, (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true",
                                                    "T.TakeText Attack", "T.TakeObject Other", "T.TakeConfig Gold",
                                                    "T.TakeKind 4"}));
 }
@@ -82,10 +80,10 @@ TEST_F(EventTest, PassedOnArgumentsReachTheOperationAndTheRunTimeListeners) {
     hook.AddBinding(binding);
     hook.AddBinding(Bind(t, "Ping"));
     hook.AddListener([&](Kind kind, std::int32_t count) {
-        log.calls.push_back("runtime " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(count));
+        calls.push_back("runtime " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(count));
     });
     hook.Invoke(Kind::Sword, 12);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"T.Added 1 12", "T.Ping", "runtime 1 12"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"T.Added 1 12", "T.Ping", "runtime 1 12"}));
 }
 
 TEST_F(EventTest, EngineOperationsAreBindable) {
@@ -108,7 +106,7 @@ TEST_F(EventTest, AListenerWhoseTargetWasDestroyedIsSkipped) {
     world.Destroy(gone.GetGameObject());
     world.Step(0.02f);
     hook.Invoke();
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"Kept.Ping"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Kept.Ping"}));
 }
 
 TEST_F(EventTest, RemovedRunTimeListenersStopRunning) {

@@ -19,10 +19,12 @@ struct Stat {
     static void Describe(Engine::TypeBuilder<Stat>& type) { type.Field("speed", &Stat::speed).Field("level", &Stat::level); }
 };
 
-// Records what its operations were called with, in order.
-struct CallLog {
-    std::vector<std::string> calls;
-};
+// What the test components' operations and hooks were called with, in order;
+// data-built components cannot be handed a log, so they share this one.
+inline std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
 
 class Config : public Engine::Asset {
 public:
@@ -74,12 +76,23 @@ public:
     }
 
     std::int32_t number = 0;
-    CallLog* log = nullptr;
 
 private:
-    void Record(std::string call) {
-        if (log) log->calls.push_back(ObjectName() + "." + call);
+    void Record(std::string call) { Calls().push_back(ObjectName() + "." + call); }
+};
+
+// Logs its lifecycle, with what its references held at Awake.
+class Witness : public Engine::Behaviour {
+public:
+    static void Describe(Engine::TypeBuilder<Witness>& type) {
+        type.Field("seen", &Witness::seen).Field("OnPoke", &Witness::OnPoke).Operation("Poke", &Witness::Poke);
     }
+    void Awake() override { Calls().push_back("Awake " + ObjectName() + (seen ? " saw " + seen->GetName() : "")); }
+    void OnEnable() override { Calls().push_back("OnEnable " + ObjectName()); }
+    void Poke() { Calls().push_back("Poke " + ObjectName()); }
+
+    Engine::Ref<Engine::GameObject> seen;
+    Engine::Event<> OnPoke;
 };
 
 // One field of every kind the data may fill.
@@ -140,6 +153,7 @@ inline void RegisterTestTypes(Engine::TypeRegistry& registry) {
     registry.AddAsset<OtherConfig>("OtherConfig");
     registry.AddComponent<Target>("Target");
     registry.AddComponent<Everything>("Everything");
+    registry.AddComponent<Witness>("Witness");
 }
 
 } // namespace SceneTest

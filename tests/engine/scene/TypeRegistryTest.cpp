@@ -101,16 +101,15 @@ TEST_F(TypeRegistryTest, EnumerationsKnowTheirValuesByNameAndNumber) {
 
 TEST_F(TypeRegistryTest, OperationsCallTheMemberWithTheirArguments) {
     World world;
-    SceneTest::CallLog log;
+    SceneTest::Calls().clear();
     auto& target = world.CreateGameObject("T").AddComponent<SceneTest::Target>();
-    target.log = &log;
     const TypeInfo& info = *registry.Find<SceneTest::Target>();
     SceneTest::Kind kind = SceneTest::Kind::Chest;
     std::int32_t count = 3;
     void* arguments[] = {&kind, &count};
     info.FindOperation("Added")->call(target, arguments);
     info.FindOperation("Ping")->call(target, nullptr);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"T.Added 2 3", "T.Ping"}));
+    EXPECT_EQ(SceneTest::Calls(), (std::vector<std::string>{"T.Added 2 3", "T.Ping"}));
     EXPECT_EQ(info.FindOperation("TakeText")->parameters[0]->kind, ValueKind::Text);
 }
 
