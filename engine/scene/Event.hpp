@@ -25,7 +25,10 @@ public:
     using Listener = std::function<void(Args...)>;
 
     Event() = default;
+    // Copies keep the bound and the run-time listeners (records holding hooks are values).
     Event(const Event& other) : EventBase(other) { CopyListenersFrom(other); }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
     Event& operator=(const Event& other) {
         if (this == &other) return *this;
         EventBase::operator=(other);

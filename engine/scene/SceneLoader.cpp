@@ -17,11 +17,16 @@ namespace Engine {
 
 namespace {
 
-// Reads and parses a data file; a fault becomes a LoadError naming the file.
-DataNode ReadDataFile(const fs::path& path, const std::string& display) {
+// A file's whole text; a LoadError naming the file when it cannot be read.
+std::string ReadTextFile(const fs::path& path, const std::string& display) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(display + ": the file cannot be read");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Reads and parses a data file; a fault becomes a LoadError naming the file.
+DataNode ReadDataFile(const fs::path& path, const std::string& display) {
+    std::string text = ReadTextFile(path, display);
     try {
         return ParseData(text);
     } catch (const DataError& error) {
@@ -157,9 +162,12 @@ SceneLoadResult SceneLoader::LoadSceneByBuildIndex(int buildIndex) {
 SceneLoadResult SceneLoader::LoadScene(const fs::path& file, int buildIndex) {
     const fs::path path = file.is_absolute() ? file : dataFolder_ / file;
     const std::string display = DisplayName(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, display + ": the file cannot be read"};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text = ReadTextFile(path, display);
+    } catch (const LoadError& error) {
+        return {nullptr, error.what()};
+    }
     return LoadSceneText(text, display, buildIndex);
 }
 

@@ -177,3 +177,16 @@ TEST_F(EventTest, AListenerThatThrowsLeavesTheHookUsable) {
     hook.Invoke();
     EXPECT_EQ(calls, 3); // the listener added before the throw joined
 }
+
+TEST_F(EventTest, ACopyOfAHookCallsTheSameListenersAndChangesApart) {
+    Target& t = MakeTarget("T");
+    Event<> original;
+    original.AddBinding(Bind(t, "Ping"));
+    ListenerId id = original.AddListener([&] { calls.push_back("runtime"); });
+    Event<> copy = original;
+    copy.RemoveListener(id);
+    copy.AddListener([&] { calls.push_back("copy only"); });
+    original.Invoke();
+    copy.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"T.Ping", "runtime", "T.Ping", "copy only"}));
+}
