@@ -1,0 +1,118 @@
+#include "app/GameSession.hpp"
+
+#include "engine/platform/Application.hpp"
+#include "engine/platform/DataFolder.hpp"
+#include "engine/platform/Files.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/SceneManager.hpp"
+#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/scene/StateDump.hpp"
+#include "game/RegisterGameTypes.hpp"
+
+namespace App {
+
+namespace {
+constexpr const char* kGameFolderName = "forest-camp";
+}
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+    world_.reset(); // components may log while they go
+    if (logFile_) Engine::Log::RemoveSink(logFile_);
+}
+
+std::optional<SessionError> GameSession::Start(const std::filesystem::path& contentFolder) {
+    auto folder = Engine::DataFolder::Resolve(options_.dataDir, kGameFolderName);
+    if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
+    dataFolder_ = folder.path;
+    logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string());
+    if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
+
+    if (!options_.inputFile.empty()) {
+        auto loaded = InputTimeline::Load(options_.inputFile);
+        if (auto* error = std::get_if<TimelineError>(&loaded)) return SessionError{kExitBadData, error->message};
+        timeline_ = std::move(std::get<InputTimeline>(loaded));
+    }
+
+    Engine::RegisterEngineTypes(registry_);
+    Game::RegisterGameTypes(registry_);
+    world_ = std::make_unique<Engine::World>(Engine::WorldOptions{options_.seed});
+
+    auto& application = world_->System<Engine::Application>();
+    application.SetDataFolder(dataFolder_);
+    world_->System<Engine::Input>();
+
+    auto& loader = world_->System<Engine::SceneLoader>();
+    loader.Configure(registry_, contentFolder);
+    if (auto loaded = loader.LoadGameData(); !loaded) return SessionError{kExitBadData, loaded.error};
+
+    world_->System<Engine::SceneManager>().SetSceneBuilder([&loader](Engine::World&, int buildIndex) {
+        Engine::SceneLoadResult result = loader.LoadSceneByBuildIndex(buildIndex);
+        return Engine::SceneBuild{result.scene, result.error};
+    });
+
+    application.Start();
+    return LoadFirstScene();
+}
+
+std::optional<SessionError> GameSession::LoadFirstScene() {
+    if (!options_.sceneFile.empty()) {
+        Engine::SceneLoadResult result = world_->System<Engine::SceneLoader>().LoadScene(options_.sceneFile);
+        if (!result) return SessionError{kExitBadData, result.error};
+        world_->SetActiveScene(*result.scene);
+        return std::nullopt;
+    }
+    std::string error = world_->System<Engine::SceneManager>().LoadScene(options_.sceneIndex.value_or(0));
+    if (!error.empty()) return SessionError{kExitBadData, error};
+    return std::nullopt;
+}
+
+void GameSession::Deliver(const TimelineEvent& event) {
+    auto& input = world_->System<Engine::Input>();
+    auto& application = world_->System<Engine::Application>();
+    switch (event.type) {
+    case TimelineEventType::PointerDown: input.PushPointer(Engine::PointerPhase::Down, 0, event.position); break;
+    case TimelineEventType::PointerMove: input.PushPointer(Engine::PointerPhase::Move, 0, event.position); break;
+    case TimelineEventType::PointerUp: input.PushPointer(Engine::PointerPhase::Up, 0, event.position); break;
+    case TimelineEventType::KeyDown: input.PushKey(event.key, true); break;
+    case TimelineEventType::KeyUp: input.PushKey(event.key, false); break;
+    case TimelineEventType::Pause: application.SetPaused(true); break;
+    case TimelineEventType::Resume: application.SetPaused(false); break;
+    case TimelineEventType::Quit: quitRequested_ = true; break;
+    }
+    if (!options_.recordFile.empty()) {
+        TimelineEvent stamped = event;
+        stamped.time = world_->GetTime().Now();
+        recording_ += InputTimeline::Format(stamped);
+        recording_ += '\n';
+    }
+}
+
+void GameSession::Frame(float frameTime) {
+    if (timeline_)
+        for (const TimelineEvent& event : timeline_->TakeDue(world_->GetTime().Now())) Deliver(event);
+    if (quitRequested_) return;
+    world_->Step(frameTime);
+    if (options_.seconds && world_->GetTime().Now() >= *options_.seconds - 1e-9) quitRequested_ = true;
+}
+
+std::optional<SessionError> GameSession::Quit() {
+    if (quitDone_) return std::nullopt;
+    quitDone_ = true;
+    quitRequested_ = true;
+    // A player's quit arrives as a pause first, so scripted runs save the same way.
+    world_->System<Engine::Application>().SetPaused(true);
+    std::optional<SessionError> failure;
+    if (!options_.dumpFile.empty()) {
+        std::string dump = Engine::DumpState(*world_, registry_).dump(2) + "\n";
+        if (!Engine::Files::WriteAllText(options_.dumpFile, dump))
+            failure = SessionError{kExitBadFlag, "--dump " + options_.dumpFile + ": the file could not be written"};
+    }
+    if (!options_.recordFile.empty() && !Engine::Files::WriteAllText(options_.recordFile, recording_))
+        failure = SessionError{kExitBadFlag, "--record " + options_.recordFile + ": the file could not be written"};
+    return failure;
+}
+
+} // namespace App

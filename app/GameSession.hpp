@@ -1,0 +1,69 @@
+#pragma once
+// One run of the game, shared by the window and the headless mode: the data
+// folder and its log, the type registry, the world with its game data and
+// first scene, input events (from the window or a timeline), recording, the
+// quit (a pause first, so the run saves like a player's would) and the dump.
+#include "app/CommandLine.hpp"
+#include "app/InputTimeline.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace App {
+
+// Exit statuses of the game executable.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitCannotRun = 1; // no display, no data folder
+inline constexpr int kExitBadFlag = 2;
+inline constexpr int kExitBadData = 3;
+
+struct SessionError {
+    int exitCode;
+    std::string message;
+};
+
+class GameSession {
+public:
+    explicit GameSession(Options options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Prepares everything up to the first scene; an error says what and where.
+    std::optional<SessionError> Start(const std::filesystem::path& contentFolder = GAME_DATA_DIR);
+
+    // Delivers an input event now (and records it at the current game time).
+    void Deliver(const TimelineEvent& event);
+    // One frame: the timeline's events that are due, then the world's step.
+    void Frame(float frameTime);
+    bool WantsQuit() const { return quitRequested_; }
+    // No timeline, or every event of it delivered.
+    bool TimelineFinished() const { return !timeline_ || timeline_->Finished(); }
+    // A pause, then the dump and the recording; returns an error when a file could not be written.
+    std::optional<SessionError> Quit();
+
+    Engine::World& GetWorld() { return *world_; }
+    const Engine::TypeRegistry& Registry() const { return registry_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    const Options& GetOptions() const { return options_; }
+
+private:
+    std::optional<SessionError> LoadFirstScene();
+
+    Options options_;
+    std::filesystem::path dataFolder_;
+    std::shared_ptr<Engine::FileSink> logFile_;
+    Engine::TypeRegistry registry_;
+    std::unique_ptr<Engine::World> world_;
+    std::optional<InputTimeline> timeline_;
+    std::string recording_;
+    bool quitRequested_ = false;
+    bool quitDone_ = false;
+};
+
+} // namespace App

@@ -1,0 +1,30 @@
+// The game executable: window mode by default, --headless for machines.
+#include "app/CommandLine.hpp"
+#include "app/GameSession.hpp"
+#include "app/HeadlessRunner.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = App::ParseCommandLine(arguments);
+    if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "game: %s\n", error->message.c_str());
+        return App::kExitBadFlag;
+    }
+    const App::Options& options = std::get<App::Options>(parsed);
+    if (options.help) {
+        std::fputs(App::UsageText().c_str(), stdout);
+        return App::kExitSuccess;
+    }
+    App::GameSession session(options);
+    if (auto error = session.Start()) {
+        std::fprintf(stderr, "game: %s\n", error->message.c_str());
+        return error->exitCode;
+    }
+    if (options.headless) return App::RunHeadless(session);
+    std::fprintf(stderr, "game: this build has no window; run with --headless\n");
+    return App::kExitCannotRun;
+}

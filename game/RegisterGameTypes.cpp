@@ -1,0 +1,17 @@
+#include "game/RegisterGameTypes.hpp"
+
+#include "game/combat/RegisterCombatTypes.hpp"
+#include "game/items/RegisterItemsTypes.hpp"
+#include "game/mercenaries/RegisterMercenaryTypes.hpp"
+#include "game/player/RegisterPlayerTypes.hpp"
+
+namespace Game {
+
+void RegisterGameTypes(Engine::TypeRegistry& registry) {
+    Items::RegisterItemsTypes(registry);
+    Mercenary::RegisterMercenaryTypes(registry);
+    ::RegisterCombatTypes(registry);
+    ::RegisterPlayerTypes(registry);
+}
+
+} // namespace Game
