@@ -8,6 +8,7 @@
 #include "engine/scene/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/RegisterGameTypes.hpp"
 
 namespace App {
@@ -43,6 +44,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);
     world_->System<Engine::Input>();
+    world_->System<Engine::UISystem>().SetScreenSize(kHeadlessScreenWidth, kHeadlessScreenHeight);
 
     auto& loader = world_->System<Engine::SceneLoader>();
     loader.Configure(registry_, contentFolder);
@@ -76,8 +78,13 @@ void GameSession::Deliver(const TimelineEvent& event) {
     case TimelineEventType::PointerDown: input.PushPointer(Engine::PointerPhase::Down, 0, event.position); break;
     case TimelineEventType::PointerMove: input.PushPointer(Engine::PointerPhase::Move, 0, event.position); break;
     case TimelineEventType::PointerUp: input.PushPointer(Engine::PointerPhase::Up, 0, event.position); break;
-    case TimelineEventType::KeyDown: input.PushKey(event.key, true); break;
-    case TimelineEventType::KeyUp: input.PushKey(event.key, false); break;
+    case TimelineEventType::KeyDown:
+    case TimelineEventType::KeyUp: {
+        bool down = event.type == TimelineEventType::KeyDown;
+        input.PushKey(event.key, down);
+        keyboardStick_.OnKey(event.key, down, input);
+        break;
+    }
     case TimelineEventType::Pause: application.SetPaused(true); break;
     case TimelineEventType::Resume: application.SetPaused(false); break;
     case TimelineEventType::Quit: quitRequested_ = true; break;

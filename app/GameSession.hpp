@@ -5,6 +5,7 @@
 // quit (a pause first, so the run saves like a player's would) and the dump.
 #include "app/CommandLine.hpp"
 #include "app/InputTimeline.hpp"
+#include "app/KeyboardStick.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeRegistry.hpp"
@@ -21,6 +22,10 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitCannotRun = 1; // no display, no data folder
 inline constexpr int kExitBadFlag = 2;
 inline constexpr int kExitBadData = 3;
+
+// The screen a headless run pretends to have, the window's size at start.
+inline constexpr int kHeadlessScreenWidth = 1280;
+inline constexpr int kHeadlessScreenHeight = 720;
 
 struct SessionError {
     int exitCode;
@@ -61,6 +66,7 @@ private:
     Engine::TypeRegistry registry_;
     std::unique_ptr<Engine::World> world_;
     std::optional<InputTimeline> timeline_;
+    KeyboardStick keyboardStick_;
     std::string recording_;
     bool quitRequested_ = false;
     bool quitDone_ = false;
