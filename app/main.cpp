@@ -2,6 +2,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/WindowRunner.hpp"
 
 #include <cstdio>
 #include <string>
@@ -20,11 +21,10 @@ int main(int argc, char** argv) {
         return App::kExitSuccess;
     }
     App::GameSession session(options);
+    if (!options.headless) return App::RunWindow(session);
     if (auto error = session.Start()) {
         std::fprintf(stderr, "game: %s\n", error->message.c_str());
         return error->exitCode;
     }
-    if (options.headless) return App::RunHeadless(session);
-    std::fprintf(stderr, "game: this build has no window; run with --headless\n");
-    return App::kExitCannotRun;
+    return App::RunHeadless(session);
 }

@@ -1,0 +1,124 @@
+#include "app/WindowRunner.hpp"
+
+#include <cstdio>
+
+#ifdef GAME_HAS_WINDOW
+#include "engine/core/Log.hpp"
+#include "engine/graphics/Bitmap.hpp"
+#include "engine/graphics/FontAtlas.hpp"
+#include "engine/graphics/FrameBuilder.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Window.hpp"
+#include "engine/ui/UISystem.hpp"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+#endif
+
+namespace App {
+
+#ifdef GAME_HAS_WINDOW
+namespace {
+
+// What a window event means to the game.
+TimelineEvent Translate(const Engine::WindowEvent& event) {
+    TimelineEvent game;
+    game.position = event.position;
+    game.key = event.key;
+    switch (event.kind) {
+    case Engine::WindowEventKind::PointerDown: game.type = TimelineEventType::PointerDown; break;
+    case Engine::WindowEventKind::PointerMove: game.type = TimelineEventType::PointerMove; break;
+    case Engine::WindowEventKind::PointerUp: game.type = TimelineEventType::PointerUp; break;
+    case Engine::WindowEventKind::KeyDown: game.type = TimelineEventType::KeyDown; break;
+    case Engine::WindowEventKind::KeyUp: game.type = TimelineEventType::KeyUp; break;
+    case Engine::WindowEventKind::FocusLost:
+    case Engine::WindowEventKind::Iconified: game.type = TimelineEventType::Pause; break;
+    case Engine::WindowEventKind::FocusGained:
+    case Engine::WindowEventKind::Restored: game.type = TimelineEventType::Resume; break;
+    case Engine::WindowEventKind::CloseRequested: game.type = TimelineEventType::Quit; break;
+    }
+    return game;
+}
+
+std::optional<Engine::FontAtlas> LoadFont() {
+    auto path = Engine::FontAtlas::FindDefaultFont();
+    if (!path) {
+        Engine::Log::Warning("no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
+        return std::nullopt;
+    }
+    std::string error;
+    auto font = Engine::FontAtlas::Load(*path, error);
+    if (!font) Engine::Log::Warning("font " + path->string() + ": " + error + "; text is not drawn");
+    return font;
+}
+
+} // namespace
+
+int RunWindow(GameSession& session) {
+    std::string error;
+    auto window = Engine::Window::Open({"Forest Camp", kHeadlessScreenWidth, kHeadlessScreenHeight, true}, error);
+    if (!window) {
+        std::fprintf(stderr, "game: cannot open a window (%s); run with --headless\n", error.c_str());
+        return kExitCannotRun;
+    }
+    auto renderer = Engine::Renderer::Create(error);
+    if (!renderer) {
+        std::fprintf(stderr, "game: cannot draw (%s); run with --headless\n", error.c_str());
+        return kExitCannotRun;
+    }
+    if (auto failure = session.Start()) {
+        std::fprintf(stderr, "game: %s\n", failure->message.c_str());
+        return failure->exitCode;
+    }
+    Engine::Log::Info("window: " + window->Description());
+    std::optional<Engine::FontAtlas> font = LoadFont();
+    if (font) renderer->SetFont(*font);
+    Engine::FrameBuilder builder(font ? &*font : nullptr);
+
+    Engine::World& world = session.GetWorld();
+    std::vector<Engine::WindowEvent> events;
+    auto last = std::chrono::steady_clock::now();
+    bool drawnOnce = false;
+    while (!(session.WantsQuit() && drawnOnce)) {
+        window->PollEvents(events);
+        for (const Engine::WindowEvent& event : events)
+            session.Deliver(Translate(event));
+
+        Engine::Vec2 size = window->FramebufferSize();
+        world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        auto now = std::chrono::steady_clock::now();
+        float frameTime = std::chrono::duration<float>(now - last).count();
+        last = now;
+        session.Frame(drawnOnce ? frameTime : 1.0f / 60);
+
+        renderer->Draw(builder.Build(world, size));
+        drawnOnce = true;
+        const std::string& screenshot = session.GetOptions().screenshotFile;
+        if (session.WantsQuit() && !screenshot.empty()) {
+            Engine::Bitmap image = renderer->ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+            if (!Engine::SavePng(image, screenshot)) {
+                std::fprintf(stderr, "game: --screenshot %s: the file could not be written\n", screenshot.c_str());
+                session.Quit();
+                return kExitBadFlag;
+            }
+        }
+        window->SwapBuffers(world.GetTime().VSyncCount());
+    }
+    if (auto failure = session.Quit()) {
+        std::fprintf(stderr, "game: %s\n", failure->message.c_str());
+        return failure->exitCode;
+    }
+    return kExitSuccess;
+}
+
+#else
+
+int RunWindow(GameSession&) {
+    std::fprintf(stderr, "game: this build has no window (GLFW was missing); run with --headless\n");
+    return kExitCannotRun;
+}
+
+#endif
+
+} // namespace App
