@@ -10,6 +10,7 @@
 #include "engine/scene/StateDump.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/RegisterGameTypes.hpp"
+#include "game/persistence/SaveManager.hpp"
 
 namespace App {
 
@@ -55,13 +56,14 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
         return Engine::SceneBuild{result.scene, result.error};
     });
 
+    application.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);
     application.Start();
     return LoadFirstScene();
 }
 
 std::optional<SessionError> GameSession::LoadFirstScene() {
     if (!options_.sceneFile.empty()) {
-        Engine::SceneLoadResult result = world_->System<Engine::SceneLoader>().LoadScene(options_.sceneFile);
+        Engine::SceneLoadResult result = world_->System<Engine::SceneLoader>().LoadScene(std::filesystem::absolute(options_.sceneFile));
         if (!result) return SessionError{kExitBadData, result.error};
         world_->SetActiveScene(*result.scene);
         return std::nullopt;

@@ -3,11 +3,13 @@
 #include "game/combat/RegisterCombatTypes.hpp"
 #include "game/items/RegisterItemsTypes.hpp"
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
+#include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
 
 namespace Game {
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
+    SaveLoadSystem::RegisterPersistenceTypes(registry);
     Items::RegisterItemsTypes(registry);
     Mercenary::RegisterMercenaryTypes(registry);
     ::RegisterCombatTypes(registry);
