@@ -3,8 +3,14 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/animation/MultiAimConstraint.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 namespace Engine {
+
+const TypeRegistry* AnimationSystem::Registry() const {
+    const SceneLoader* loader = GetWorld().FindSystem<SceneLoader>();
+    return loader && loader->IsConfigured() ? &loader->Registry() : nullptr;
+}
 
 void AnimationSystem::OnAnimate() {
     float seconds = GetWorld().GetTime().DeltaTime();

@@ -16,9 +16,9 @@ class AnimationSystem : public WorldSystem {
 public:
     using WorldSystem::WorldSystem;
 
-    // The registry whose operations animation events call; without one, events reach nobody.
-    void SetTypeRegistry(const TypeRegistry* registry) { registry_ = registry; }
-    const TypeRegistry* Registry() const { return registry_; }
+    // The registry whose operations animation events call: the scene
+    // loader's. Without a configured loader, events reach nobody.
+    const TypeRegistry* Registry() const;
     // The state behaviour types controllers of this world may name; the game
     // registers its own before the controllers are read.
     StateMachineBehaviourFactory& Behaviours() { return behaviours_; }
@@ -33,7 +33,6 @@ public:
 private:
     ComponentList<Animator> animators_;
     ComponentList<MultiAimConstraint> constraints_;
-    const TypeRegistry* registry_ = nullptr;
     StateMachineBehaviourFactory behaviours_;
 };
 

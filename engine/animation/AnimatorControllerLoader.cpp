@@ -25,6 +25,10 @@ public:
         } catch (const DataError& error) {
             throw AnimatorControllerError(path_ + ":" + std::to_string(error.Line()) + ": " + error.Detail());
         }
+        return Read(document);
+    }
+
+    std::unique_ptr<AnimatorController> Read(const DataNode& document) {
         auto controller = std::make_unique<AnimatorController>();
         controller->SetName(std::filesystem::path(path_).stem().string());
         RequireObject(document, "", {"parameters", "clips", "states", "defaultState", "anyState"});
@@ -361,23 +365,14 @@ std::unique_ptr<AnimatorController> ReadAnimatorController(std::string_view text
     return Reader(path, behaviours).Read(text);
 }
 
+std::unique_ptr<AnimatorController> ReadAnimatorController(const DataNode& document, const std::string& path,
+                                                           const StateMachineBehaviourFactory& behaviours) {
+    return Reader(path, behaviours).Read(document);
+}
+
 std::unique_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string& path,
                                                                const StateMachineBehaviourFactory& behaviours) {
     return ReadAnimatorController(ReadFile(path), path, behaviours);
-}
-
-std::vector<std::unique_ptr<AnimatorController>> ReadAnimatorControllerFolder(
-    const std::string& folder, const StateMachineBehaviourFactory& behaviours) {
-    namespace fs = std::filesystem;
-    std::vector<std::unique_ptr<AnimatorController>> controllers;
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return controllers;
-    std::vector<std::string> paths;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") paths.push_back(entry.path().string());
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) controllers.push_back(LoadAnimatorControllerFile(path, behaviours));
-    return controllers;
 }
 
 } // namespace Engine

@@ -31,7 +31,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Engine {
 
@@ -40,16 +39,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads one controller from JSON text. `path` names it in messages, and its
-// file name without ".json" becomes the controller's name. Throws AnimatorControllerError.
+// Reads one controller from JSON text or a parsed document. `path` names it
+// in messages, and its file name without ".json" becomes the controller's
+// name. Throws AnimatorControllerError. The scene loader reads the files of
+// data/animators/ this way, with the animation system's behaviour types.
 std::unique_ptr<AnimatorController> ReadAnimatorController(std::string_view text, const std::string& path,
+                                                           const StateMachineBehaviourFactory& behaviours);
+std::unique_ptr<AnimatorController> ReadAnimatorController(const DataNode& document, const std::string& path,
                                                            const StateMachineBehaviourFactory& behaviours);
 std::unique_ptr<AnimatorController> LoadAnimatorControllerFile(const std::string& path,
                                                                const StateMachineBehaviourFactory& behaviours);
-// The controllers of every .json file in `folder`, in order of file name, for
-// the asset store. Throws AnimatorControllerError at the first fault; a
-// missing folder holds no controllers.
-std::vector<std::unique_ptr<AnimatorController>> ReadAnimatorControllerFolder(
-    const std::string& folder, const StateMachineBehaviourFactory& behaviours);
 
 } // namespace Engine

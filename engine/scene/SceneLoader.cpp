@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include "engine/animation/AnimationSystem.hpp"
+#include "engine/animation/AnimatorControllerLoader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/TemplateStore.hpp"
@@ -93,21 +95,35 @@ LoadResult SceneLoader::LoadGameData() {
                 if (asset->GetName() == name) return asset.get();
             return assetStore.Find(name);
         });
-        for (auto& [name, source] : templates_) templateStore.Add(name, builder.BuildTemplate(source));
-        for (const fs::path& file : JsonFilesBelow(dataFolder_ / "assets")) {
-            std::string display = DisplayName(file);
-            const DataNode& node = assetNodes.emplace_back(ReadDataFile(file, display));
-            std::unique_ptr<Asset> asset = builder.CreateAsset(node, display, file.stem().string());
+        // An asset's name must be new; `nameLine` is where the file gives it.
+        auto take = [&](std::unique_ptr<Asset> asset, const std::string& display, int nameLine) {
             const std::string& name = asset->GetName();
             auto same = std::find_if(assets.begin(), assets.end(), [&](auto& a) { return a->GetName() == name; });
             if (same != assets.end() || assetStore.Find(name)) {
                 std::string other = same != assets.end() ? assetFiles[std::size_t(same - assets.begin())] : "code";
-                const DataNode* nameNode = node.IsObject() ? node.Find("name") : nullptr;
-                throw LoadError(FormatLoadError(display, (nameNode ? *nameNode : node).Line(), "asset \"" + name + "\"",
-                                                {}, "the name is taken already, by " + other));
+                throw LoadError(FormatLoadError(display, nameLine, "asset \"" + name + "\"", {},
+                                                "the name is taken already, by " + other));
             }
             assets.push_back(std::move(asset));
             assetFiles.push_back(display);
+        };
+        // Animator controllers come first, as templates and assets name them.
+        const StateMachineBehaviourFactory& behaviours = GetWorld().System<AnimationSystem>().Behaviours();
+        for (const fs::path& file : JsonFilesBelow(dataFolder_ / "animators")) {
+            std::string display = DisplayName(file);
+            DataNode node = ReadDataFile(file, display);
+            try {
+                take(ReadAnimatorController(node, display, behaviours), display, node.Line());
+            } catch (const AnimatorControllerError& error) {
+                throw LoadError(error.what());
+            }
+        }
+        for (auto& [name, source] : templates_) templateStore.Add(name, builder.BuildTemplate(source));
+        for (const fs::path& file : JsonFilesBelow(dataFolder_ / "assets")) {
+            std::string display = DisplayName(file);
+            const DataNode& node = assetNodes.emplace_back(ReadDataFile(file, display));
+            const DataNode* nameNode = node.IsObject() ? node.Find("name") : nullptr;
+            take(builder.CreateAsset(node, display, file.stem().string()), display, (nameNode ? *nameNode : node).Line());
         }
         builder.ReadAllFields();
     } catch (const LoadError& error) {

@@ -2,11 +2,11 @@
 // four states, a float and a trigger set every frame, clip tracks on two child
 // objects, and animation events that reach a registered component.
 #include "bench/support/AllocationCounter.hpp"
-#include "engine/animation/AnimationSystem.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/animation/AnimatorControllerLoader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +60,7 @@ struct Crowd {
     Crowd() {
         RegisterEngineTypes(registry);
         registry.AddComponent<Listener>("Listener");
-        world.System<AnimationSystem>().SetTypeRegistry(&registry);
+        world.System<SceneLoader>().Configure(registry, "data");
         controller = ReadAnimatorController(kCharacter, "Character.json", StateMachineBehaviourFactory{});
         world.CreateScene("Bench");
         for (int i = 0; i < 200; ++i) {

@@ -1,9 +1,9 @@
 #include "ControllerShelf.hpp"
-#include "engine/animation/AnimationSystem.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <gmock/gmock.h>
@@ -64,7 +64,7 @@ protected:
         RegisterEngineTypes(registry);
         registry.AddEnum<Kind>("Kind", {{"Arrow", 0}, {"Sword", 1}});
         registry.AddComponent<Receiver>("Receiver");
-        world.System<AnimationSystem>().SetTypeRegistry(&registry);
+        world.System<SceneLoader>().Configure(registry, "data"); // the events call the loader's registry
     }
     Animator& Play(const char* clip) {
         std::string text = std::string(R"({"clips": [)") + clip + R"(], "states": [{"name": "S", "clip": "C"}]})";
@@ -159,6 +159,20 @@ TEST_F(AnimationEventTest, AnOperationTakingTwoArgumentsCannotBeAnEvent) {
     EXPECT_TRUE(receiver.calls.empty());
     ASSERT_EQ(log.Texts().size(), 1u);
     EXPECT_THAT(log.Texts()[0], ::testing::HasSubstr("Receiver.Added, which takes more than one argument"));
+}
+
+TEST_F(AnimationEventTest, WithoutAConfiguredLoaderEventsReachNobody) {
+    World bare;
+    bare.CreateScene("Main");
+    GameObject& object = bare.CreateGameObject("Hero");
+    Receiver& lonely = object.AddComponent<Receiver>();
+    object.AddComponent<Animator>(controllers.Read(
+        R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 0.1, "function": "Attack"}]}], "states": [{"name": "S", "clip": "C"}]})"));
+    ScopedLogCapture log;
+    bare.Step(0.2f);
+    EXPECT_TRUE(lonely.calls.empty());
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_THAT(log.Texts()[0], ::testing::HasSubstr("\"Attack\" of clip \"C\" has no receiver"));
 }
 
 TEST_F(AnimationEventTest, AnEventThatDisablesItsObjectEndsTheFrameOfThatAnimator) {

@@ -1,7 +1,5 @@
 #include "engine/animation/AnimatorControllerLoader.hpp"
 
-#include "engine/core/World.hpp"
-#include "engine/scene/AssetStore.hpp"
 #include "engine/scene/DataNode.hpp"
 
 #include <gmock/gmock.h>
@@ -194,39 +192,6 @@ TEST(AnimatorControllerLoader, AMissingFileIsRefusedByName) {
     } catch (const AnimatorControllerError& error) {
         EXPECT_STREQ(error.what(), "/nonexistent/Hero.json: cannot open the file");
     }
-}
-
-class AnimatorFolder : public ::testing::Test {
-protected:
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "animators_test";
-
-    AnimatorFolder() { std::filesystem::create_directories(folder); }
-    ~AnimatorFolder() override { std::filesystem::remove_all(folder); }
-    void Write(const char* name, const char* text) { std::ofstream(folder / name) << text; }
-};
-
-TEST_F(AnimatorFolder, EveryControllerFileBecomesAnAssetNamedAfterIt) {
-    Write("Hero.json", R"({"states": [{"name": "Idle"}]})");
-    Write("Chest.json", R"({"states": [{"name": "Closed"}, {"name": "Open"}]})");
-    Write("notes.txt", "not a controller");
-    World world;
-    AssetStore& store = world.System<AssetStore>();
-    for (auto& controller : ReadAnimatorControllerFolder(folder.string(), Factory())) store.Add(std::move(controller));
-    ASSERT_EQ(store.All().size(), 2u);
-    EXPECT_EQ(store.All()[0]->GetName(), "Chest") << "in order of file name";
-    ASSERT_NE(store.Find<AnimatorController>("Hero"), nullptr);
-    EXPECT_EQ(store.Find<AnimatorController>("Hero")->states[0].name, "Idle");
-}
-
-TEST_F(AnimatorFolder, AFaultyFileStopsTheReadingAndIsNamed) {
-    Write("A.json", R"({"states": [{"name": "Idle"}]})");
-    Write("B.json", R"({"states": []})");
-    EXPECT_THAT([&] { ReadAnimatorControllerFolder(folder.string(), Factory()); },
-                ::testing::ThrowsMessage<AnimatorControllerError>(::testing::HasSubstr("B.json:1: states")));
-}
-
-TEST_F(AnimatorFolder, AMissingFolderHoldsNoControllers) {
-    EXPECT_TRUE(ReadAnimatorControllerFolder((folder / "none").string(), Factory()).empty());
 }
 
 } // namespace
