@@ -50,8 +50,6 @@ public:
     Engine::Routine MoveToTargetCoroutine(Engine::Ref<Engine::GameObject> start,
                                           Engine::Ref<Engine::GameObject> target, std::function<void()> action);
 
-    Engine::GameObject* Holder() const { return parent.Get(); }
-
     static void Describe(Engine::TypeBuilder<ArrowScript>& type);
 
 private:
@@ -62,17 +60,15 @@ private:
 
     Engine::Ref<Engine::GameObject> RotationTransform; // a sub-object of the item; no operation uses it
     float ImpactDepth = 1.2f;                          // the flight ends this close to the target
-public:
-    std::int32_t amount = 1; // how many carried items this object stands for
-private:
+    std::int32_t amount = 1;                           // how many carried items this object stands for
     float flightSpeed = 1;          // world units per second
     float ForwardRotationSpeed = 2; // how fast the forward direction swings towards the target
     Engine::Ref<Engine::GameObject> parent; // the holder the item returns to after a flight
 
     bool holderRecorded_ = false;
-    // The target was disabled while the item stuck in it: the item went dark
-    // with it and finishes its return when the target comes back.
-    bool stuck_ = false;
+    bool stuck_ = false; // in the 0.3 s stick, as a child of the target
+    // The target was disabled during the stick: the item went dark with it and
+    // finishes its return when the target comes back.
     bool strandedInTarget_ = false;
 };
 

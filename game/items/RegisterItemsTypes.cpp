@@ -1,9 +1,14 @@
 #include "game/items/RegisterItemsTypes.hpp"
 
 #include "game/combat/ArrowScript.hpp"
+#include "game/items/Generator.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/items/ItemsMove.hpp"
 #include "game/items/PlayerItemsPoint.hpp"
+#include "game/items/PoolItems.hpp"
+#include "game/items/VisualAnimatorInterpolator.hpp"
+#include "game/items/VisualAnimatorOrbital.hpp"
+#include "game/items/VisualAnimatorStack.hpp"
 #include "game/items/WeaponData.hpp"
 
 #include "engine/scene/TypeRegistry.hpp"
@@ -19,7 +24,16 @@ void RegisterItemsTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<PointData>("PointData");
     registry.AddComponent<PlayerItemsPoint>("PlayerItemsPoint");
     registry.AddComponent<ArrowScript>("ArrowScript");
+    registry.AddRecord<ItemsPoolData>("ItemsPoolData");
+    registry.AddComponent<PoolItems>("PoolItems");
     registry.AddComponent<ItemsMove>("ItemsMove");
+    registry.AddComponent<Generator>("Generator");
+    registry.AddAsset<VisualiserConfig>("VisualiserConfig");
+    registry.AddRecord<ItemVisualiser::ItemSection>("ItemVisualiser.ItemSection");
+    registry.AddComponent<ItemVisualiser>("ItemVisualiser");
+    registry.AddComponent<VisualAnimatorStack>("VisualAnimatorStack");
+    registry.AddComponent<VisualAnimatorInterpolator>("VisualAnimatorInterpolator");
+    registry.AddComponent<VisualAnimatorOrbital>("VisualAnimatorOrbital");
 }
 
 } // namespace Items

@@ -179,7 +179,7 @@ TEST_F(FlightFixture, HandingOverGivesTheItemsWorthWithTheDamageOfItsKindsRecord
     auto& inventory = world.CreateGameObject("Hero").AddComponent<Items::Inventory>();
     item->GetGameObject().SetActive(true);
     item->typeItems = TypeItems::Sword;
-    item->amount = 5;
+    SetField(*item, "amount", std::int32_t{5});
     item->GivePlayer();
     ASSERT_EQ(inventory.Items.size(), 1u);
     EXPECT_EQ(inventory.Items[0].amount, 5);

@@ -10,6 +10,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "tests/support/ReflectedField.hpp"
 
@@ -31,6 +32,9 @@ inline const Engine::TypeRegistry& Registry() {
     (void)registered;
     return registry;
 }
+
+// Instancing (the pools, the pile) clones through the registry.
+inline void UseRegistry(Engine::World& world) { world.System<Engine::SceneLoader>().Configure(Registry(), {}); }
 
 // Sets a registered field of a component, asset or record by its scene-data name.
 template <class V, class Owner> void SetField(Owner& owner, std::string_view name, V value) {

@@ -144,7 +144,7 @@ TEST_F(HopFixture, AnItemForAMercenaryBecomesItsWeapon) {
     carrier.GetTransform().SetPosition({3, 0, 0});
     auto& mercenary = carrier.AddComponent<Mercenary::MercenaryScript>();
     Items::ArrowScript& item = ItemAt({0, 0, 0}, TypeItems::Sword);
-    item.amount = 2;
+    SetField(item, "amount", std::int32_t{2});
     Hop(item, false, carrier);
     StepFrames(world, 30);
     EXPECT_FALSE(item.GetGameObject().ActiveSelf());

@@ -1,0 +1,23 @@
+#include "game/items/VisualiserConfig.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+
+namespace Items {
+
+void VisualiserConfig::OnEnable() {
+    if (_Grid[0] >= 1 && _Grid[1] >= 1) return;
+    Engine::Log::Error("VisualiserConfig \"" + GetName() + "\": _Grid must be at least 1 on both axes (is " +
+                       std::to_string(_Grid[0]) + ", " + std::to_string(_Grid[1]) + "); 1 is used instead");
+}
+
+void VisualiserConfig::Describe(Engine::TypeBuilder<VisualiserConfig>& type) {
+    type.Field("_Grid", &VisualiserConfig::_Grid)
+        .Field("_ItemGridSize", &VisualiserConfig::_ItemGridSize)
+        .Field("_MinOffset", &VisualiserConfig::_MinOffset)
+        .Field("_MaxOffset", &VisualiserConfig::_MaxOffset)
+        .Field("_Rotation", &VisualiserConfig::_Rotation)
+        .Field("_RandomMirror", &VisualiserConfig::_RandomMirror);
+}
+
+} // namespace Items
