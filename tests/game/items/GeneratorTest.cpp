@@ -220,12 +220,14 @@ TEST_F(GeneratorFixture, AMercenaryComingBackBeforeItsFirstItemArrivedGetsASecon
     Frames(2);
     generator.OnTriggerExit(visitor);
     generator.OnTriggerEnter(visitor);
-    auto* first = pool->GetProjectile(TypeItems::Arrow);
     int lent = 0;
     for (auto* item : world.FindComponents<Items::ArrowScript>(*world.ActiveScene()))
         lent += item->GetGameObject().ActiveSelf();
-    EXPECT_EQ(lent, 2);
-    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(lent, 2); // both hopping to the mercenary
+    Frames(40);
+    auto& mercenary = *visitor.GetComponent<Mercenary::MercenaryScript>();
+    EXPECT_TRUE(mercenary.haveWeapon);
+    EXPECT_EQ(mercenary.arrowData.amount, 1); // the second hand-over replaces the first
 }
 
 TEST_F(GeneratorFixture, ThePublishedKindFollowsTheProducedKindOnlyWhenTheTableHasIt) {
