@@ -16,6 +16,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "tests/engine/graphics/GraphicsTestSupport.hpp"
+#include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -24,37 +25,14 @@
 #include <chrono>
 
 using namespace Engine;
+using TestSupport::LooksLike;
+using TestSupport::LuminanceVariance;
+using TestSupport::PixelAt;
 
 namespace {
 
 const Color kHeroColor{0.9f, 0.25f, 0.15f, 1};
 const Color kGroundColor{0.35f, 0.6f, 0.3f, 1};
-
-Vec3 PixelAt(const Bitmap& image, int x, int y) { // y from the top
-    const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
-    return Vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-double LuminanceVariance(const Bitmap& image) {
-    double sum = 0, squares = 0;
-    std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = image.rgba.data() + i * 4;
-        double luminance = (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
-        sum += luminance;
-        squares += luminance * luminance;
-    }
-    double mean = sum / static_cast<double>(count);
-    return squares / static_cast<double>(count) - mean * mean;
-}
-
-// The hue family of a colour: which channel leads, and by how much.
-bool LooksLike(const Vec3& pixel, const Color& color) {
-    Vec3 target(color.r, color.g, color.b);
-    Vec3 a = pixel / std::max(glm::length(pixel), 1e-4f);
-    Vec3 b = target / glm::length(target);
-    return glm::dot(a, b) > 0.97f;
-}
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -145,12 +123,7 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
     ASSERT_EQ(decoded.height, static_cast<int>(size.y));
     EXPECT_GT(LuminanceVariance(decoded), 0.002);
 
-    int heroPixels = 0;
-    int cx = decoded.width / 2, cy = decoded.height / 2;
-    for (int y = cy - 20; y <= cy + 20; ++y)
-        for (int x = cx - 20; x <= cx + 20; ++x)
-            heroPixels += LooksLike(PixelAt(decoded, x, y), kHeroColor);
-    EXPECT_GT(heroPixels, 200) << "the hero's colour is not near the centre";
+    EXPECT_GT(TestSupport::PixelsLikeNearCentre(decoded, kHeroColor, 20, 20), 200) << "the hero's colour is not near the centre";
 }
 
 TEST_F(WindowTest, CanvasImagesFillsAndLabelsShowWhereTheyArePlaced) {

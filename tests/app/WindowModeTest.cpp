@@ -1,0 +1,76 @@
+// The game in its default window mode, as a player starts it. Needs a display:
+// the test script runs the suite inside xvfb-run with mesa's software
+// renderer; only where no display can be opened at all does this skip.
+#include "engine/graphics/Bitmap.hpp"
+#include "engine/platform/Files.hpp"
+#include "tests/app/GameProcess.hpp"
+#include "tests/engine/graphics/PictureChecks.hpp"
+#include "tests/engine/graphics/PngTestSupport.hpp"
+#include "tests/support/TempFolder.hpp"
+
+#ifdef GAME_HAS_WINDOW
+#include "engine/render/Window.hpp"
+#endif
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+bool DisplayOpens(std::string& why) {
+#ifdef GAME_HAS_WINDOW
+    return Engine::Window::Open({"Display probe", 64, 64, false}, why) != nullptr;
+#else
+    why = "this build has no window";
+    return false;
+#endif
+}
+
+const nlohmann::json* Child(const nlohmann::json& objects, const std::string& name) {
+    for (const nlohmann::json& object : objects)
+        if (object.value("name", "") == name) return &object;
+    return nullptr;
+}
+
+// The hero's body colour as the camp scene sets it, so that a new coat of
+// paint in the scene does not break the test.
+std::optional<Engine::Color> HeroColour() {
+    std::ifstream file(std::string(GAME_DATA_DIR) + "/scenes/Camp.json");
+    nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+    if (scene.is_discarded()) return std::nullopt;
+    const nlohmann::json* hero = Child(scene["objects"], "Hero");
+    const nlohmann::json* body = hero ? Child((*hero)["children"], "Body") : nullptr;
+    if (!body) return std::nullopt;
+    for (const nlohmann::json& component : (*body)["components"]) {
+        if (component.value("type", "") != "MeshRenderer") continue;
+        const nlohmann::json& c = component["fields"]["color"];
+        return Engine::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(WindowMode, TwoSecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    std::optional<Engine::Color> heroColour = HeroColour();
+    ASSERT_TRUE(heroColour) << "the camp scene has no Hero/Body mesh";
+
+    TestSupport::TempFolder folder;
+    TestSupport::GameRun run = TestSupport::RunGame({"--seconds", "2", "--data-dir", (folder / "data").string(),
+                                                     "--screenshot", (folder / "shot.png").string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
+    ASSERT_GT(shot.width, 0) << "no readable screenshot";
+
+    EXPECT_GT(TestSupport::LuminanceVariance(shot), 0.002) << "the screenshot is blank";
+    // The camera follows the hero from behind and above, so its body fills
+    // part of a box around the centre; elsewhere the camp's other colours.
+    int halfWidth = shot.width / 12, halfHeight = shot.height / 8;
+    int heroPixels = TestSupport::PixelsLikeNearCentre(shot, *heroColour, halfWidth, halfHeight);
+    EXPECT_GT(heroPixels, (2 * halfWidth) * (2 * halfHeight) / 20) << "the hero's colour is not near the centre";
+    EXPECT_TRUE(folder.Has("data/save.data")) << "closing after --seconds saves like a player's pause";
+}
