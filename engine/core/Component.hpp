@@ -1,15 +1,22 @@
 #pragma once
 // Components and behaviours, and the hooks the world calls on them.
 //
-// The hooks, in the order the world calls them (see World.hpp for the whole frame):
-//   Awake        once, when the object is first active in the hierarchy
-//   OnEnable     each time the component becomes active and enabled
-//   Start        once, at the start of the first frame after its first enabling
-//   FixedUpdate  every physics step        Update / LateUpdate  every frame
+// The hooks, in the order the world calls them (World.hpp has the whole frame):
+//   Awake        once, when the object is first active in the hierarchy (for a
+//                component added later: when it is added to an active object)
+//   OnEnable     each time the component becomes active and enabled; right
+//                after Awake when it is enabled then
+//   Start        once, at the start of the first frame after its first
+//                enabling, before its first FixedUpdate or Update; not while
+//                it is disabled (it waits for the next enabling)
+//   FixedUpdate  every physics step        Update, LateUpdate  every frame
+//                (only between Start and OnDisable)
 //   OnTriggerEnter / OnTriggerExit         trigger contacts, after each physics step
 //   OnApplicationPause                     pause and resume of the application
-//   OnDisable    each time it stops being active and enabled
-//   OnDestroy    once, when the component or its object is destroyed (after OnDisable)
+//   OnDisable    each time it stops being active and enabled (only after an OnEnable)
+//   OnDestroy    once, when the component or its object is destroyed, after
+//                OnDisable; only if Awake ran
+// A component that is never active in the hierarchy gets none of them.
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
 
@@ -54,8 +61,9 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     // --- timed routines owned by this component (see Routine.hpp)
-    // Runs the routine's first step at once. Starting a routine that was
-    // stopped resumes it right after the wait it was stopped in.
+    // Runs the routine's first step at once and returns it. Starting a routine
+    // that was stopped resumes it right after the wait it was stopped in. On
+    // an inactive object nothing runs and the routine stays Created.
     Routine StartRoutine(Routine routine);
     void StopRoutine(Routine& routine);
     void StopAllRoutines();
@@ -66,6 +74,7 @@ public:
         bool enabledNotified = false;
         bool started = false;
         bool startQueued = false;
+        bool destroyQueued = false;
         bool destroyed = false;
         std::int32_t updateIndex = -1;
     };

@@ -44,11 +44,11 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    // Destroyed at the end of the frame (or already marked for it).
+    // Marked for destruction at the end of the frame; it stays active until then.
     bool IsDestroyPending() const { return destroyPending_; }
 
     // Adds a component. On an object active in the hierarchy it wakes at once
-    // (Awake, OnEnable), unless the world is building objects from data.
+    // (Awake, OnEnable), unless a construction scope is open (see World.hpp).
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& reference = *component;
@@ -106,7 +106,10 @@ private:
     int layer_ = Layers::Default;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool destroyPending_ = false;
+    bool destroyPending_ = false; // Destroy was called (or a parent is being destroyed)
+    bool destroying_ = false;     // inside its destruction: counts as inactive
+    bool wakePending_ = false;    // built in an open construction scope
+    std::size_t constructionIndex_ = 0; // 1 + its place among the objects built in open scopes
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

@@ -10,13 +10,21 @@
 #include <exception>
 #include <new>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace Engine {
 
 namespace detail {
 
 namespace {
 // Routine frames are recycled by size class, so that starting routines in
-// steady state touches no heap.
+// steady state touches no heap. Frames run on the main thread only.
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClassCount = 32; // frames up to 2 KiB are pooled
 
@@ -30,11 +38,17 @@ std::array<FreeFrame*, kClassCount>& FreeLists() {
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
 } // namespace
 
+// A pooled frame stays poisoned while it is free (all but its link, which the
+// leak checker follows), so that the address sanitizer still catches a
+// routine used after its frame was released.
 void* AllocateRoutineFrame(std::size_t size) {
     std::size_t sizeClass = ClassOf(size);
     if (sizeClass < kClassCount) {
         FreeFrame*& head = FreeLists()[sizeClass];
-        if (head) return std::exchange(head, head->next);
+        if (head) {
+            ASAN_UNPOISON_MEMORY_REGION(head, sizeClass * kClassSize);
+            return std::exchange(head, head->next);
+        }
         return ::operator new(sizeClass * kClassSize);
     }
     return ::operator new(size);
@@ -46,6 +60,7 @@ void FreeRoutineFrame(void* frame, std::size_t size) {
         auto* node = static_cast<FreeFrame*>(frame);
         node->next = FreeLists()[sizeClass];
         FreeLists()[sizeClass] = node;
+        ASAN_POISON_MEMORY_REGION(node + 1, sizeClass * kClassSize - sizeof(FreeFrame));
         return;
     }
     ::operator delete(frame);
@@ -114,7 +129,8 @@ void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePro
     // A routine stopped during its own step stays suspended here.
     if (promise.state != RoutineState::Waiting || !promise.world) return;
     promise.wait = kind;
-    if (kind == RoutineWait::Seconds) promise.wakeTime = promise.world->Routines().Now() + seconds;
+    // A negative or invalid time waits as long as zero: until the next frame.
+    if (kind == RoutineWait::Seconds) promise.wakeTime = promise.world->Routines().Now() + (seconds > 0 ? seconds : 0);
     promise.world->Routines().Enqueue(self);
 }
 
@@ -130,11 +146,13 @@ RoutineState Routine::State() const { return handle_ ? handle_.promise().state :
 
 bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<detail::RoutinePromise> self) {
     auto& parent = self.promise();
-    if (!child.IsValid() || !parent.owner) return false;
-    parent.owner->GetWorld().Routines().Start(child, *parent.owner);
-    if (child.State() != RoutineState::Waiting) return false; // finished (or stopped) in its first step
     ++parent.stamp;
-    if (parent.state != RoutineState::Waiting) return true;
+    if (parent.state != RoutineState::Waiting) return true; // stopped during this step: stays here
+    if (!child.IsValid()) return false;
+    if (child.State() == RoutineState::Created || child.State() == RoutineState::Stopped)
+        parent.world->Routines().Start(child, *parent.owner);
+    if (parent.state != RoutineState::Waiting) return true; // the child's first step stopped this one
+    if (child.State() != RoutineState::Waiting) return false; // finished already: go on at once
     parent.wait = RoutineWait::Child;
     auto childHandle = child.GetHandle();
     parent.child = childHandle;

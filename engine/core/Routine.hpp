@@ -2,25 +2,38 @@
 // Timed routines on C++20 coroutines.
 //
 // A routine is a member function returning Routine that co_awaits one of the
-// waits below. Component::StartRoutine runs its first step at once; the
-// routine then belongs to that component, and disabling or destroying the
-// component's object ends it (as a stop).
+// waits below. Component::StartRoutine runs its first step at once, up to its
+// first wait; the routine then belongs to that component. It ends (as a stop)
+// when the component's object stops being active in the hierarchy or the
+// component is destroyed; switching a behaviour's own enabled flag off leaves
+// its routines running. A routine is not started on a component whose object
+// is inactive (it stays Created).
 //
-// When each wait resumes, within World::Step (see World.hpp):
+// When each wait resumes, within World::Step (see World.hpp for the frame):
 //   NextPhysicsStep{}  in the next physics step, after the fixed updates
+//                      (with a time scale of 0 there is none)
 //   NextFrame{}        in the next frame, after the updates
 //   Seconds{t}         in the first frame, after the updates, at which t game
-//                      seconds have passed since the wait began (at least one frame)
-//   Until{predicate}   in the first frame, after the updates, at which the predicate holds
-//   EndOfFrame{}       at the end of this frame, after drawing
-//   co_await routine   when the other routine (started now) has finished; at
-//                      once if it finishes in its first step
-// Routines resume in the order in which they began to wait.
+//                      seconds have passed since the wait began; never in the
+//                      frame in which it began (t <= 0 acts as NextFrame)
+//   Until{predicate}   in the first later frame, after the updates, at which
+//                      the predicate holds; at once if it holds already
+//   EndOfFrame{}       at the end of this frame, after drawing (from outside
+//                      a frame, or during the end-of-frame routines: the next one)
+//   co_await routine   starts the other routine if it is not running (owned by
+//                      the same component) and resumes when it has finished,
+//                      right inside the step that finishes it; at once if it
+//                      finishes in its first step or had finished already
+// Within one point of the frame, routines resume in the order in which they
+// began to wait; a wait begun there is answered at the next such point.
 //
-// States: Created (not started), Waiting, Stopped, Done. Stopping suspends a
-// routine where it stands; starting the same Routine object again resumes it
-// at once, right after the wait it was stopped in (that wait is dropped). A
-// routine frame lives while a Routine object or the scheduler refers to it.
+// States: Created (not started), Waiting (started, not finished), Stopped,
+// Done. Stopping suspends a routine where it stands; starting the same
+// Routine object again resumes it at once, right after the wait it was
+// stopped in (that wait is dropped), owned by the component that starts it.
+// Stopping a routine that waits for another leaves the other one running.
+// A routine frame lives while a Routine object, a wait or a waiting parent
+// refers to it; it must not outlive the component whose member it runs.
 // Frames come from a pool, not from the heap, once warmed up.
 #include <coroutine>
 #include <cstdint>
@@ -87,6 +100,7 @@ struct RoutinePromise {
     // Scheduling state, read by the scheduler.
     int references = 0;
     RoutineState state = RoutineState::Created;
+    bool running = false;                // inside its own step (not suspended)
     RoutineWait wait = RoutineWait::None;
     std::uint32_t stamp = 0;             // grows at every wait and stop; stale queue entries differ
     double wakeTime = 0;                 // for Seconds

@@ -1,7 +1,10 @@
 #include "engine/core/RoutineScheduler.hpp"
 
 #include "engine/core/Component.hpp"
-#include "engine/core/World.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -9,22 +12,25 @@ using detail::AddReference;
 using detail::ReleaseReference;
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto* queue : {&physicsQueue_, &frameQueue_, &endOfFrameQueue_}) {
+    for (auto* queue : {&physicsQueue_, &frameQueue_, &endOfFrameQueue_, &secondsHeap_}) {
         for (auto& entry : *queue) ReleaseReference(entry.handle);
         queue->clear();
     }
 }
 
-void RoutineScheduler::Start(const Routine& routine, Component& owner) {
+bool RoutineScheduler::Start(const Routine& routine, Component& owner) {
     auto handle = routine.GetHandle();
-    if (!handle) return;
+    if (!handle) return false;
     auto& promise = handle.promise();
-    if (promise.state != RoutineState::Created && promise.state != RoutineState::Stopped) return;
+    if (promise.state != RoutineState::Created && promise.state != RoutineState::Stopped) return false;
+    if (owner.Lifecycle().destroyed || !owner.GetGameObject().ActiveInHierarchy()) return false;
     promise.world = &owner.GetWorld();
     detail::LinkOwner(promise, owner);
     promise.state = RoutineState::Waiting;
     promise.wait = RoutineWait::None;
-    Resume(handle);
+    // Restarted from inside its own step: it simply goes on to its next wait.
+    if (!promise.running) Resume(handle);
+    return true;
 }
 
 void RoutineScheduler::Stop(const Routine& routine) {
@@ -33,6 +39,7 @@ void RoutineScheduler::Stop(const Routine& routine) {
     auto& promise = handle.promise();
     if (promise.state != RoutineState::Waiting) return;
     AddReference(handle);
+    if (promise.wait == RoutineWait::Seconds) ++staleSeconds_;
     promise.state = RoutineState::Stopped;
     promise.wait = RoutineWait::None;
     ++promise.stamp;
@@ -40,7 +47,7 @@ void RoutineScheduler::Stop(const Routine& routine) {
     if (auto child = std::exchange(promise.child, {})) {
         if (child.promise().parent == handle) {
             child.promise().parent = {};
-            ReleaseReference(handle);
+            ReleaseReference(handle); // the link's reference
         }
     }
     ReleaseReference(handle);
@@ -58,53 +65,138 @@ void RoutineScheduler::StopAllOwnedBy(Component& owner) {
 void RoutineScheduler::Enqueue(Routine::Handle handle) {
     AddReference(handle);
     auto& promise = handle.promise();
+    Entry entry{handle, promise.stamp, frame_, nextSequence_++, 0};
     switch (promise.wait) {
-    case RoutineWait::PhysicsStep: physicsQueue_.push_back({handle, promise.stamp, physicsStep_}); break;
-    case RoutineWait::EndOfFrame: endOfFrameQueue_.push_back({handle, promise.stamp, frame_}); break;
-    default: frameQueue_.push_back({handle, promise.stamp, frame_}); break;
+    case RoutineWait::PhysicsStep:
+        entry.epoch = physicsStep_;
+        physicsQueue_.push_back(entry);
+        break;
+    case RoutineWait::EndOfFrame: endOfFrameQueue_.push_back(entry); break;
+    case RoutineWait::Seconds:
+        entry.wakeTime = promise.wakeTime;
+        secondsHeap_.push_back(entry);
+        std::push_heap(secondsHeap_.begin(), secondsHeap_.end(), WakesLater);
+        break;
+    default: frameQueue_.push_back(entry); break;
     }
 }
 
 std::size_t RoutineScheduler::WaitingCount() const {
-    return physicsQueue_.size() + frameQueue_.size() + endOfFrameQueue_.size();
+    std::size_t count = 0;
+    for (auto* queue : {&physicsQueue_, &frameQueue_, &endOfFrameQueue_, &secondsHeap_})
+        count += static_cast<std::size_t>(std::count_if(queue->begin(), queue->end(), IsLive));
+    return count;
 }
 
-void RoutineScheduler::RunPhysicsStep() { RunQueue(physicsQueue_, QueueKind::PhysicsStep); }
+bool RoutineScheduler::WakesLater(const Entry& a, const Entry& b) {
+    return a.wakeTime > b.wakeTime || (a.wakeTime == b.wakeTime && a.sequence > b.sequence);
+}
 
-void RoutineScheduler::RunFrame() { RunQueue(frameQueue_, QueueKind::Frame); }
+bool RoutineScheduler::IsLive(const Entry& entry) {
+    auto& promise = entry.handle.promise();
+    return promise.stamp == entry.stamp && promise.state == RoutineState::Waiting;
+}
 
-void RoutineScheduler::RunEndOfFrame() { RunQueue(endOfFrameQueue_, QueueKind::EndOfFrame); }
+void RoutineScheduler::Finish(const Entry& entry) {
+    if (IsLive(entry)) {
+        entry.handle.promise().wait = RoutineWait::None;
+        Resume(entry.handle);
+    }
+    ReleaseReference(entry.handle);
+}
 
-void RoutineScheduler::RunQueue(std::vector<Entry>& queue, QueueKind kind) {
-    // Waits begun while the queue runs belong to the next round.
-    std::vector<Entry>& scratch = scratch_;
-    scratch.swap(queue);
-    for (std::size_t i = 0; i < scratch.size(); ++i) {
-        Entry entry = scratch[i];
-        auto& promise = entry.handle.promise();
-        bool live = promise.stamp == entry.stamp && promise.state == RoutineState::Waiting;
-        if (live && kind != QueueKind::EndOfFrame) {
-            bool ready = entry.epoch < (kind == QueueKind::Frame ? frame_ : physicsStep_);
-            if (ready && promise.wait == RoutineWait::Seconds) ready = now_ >= promise.wakeTime;
-            else if (ready && promise.wait == RoutineWait::Until) ready = promise.check(promise.checkContext);
+void RoutineScheduler::CloseGap(std::vector<Entry>& queue, std::size_t runEnd, std::size_t kept) {
+    if (kept == runEnd) return;
+    std::move(queue.begin() + static_cast<std::ptrdiff_t>(runEnd), queue.end(),
+              queue.begin() + static_cast<std::ptrdiff_t>(kept));
+    queue.erase(queue.end() - static_cast<std::ptrdiff_t>(runEnd - kept), queue.end());
+}
+
+void RoutineScheduler::RunPhysicsStep() {
+    // Waits begun while the queue runs are appended behind runEnd: they belong to the next step.
+    const std::size_t runEnd = physicsQueue_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runEnd; ++i) {
+        Entry entry = physicsQueue_[i];
+        if (IsLive(entry) && entry.epoch >= physicsStep_) physicsQueue_[kept++] = entry;
+        else Finish(entry);
+    }
+    CloseGap(physicsQueue_, runEnd, kept);
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+    const std::size_t runEnd = endOfFrameQueue_.size();
+    for (std::size_t i = 0; i < runEnd; ++i) Finish(endOfFrameQueue_[i]);
+    CloseGap(endOfFrameQueue_, runEnd, 0);
+}
+
+void RoutineScheduler::RunFrame() {
+    DropStaleSeconds();
+    CollectDueSeconds();
+    // Merge the due seconds waits with the frame queue, both in the order in which their waits began.
+    const std::size_t runEnd = frameQueue_.size();
+    std::size_t kept = 0, next = 0, due = 0;
+    while (next < runEnd || due < dueSeconds_.size()) {
+        if (due < dueSeconds_.size() && (next >= runEnd || dueSeconds_[due].sequence < frameQueue_[next].sequence)) {
+            Finish(dueSeconds_[due++]);
+            continue;
+        }
+        Entry entry = frameQueue_[next++];
+        if (IsLive(entry)) {
+            auto& promise = entry.handle.promise();
+            bool ready = entry.epoch < frame_;
+            if (ready && promise.wait == RoutineWait::Until) ready = promise.check(promise.checkContext);
             if (!ready) {
-                queue.push_back(entry); // keeps its reference
+                frameQueue_[kept++] = entry; // keeps its reference
                 continue;
             }
         }
-        if (live) {
-            promise.wait = RoutineWait::None;
-            Resume(entry.handle);
-        }
-        ReleaseReference(entry.handle);
+        Finish(entry); // checks again: the predicate may have stopped it
     }
-    scratch.clear();
+    dueSeconds_.clear();
+    CloseGap(frameQueue_, runEnd, kept);
+}
+
+void RoutineScheduler::CollectDueSeconds() {
+    while (!secondsHeap_.empty() && secondsHeap_.front().wakeTime <= now_ + Time::kTimeTolerance) {
+        std::pop_heap(secondsHeap_.begin(), secondsHeap_.end(), WakesLater);
+        Entry entry = secondsHeap_.back();
+        secondsHeap_.pop_back();
+        if (!IsLive(entry)) {
+            if (staleSeconds_ > 0) --staleSeconds_;
+            ReleaseReference(entry.handle);
+        } else if (entry.epoch >= frame_) {
+            heldSeconds_.push_back(entry); // began this frame: never answered by it
+        } else {
+            dueSeconds_.push_back(entry);
+        }
+    }
+    for (const Entry& entry : heldSeconds_) {
+        secondsHeap_.push_back(entry);
+        std::push_heap(secondsHeap_.begin(), secondsHeap_.end(), WakesLater);
+    }
+    heldSeconds_.clear();
+    std::sort(dueSeconds_.begin(), dueSeconds_.end(),
+              [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
+}
+
+void RoutineScheduler::DropStaleSeconds() {
+    // Stopped routines leave their entry in the heap; once they are the
+    // majority, sweep them so that the heap (and the frames it keeps) stays small.
+    if (staleSeconds_ < 64 || staleSeconds_ * 2 < secondsHeap_.size()) return;
+    auto stale = std::partition(secondsHeap_.begin(), secondsHeap_.end(), IsLive);
+    for (auto it = stale; it != secondsHeap_.end(); ++it) ReleaseReference(it->handle);
+    secondsHeap_.erase(stale, secondsHeap_.end());
+    std::make_heap(secondsHeap_.begin(), secondsHeap_.end(), WakesLater);
+    staleSeconds_ = 0;
 }
 
 void RoutineScheduler::Resume(Routine::Handle handle) {
     AddReference(handle); // alive through its own step
-    handle.resume();
     auto& promise = handle.promise();
+    promise.running = true;
+    handle.resume();
+    promise.running = false;
     if (promise.state == RoutineState::Done) {
         if (auto parent = std::exchange(promise.parent, {})) {
             auto& waiting = parent.promise();

@@ -1,7 +1,10 @@
 #pragma once
-// Queues of waiting routines, run by the world at its fixed points.
+// Queues of waiting routines, run by the world at its fixed points (see
+// Routine.hpp for when each wait resumes).
 #include "engine/core/Routine.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -14,7 +17,9 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the first step now (or resumes a stopped routine), owned by `owner`.
-    void Start(const Routine& routine, Component& owner);
+    // False when nothing was started: no routine, one already waiting or done,
+    // or an owner that is destroyed or whose object is inactive.
+    bool Start(const Routine& routine, Component& owner);
     void Stop(const Routine& routine);
     void StopAllOwnedBy(Component& owner);
 
@@ -32,6 +37,7 @@ public:
 
     // Called by the waits of a routine.
     void Enqueue(Routine::Handle handle);
+    // Routines waiting now (stopped ones not counted).
     std::size_t WaitingCount() const;
     double Now() const { return now_; }
 
@@ -39,16 +45,32 @@ private:
     struct Entry {
         Routine::Handle handle;
         std::uint32_t stamp;
-        std::uint64_t epoch; // frame or physics step in which the wait began
+        std::uint64_t epoch;    // frame or physics step in which the wait began
+        std::uint64_t sequence; // order in which waits began
+        double wakeTime;        // Seconds only
     };
-    enum class QueueKind { PhysicsStep, Frame, EndOfFrame };
-    void RunQueue(std::vector<Entry>& queue, QueueKind kind);
+    static bool IsLive(const Entry& entry);
+    // Orders the seconds heap so that its front wakes first (ties: the first to wait).
+    static bool WakesLater(const Entry& a, const Entry& b);
     static void Resume(Routine::Handle handle);
+    // Resumes a live entry and drops the queue's reference to it.
+    static void Finish(const Entry& entry);
+    // Moves the entries appended while a queue ran (from `runEnd` on) down
+    // behind the `kept` ones.
+    static void CloseGap(std::vector<Entry>& queue, std::size_t runEnd, std::size_t kept);
+    void CollectDueSeconds();
+    void DropStaleSeconds();
 
-    std::vector<Entry> physicsQueue_, frameQueue_, endOfFrameQueue_, scratch_;
+    std::vector<Entry> physicsQueue_, frameQueue_, endOfFrameQueue_;
+    // Seconds waits, a min-heap on (wakeTime, sequence): frames that wake no
+    // routine cost nothing per waiting routine.
+    std::vector<Entry> secondsHeap_;
+    std::vector<Entry> dueSeconds_, heldSeconds_;
+    std::size_t staleSeconds_ = 0; // stopped routines still in the heap
     double now_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t physicsStep_ = 0;
+    std::uint64_t nextSequence_ = 0;
 };
 
 namespace detail {

@@ -1,10 +1,21 @@
 #include "engine/core/World.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <algorithm>
 
 namespace Engine {
+
+// Marks a stretch in which component hooks may run: nothing is freed inside
+// it, so no hook can free the object whose code is running.
+class World::HookScope {
+public:
+    explicit HookScope(World& world) : world_(world) { ++world_.hookDepth_; }
+    ~HookScope() { world_.LeaveHooks(); }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    World& world_;
+};
 
 World::World(WorldOptions options) : random_(options.seed) {
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
@@ -15,9 +26,22 @@ World::World(WorldOptions options) : random_(options.seed) {
 World::~World() {
     tearingDown_ = true;
     // Scenes go first (their components may still talk to systems), persistent last.
-    while (scenes_.size() > 1) UnloadScene(*scenes_.back());
-    UnloadScene(*persistent_);
+    while (scenes_.size() > 1) {
+        DestroyRoots(*scenes_.back());
+        RemoveScene(*scenes_.back());
+    }
+    DestroyRoots(*persistent_);
+    RemoveScene(*persistent_);
     systems_.clear();
+}
+
+void World::LeaveHooks() {
+    if (--hookDepth_ > 0) return;
+    while (!pendingUnloads_.empty()) {
+        Scene* scene = pendingUnloads_.front();
+        pendingUnloads_.erase(pendingUnloads_.begin());
+        UnloadScene(*scene);
+    }
 }
 
 Scene& World::CreateScene(std::string name, int buildIndex) {
@@ -27,12 +51,32 @@ Scene& World::CreateScene(std::string name, int buildIndex) {
     return scene;
 }
 
+bool World::Owns(const Scene& scene) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
+}
+
 void World::UnloadScene(Scene& scene) {
+    if (tearingDown_ || !Owns(scene)) return;
+    if (hookDepth_ > 0) {
+        if (std::find(pendingUnloads_.begin(), pendingUnloads_.end(), &scene) == pendingUnloads_.end())
+            pendingUnloads_.push_back(&scene);
+        return;
+    }
+    HookScope hooks(*this);
+    DestroyRoots(scene);
+    // Asked for again by its own objects' hooks: done now.
+    pendingUnloads_.erase(std::remove(pendingUnloads_.begin(), pendingUnloads_.end(), &scene), pendingUnloads_.end());
+    if (!scene.persistent_) RemoveScene(scene);
+}
+
+void World::DestroyRoots(Scene& scene) {
     while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
-    if (&scene == persistent_ && !tearingDown_) return; // the persistent scene stays
+}
+
+void World::RemoveScene(Scene& scene) {
     if (activeScene_ == &scene) activeScene_ = nullptr;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
-    if (it != scenes_.end()) scenes_.erase(it);
+    if (&scene == persistent_) persistent_ = nullptr;
+    scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; }));
     if (!activeScene_) {
         for (auto& s : scenes_)
             if (!s->persistent_) {
@@ -40,7 +84,6 @@ void World::UnloadScene(Scene& scene) {
                 break;
             }
     }
-    if (&scene == persistent_) persistent_ = nullptr;
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -55,6 +98,7 @@ GameObject& World::CreateGameObject(std::string name, Scene* scene) {
     reference.scene_ = scene;
     reference.activeInHierarchy_ = true;
     scene->roots_.push_back(std::move(object));
+    RecordBuilt(reference);
     return reference;
 }
 
@@ -66,6 +110,7 @@ GameObject& World::CreateGameObject(std::string name, Transform& parent) {
     reference.transform_.parent_ = &parent;
     reference.activeInHierarchy_ = parentObject.activeInHierarchy_;
     parentObject.children_.push_back(std::move(object));
+    RecordBuilt(reference);
     return reference;
 }
 
@@ -110,40 +155,85 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
     scene.roots_.push_back(std::move(owned));
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ---------------------------------------------------------------- construction
 
-World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+World::ConstructionScope::ConstructionScope(World& world)
+    : world_(world), outer_(world.scope_), objectMark_(world.builtObjects_.size()),
+      componentMark_(world.builtComponents_.size()) {
+    world_.scope_ = this;
+}
 
 World::ConstructionScope::~ConstructionScope() {
-    if (--world_.constructionDepth_ > 0) return;
-    std::vector<Ref<GameObject>> built;
-    built.swap(world_.constructed_);
-    if (abandoned_) {
-        // Children were built after their parents: destroying backwards frees each once.
-        for (auto it = built.rbegin(); it != built.rend(); ++it)
-            if (GameObject* object = it->Get()) world_.DestroyNow(*object);
-        return;
-    }
-    // Wake what was built, parents before children, each component's Awake followed by its OnEnable.
-    for (auto& ref : built) {
-        GameObject* object = ref.Get();
-        if (!object) continue;
-        for (std::size_t i = 0; i < object->components_.size(); ++i) {
-            Component& component = *object->components_[i];
-            if (!object->activeInHierarchy_ || component.lifecycle_.destroyed) continue;
-            if (!component.lifecycle_.awake) world_.Wake(component);
-            world_.Enable(component);
-        }
+    world_.scope_ = outer_;
+    if (abandoned_) world_.AbandonScope(*this);
+    else if (!outer_) world_.CloseScope();
+}
+
+void World::RecordBuilt(GameObject& object) {
+    if (!scope_) return;
+    builtObjects_.push_back(&object);
+    object.constructionIndex_ = builtObjects_.size();
+    object.wakePending_ = true;
+}
+
+void World::CloseScope() {
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> components;
+    objects.swap(builtObjects_);
+    components.swap(builtComponents_);
+    for (auto& ref : objects)
+        if (GameObject* object = ref.Get()) object->constructionIndex_ = 0;
+    HookScope hooks(*this);
+    for (auto& ref : components)
+        if (Component* component = ref.Get()) WakeBuilt(component->GetGameObject());
+    for (auto& ref : objects)
+        if (GameObject* object = ref.Get()) WakeBuilt(*object);
+}
+
+void World::WakeBuilt(GameObject& object) {
+    if (!object.wakePending_) return; // woken already
+    object.wakePending_ = false;
+    for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
+        Component& component = *object.components_[i];
+        if (component.lifecycle_.destroyed) continue;
+        if (!component.lifecycle_.awake) Wake(component);
+        Enable(component);
     }
 }
 
+void World::AbandonScope(const ConstructionScope& scope) {
+    // Nothing built here has woken, so this runs no hooks. Newest first:
+    // children go before their parents.
+    for (std::size_t i = builtComponents_.size(); i-- > scope.componentMark_;) {
+        if (Component* component = builtComponents_[i].Get()) {
+            GameObject& owner = component->GetGameObject();
+            DestroyComponentNow(*component);
+            bool ownerStillWaits = std::any_of(builtComponents_.begin(), builtComponents_.begin() + i, [&](auto& c) {
+                return c.Get() && &c->GetGameObject() == &owner;
+            });
+            if (owner.constructionIndex_ == 0 && !ownerStillWaits) owner.wakePending_ = false;
+        }
+    }
+    builtComponents_.resize(scope.componentMark_);
+    for (std::size_t i = builtObjects_.size(); i-- > scope.objectMark_;)
+        if (GameObject* object = builtObjects_[i].Get()) DestroyNow(*object);
+    builtObjects_.resize(scope.objectMark_);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
 void World::OnComponentAdded(Component& component) {
     GameObject& object = component.GetGameObject();
-    if (IsConstructing()) {
-        if (constructed_.empty() || constructed_.back().Get() != &object) constructed_.push_back(&object);
+    if (scope_) {
+        // Components of objects built in this scope wake with them; others are remembered.
+        if (object.constructionIndex_ <= scope_->objectMark_) {
+            builtComponents_.push_back(&component);
+            object.wakePending_ = true;
+        }
         return;
     }
     if (!object.activeInHierarchy_) return;
+    HookScope hooks(*this);
     Wake(component);
     Enable(component);
 }
@@ -180,19 +270,20 @@ void World::Disable(Component& component) {
         updateListHasHoles_ = true;
     }
     component.OnDisable();
-    routines_.StopAllOwnedBy(component);
 }
 
 void World::RefreshComponent(Component& component) {
     if (!component.lifecycle_.awake) return;
+    HookScope hooks(*this);
     if (component.IsActiveAndEnabled()) Enable(component);
     else Disable(component);
 }
 
 void World::RefreshActivation(GameObject& object) {
     GameObject* parent = object.Parent();
-    bool active = object.activeSelf_ && (parent ? parent->activeInHierarchy_ : true) && !object.destroyPending_;
+    bool active = object.activeSelf_ && (parent ? parent->activeInHierarchy_ : true) && !object.destroying_;
     if (active == object.activeInHierarchy_) return;
+    HookScope hooks(*this);
     object.activeInHierarchy_ = active;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
@@ -200,32 +291,36 @@ void World::RefreshActivation(GameObject& object) {
         if (active) {
             if (!object.activeInHierarchy_) break; // deactivated again by an earlier component
             if (!component.lifecycle_.awake) {
-                if (IsConstructing()) continue; // wakes when the construction ends
+                if (scope_ && object.wakePending_) continue; // wakes when the construction ends
                 Wake(component);
             }
             Enable(component);
         } else {
             if (object.activeInHierarchy_) break;
             Disable(component);
+            routines_.StopAllOwnedBy(component);
         }
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) RefreshActivation(*object.children_[i]);
 }
 
 void World::RunStarts() {
-    startScratch_.swap(startQueue_);
-    for (Component* component : startScratch_) {
-        auto& state = component->lifecycle_;
-        state.startQueued = false;
-        if (state.started || state.destroyed || !state.enabledNotified) continue;
-        state.started = true;
-        component->Start();
-        if (state.enabledNotified && state.updateIndex < 0) {
-            state.updateIndex = static_cast<std::int32_t>(updateList_.size());
-            updateList_.push_back(component);
+    // Components enabled by a Start start right after it, before their first update.
+    while (!startQueue_.empty()) {
+        startScratch_.swap(startQueue_);
+        for (Component* component : startScratch_) {
+            auto& state = component->lifecycle_;
+            state.startQueued = false;
+            if (state.started || state.destroyed || !state.enabledNotified) continue;
+            state.started = true;
+            component->Start();
+            if (state.enabledNotified && state.updateIndex < 0) {
+                state.updateIndex = static_cast<std::int32_t>(updateList_.size());
+                updateList_.push_back(component);
+            }
         }
+        startScratch_.clear();
     }
-    startScratch_.clear();
 }
 
 template <class Hook> void World::RunUpdates(Hook hook) {
@@ -248,41 +343,47 @@ void World::CompactUpdateList() {
 }
 
 void World::Step(float frameTime) {
-    float unscaled = std::clamp(frameTime, 0.0f, Time::kMaximumDeltaTime);
-    time_.unscaledDeltaTime_ = unscaled;
-    time_.deltaTime_ = unscaled * time_.timeScale_;
-    time_.now_ += time_.deltaTime_;
-    ++time_.frameCount_;
-    routines_.BeginFrame(time_.now_);
+    {
+        HookScope hooks(*this);
+        // Also catches negative and invalid (NaN) frame times.
+        float unscaled = frameTime > 0 ? std::min(frameTime, Time::kMaximumDeltaTime) : 0.0f;
+        time_.unscaledDeltaTime_ = unscaled;
+        time_.deltaTime_ = unscaled * time_.timeScale_;
+        time_.now_ += time_.deltaTime_;
+        ++time_.frameCount_;
+        routines_.BeginFrame(time_.now_);
 
-    RunStarts();
+        RunStarts();
 
-    // Physics steps are game time too: a higher time scale runs more of them.
-    physicsAccumulator_ += time_.deltaTime_;
-    const double step = time_.fixedDeltaTime_;
-    while (step > 0 && physicsAccumulator_ >= step - 1e-6) {
-        physicsAccumulator_ -= step;
-        time_.physicsTime_ += step;
-        time_.inPhysicsStep_ = true;
-        routines_.BeginPhysicsStep();
-        RunUpdates([](Component& c) { c.FixedUpdate(); });
-        routines_.RunPhysicsStep();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep();
-        time_.inPhysicsStep_ = false;
-    }
+        // Physics steps are game time too: a higher time scale runs more of them.
+        physicsAccumulator_ += time_.deltaTime_;
+        const double step = time_.fixedDeltaTime_;
+        while (physicsAccumulator_ >= step - Time::kTimeTolerance) {
+            physicsAccumulator_ -= step;
+            time_.physicsTime_ += step;
+            ++time_.physicsStepCount_;
+            time_.inPhysicsStep_ = true;
+            routines_.BeginPhysicsStep();
+            RunUpdates([](Component& c) { c.FixedUpdate(); });
+            routines_.RunPhysicsStep();
+            for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep();
+            time_.inPhysicsStep_ = false;
+        }
 
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
-    RunUpdates([](Component& c) { c.Update(); });
-    routines_.RunFrame();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate();
-    RunUpdates([](Component& c) { c.LateUpdate(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnDraw();
-    routines_.RunEndOfFrame();
-    FlushDestroyed();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+        RunUpdates([](Component& c) { c.Update(); });
+        routines_.RunFrame();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate();
+        RunUpdates([](Component& c) { c.LateUpdate(); });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnDraw();
+        routines_.RunEndOfFrame();
+        FlushDestroyed();
+    } // scenes unloaded during the frame go here
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
 }
 
 void World::SetApplicationPaused(bool paused) {
+    HookScope hooks(*this);
     for (std::size_t s = 0; s < scenes_.size(); ++s) {
         Scene& scene = *scenes_[s];
         for (std::size_t i = 0; i < scene.roots_.size(); ++i) DeliverPause(*scene.roots_[i], paused);
@@ -308,27 +409,28 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-    if (component.lifecycle_.destroyed) return;
+    if (component.lifecycle_.destroyed || component.lifecycle_.destroyQueued) return;
+    component.lifecycle_.destroyQueued = true;
     destroyComponentQueue_.push_back(&component);
 }
 
 void World::FlushDestroyed() {
     // Destroying may destroy more; a parent's destruction takes its queued children with it.
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
-        std::vector<Component*> components;
-        components.swap(destroyComponentQueue_);
-        for (Component* component : components) {
-            if (component->lifecycle_.destroyed) continue;
-            DestroyComponentNow(*component);
-        }
-        std::vector<Ref<GameObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
-        destroyQueue_.clear();
-        for (auto& ref : objects)
+        destroyComponentScratch_.swap(destroyComponentQueue_);
+        for (auto& ref : destroyComponentScratch_)
+            if (Component* component = ref.Get(); component && !component->lifecycle_.destroyed)
+                DestroyComponentNow(*component);
+        destroyComponentScratch_.clear();
+        destroyScratch_.swap(destroyQueue_);
+        for (auto& ref : destroyScratch_)
             if (GameObject* object = ref.Get()) DestroyNow(*object);
+        destroyScratch_.clear();
     }
 }
 
 void World::DestroyComponentNow(Component& component) {
+    HookScope hooks(*this);
     Disable(component);
     if (component.lifecycle_.awake) component.OnDestroy();
     component.lifecycle_.destroyed = true;
@@ -339,18 +441,11 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::DestroyNow(GameObject& object) {
+    HookScope hooks(*this);
     object.destroyPending_ = true;
+    object.destroying_ = true;
     RefreshActivation(object); // OnDisable, parents first
     CallDestroy(object);       // OnDestroy, children first
-    // A queued component or object of this tree must not be touched after it is freed
-    // (an OnDestroy may have queued an object that an unload frees at once).
-    auto& queue = destroyComponentQueue_;
-    queue.erase(std::remove_if(queue.begin(), queue.end(),
-                               [&](Component* c) { return c->GetGameObject().GetTransform().IsChildOf(object.transform_); }),
-                queue.end());
-    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                       [&](GameObject* o) { return o->GetTransform().IsChildOf(object.transform_); }),
-                        destroyQueue_.end());
     std::unique_ptr<GameObject> owned = TakeOut(object);
     owned.reset();
 }

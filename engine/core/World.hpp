@@ -2,20 +2,28 @@
 // The world: loaded scenes, the scene that survives scene loads, time, random
 // numbers, routines and the systems (physics, navigation, input, ...).
 //
-// Lifecycle, in one fixed order:
-//  * Creation (Awake) runs once, when an object is first active in the
-//    hierarchy: at once for an object created active, at its first activation
-//    for one created inactive. Objects built inside a ConstructionScope (scene
-//    loading, template instancing) wake together when the outermost scope
-//    closes, parents before children, components in their order; each
-//    component's Awake is followed directly by its OnEnable.
-//  * Enabling (OnEnable) runs each time a component becomes active and enabled;
-//    disabling (OnDisable) each time it stops being so, parents before children.
-//    Disabling ends the routines the component owns (as a stop) and the
-//    physics drops its trigger contacts without leave events.
+// Lifecycle, in one fixed order (Component.hpp lists the hooks):
+//  * Creation (Awake) runs once per component, when its object is first
+//    active in the hierarchy: at once for an object created active (as each
+//    component is added), at its first activation for one created inactive.
+//    Each component's Awake is followed directly by its OnEnable.
+//  * Objects and components built while a ConstructionScope is open (scene
+//    loading, template instancing) wait; when the outermost scope closes they
+//    wake together: objects that were already there and got components
+//    first, then the new objects in the order they were created (so parents
+//    before children), components in their order. An object made inactive
+//    before the scope closes (a template to be) does not wake at all.
+//  * Enabling (OnEnable) runs each time a component becomes active and
+//    enabled; disabling (OnDisable) each time it stops being so. Activation
+//    and deactivation go parents before children, components in their order.
+//  * When an object stops being active in the hierarchy, each of its
+//    components gets OnDisable and then loses its routines (as a stop); the
+//    physics drops its trigger contacts without leave events. Switching a
+//    behaviour's own enabled flag off gives OnDisable but keeps its routines.
 //  * Before the first frame (Start) runs once per component, at the start of
-//    the first frame after its first enabling, in the order of enabling; a
-//    component disabled before then starts after it is enabled again.
+//    the first frame after its first enabling, in the order of enabling (and
+//    for components enabled by those Starts, right after them); a component
+//    disabled before then starts at the first frame after it is enabled again.
 //  * Step(frameTime), every frame:
 //      1. Start of components enabled since the last frame
 //      2. each physics step due: FixedUpdate, NextPhysicsStep routines,
@@ -27,12 +35,19 @@
 //      7. LateUpdate
 //      8. systems' OnDraw
 //      9. routines waiting for EndOfFrame
-//     10. destruction of what was destroyed this frame (OnDisable, then
-//         OnDestroy children first), then systems' OnFrameEnd
-//    Updates run over the components in the order in which they were enabled;
-//    a component enabled during a phase joins the next one.
+//     10. destruction of what was destroyed this frame: for each object,
+//         OnDisable (parents first), then OnDestroy (children first), then
+//         the object and its children are freed; then the scenes unloaded
+//         during the frame go
+//     11. systems' OnFrameEnd
+//    FixedUpdate, Update and LateUpdate run over the components in the order
+//    in which they joined: at their Start, or when enabled again after it. A
+//    component that joins during a phase takes part from the next one.
 //  * SetApplicationPaused delivers OnApplicationPause to every awake, active
-//    and enabled component, depth first over the scenes.
+//    and enabled component: the persistent scene first, then the others in
+//    the order they were created, depth first.
+//  * While hooks run, nothing is freed: Destroy waits for the end of the
+//    frame and UnloadScene for the hooks to return.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/RoutineScheduler.hpp"
@@ -66,7 +81,9 @@ public:
     // The scene of objects that survive scene loads.
     Scene& PersistentScene() { return *persistent_; }
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
-    // Destroys every object of the scene now and removes it.
+    // Destroys every object of the scene and removes it (keeps the persistent
+    // scene itself). Called from inside a hook, this happens once hooks return
+    // (within Step: at the end of the frame).
     void UnloadScene(Scene& scene);
     void DontDestroyOnLoad(GameObject& object);
 
@@ -96,14 +113,19 @@ public:
         ~ConstructionScope();
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
-        // Drops what was built in the scope without waking it (a failed load).
+        // Drops what was built in this scope without waking it (a failed
+        // load): its objects, and the components it added to older objects.
         void Abandon() { abandoned_ = true; }
 
     private:
+        friend class World;
         World& world_;
+        ConstructionScope* outer_;
+        std::size_t objectMark_;
+        std::size_t componentMark_;
         bool abandoned_ = false;
     };
-    bool IsConstructing() const { return constructionDepth_ > 0; }
+    bool IsConstructing() const { return scope_ != nullptr; }
 
     // --- frame
     void Step(float frameTime);
@@ -138,7 +160,12 @@ private:
         std::type_index type;
         std::unique_ptr<WorldSystem> system;
     };
+    class HookScope;
 
+    void LeaveHooks();
+    void CloseScope();
+    void AbandonScope(const ConstructionScope& scope);
+    void WakeBuilt(GameObject& object);
     void Wake(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -151,6 +178,10 @@ private:
     void DestroyComponentNow(Component& component);
     void Forget(Component& component);
     void DeliverPause(GameObject& object, bool paused);
+    bool Owns(const Scene& scene) const;
+    void DestroyRoots(Scene& scene);
+    void RemoveScene(Scene& scene);
+    void RecordBuilt(GameObject& object);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
     std::unique_ptr<GameObject> TakeOut(GameObject& object);
     void SetSceneRecursive(GameObject& object, Scene& scene);
@@ -167,10 +198,14 @@ private:
     bool updateListHasHoles_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> destroyComponentQueue_;
-    std::vector<Ref<GameObject>> constructed_;
-    int constructionDepth_ = 0;
+    std::vector<Ref<GameObject>> destroyQueue_, destroyScratch_;
+    std::vector<Ref<Component>> destroyComponentQueue_, destroyComponentScratch_;
+    std::vector<Scene*> pendingUnloads_;
+    // What the open construction scopes built: new objects, and components added to older objects.
+    std::vector<Ref<GameObject>> builtObjects_;
+    std::vector<Ref<Component>> builtComponents_;
+    ConstructionScope* scope_ = nullptr;
+    int hookDepth_ = 0;
     double physicsAccumulator_ = 0;
     bool tearingDown_ = false;
 };

@@ -96,9 +96,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     if (z == Vec3(0)) return kIdentityRotation;
     Vec3 x = glm::cross(up, z);
     if (glm::length(x) <= kNormalizeEpsilon) {
-        // Looking straight along `up`: any right perpendicular to forward keeps the rotation defined.
-        x = glm::cross(std::fabs(z.z) < 0.99f ? Vectors::Forward : Vectors::Right, z);
-        x = glm::cross(z, x);
+        // Looking along `up`: keep right as close to world right as forward allows
+        // (straight up or down is then a pure pitch).
+        x = Vectors::Right - z * glm::dot(Vectors::Right, z);
+        if (glm::length(x) <= kNormalizeEpsilon) x = glm::cross(Vectors::Up, z);
     }
     x = glm::normalize(x);
     Vec3 y = glm::cross(z, x);
@@ -116,13 +117,16 @@ Quat FromEuler(const Vec3& degrees) {
 
 Vec3 ToEuler(const Quat& rotation) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(rotation)); // m[column][row]
-    float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinPitch);
+    // The forward column is (cos x sin y, -sin x, cos x cos y); the up row of
+    // the right and up columns is (cos x sin z, cos x cos z).
+    float cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    float x = std::atan2(-m[2][1], cosPitch);
     float y, z;
-    if (std::fabs(sinPitch) < 0.9999f) {
+    if (cosPitch > 1e-6f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Straight up or down: yaw and roll turn about the same axis; all of it goes to yaw.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
