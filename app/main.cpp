@@ -1,10 +1,12 @@
 // The game executable: window mode by default, --headless for machines.
 #include "app/CommandLine.hpp"
+#include "app/DemoWorld.hpp"
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ int main(int argc, char** argv) {
     const App::Options& options = std::get<App::Options>(parsed);
     if (options.help) {
         std::fputs(App::UsageText().c_str(), stdout);
+        return App::kExitSuccess;
+    }
+    if (options.demo) {
+        App::RunDemoWorld({options.seconds.value_or(10.0), options.seed, options.frameTime}, std::cout);
         return App::kExitSuccess;
     }
     App::GameSession session(options);

@@ -76,6 +76,12 @@ void RoutineScheduler::Enqueue(Routine::Handle handle) {
         entry.wakeTime = promise.wakeTime;
         secondsHeap_.push_back(entry);
         std::push_heap(secondsHeap_.begin(), secondsHeap_.end(), WakesLater);
+        // The due and held lists never outgrow the heap: sized with it, a
+        // frame in which many waits end allocates nothing.
+        if (dueSeconds_.capacity() < secondsHeap_.capacity()) {
+            dueSeconds_.reserve(secondsHeap_.capacity());
+            heldSeconds_.reserve(secondsHeap_.capacity());
+        }
         break;
     default: frameQueue_.push_back(entry); break;
     }
@@ -97,7 +103,7 @@ bool RoutineScheduler::IsLive(const Entry& entry) {
     return promise.stamp == entry.stamp && promise.state == RoutineState::Waiting;
 }
 
-void RoutineScheduler::Finish(const Entry& entry) {
+void RoutineScheduler::Finish(Entry entry) {
     if (IsLive(entry)) {
         entry.handle.promise().wait = RoutineWait::None;
         Resume(entry.handle);

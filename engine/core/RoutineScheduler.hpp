@@ -53,8 +53,9 @@ private:
     // Orders the seconds heap so that its front wakes first (ties: the first to wait).
     static bool WakesLater(const Entry& a, const Entry& b);
     static void Resume(Routine::Handle handle);
-    // Resumes a live entry and drops the queue's reference to it.
-    static void Finish(const Entry& entry);
+    // Resumes a live entry and drops the queue's reference to it. Takes a
+    // copy: the resumed routine may wait again and grow the queue it came from.
+    static void Finish(Entry entry);
     // Moves the entries appended while a queue ran (from `runEnd` on) down
     // behind the `kept` ones.
     static void CloseGap(std::vector<Entry>& queue, std::size_t runEnd, std::size_t kept);

@@ -155,13 +155,19 @@ void Transform::MarkDirty() {
 
 void Transform::Recompute() const {
     if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    // Rotation columns scaled, then the position: no matrix product needed.
+    glm::mat3 rotation = glm::mat3_cast(localRotation_);
+    Vec3 x = rotation[0] * localScale_.x, y = rotation[1] * localScale_.y, z = rotation[2] * localScale_.z;
     if (parent_) {
-        localToWorld_ = parent_->LocalToWorld() * local;
+        // Both matrices are affine: transform the three axes and the origin (a third of a full product).
+        const Mat4& p = parent_->LocalToWorld();
+        Vec3 px(p[0]), py(p[1]), pz(p[2]), origin(p[3]);
+        auto apply = [&](const Vec3& v) { return px * v.x + py * v.y + pz * v.z; };
+        localToWorld_ = Mat4(Vec4(apply(x), 0), Vec4(apply(y), 0), Vec4(apply(z), 0),
+                             Vec4(apply(localPosition_) + origin, 1));
         worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
     } else {
-        localToWorld_ = local;
+        localToWorld_ = Mat4(Vec4(x, 0), Vec4(y, 0), Vec4(z, 0), Vec4(localPosition_, 1));
         worldRotation_ = localRotation_;
     }
     dirty_ = false;

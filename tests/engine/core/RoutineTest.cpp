@@ -58,6 +58,23 @@ public:
         Note(name + ".end");
     }
 
+    Routine Repeat(Wait kind) {
+        for (;;) {
+            switch (kind) {
+            case Wait::NextFrame: co_await Engine::NextFrame{}; break;
+            case Wait::EndOfFrame: co_await Engine::EndOfFrame{}; break;
+            case Wait::NextPhysicsStep: co_await Engine::NextPhysicsStep{}; break;
+            case Wait::Seconds: co_await Engine::Seconds{0}; break;
+            case Wait::Until: {
+                std::uint64_t begun = GetWorld().GetTime().FrameCount();
+                co_await Engine::Until{[this, begun] { return GetWorld().GetTime().FrameCount() > begun; }};
+                break;
+            }
+            }
+            ++counter;
+        }
+    }
+
     Routine CountPhysicsSteps() {
         for (;;) {
             co_await Engine::NextPhysicsStep{};
@@ -187,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(EachWait, RoutineWaitPoint,
                                            PointCase{"Seconds", Wait::Seconds, "Update"},
                                            PointCase{"Until", Wait::Until, "Update"},
                                            PointCase{"EndOfFrame", Wait::EndOfFrame, "system.Draw"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RoutineWaitAgain : public Routines, public ::testing::WithParamInterface<PointCase> {};
+
+TEST_P(RoutineWaitAgain, ManyRoutinesWaitingAgainResumeOncePerPoint) {
+    // Each resumed routine queues itself again while its queue runs.
+    for (int i = 0; i < 100; ++i) runner.StartRoutine(runner.Repeat(GetParam().wait));
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame();
+        EXPECT_EQ(runner.counter, 100 * frame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWait, RoutineWaitAgain,
+                         ::testing::Values(PointCase{"NextPhysicsStep", Wait::NextPhysicsStep, ""},
+                                           PointCase{"NextFrame", Wait::NextFrame, ""},
+                                           PointCase{"Seconds", Wait::Seconds, ""},
+                                           PointCase{"Until", Wait::Until, ""},
+                                           PointCase{"EndOfFrame", Wait::EndOfFrame, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, WaitBegunInAFrameIsNotAnsweredByThatFrame) {
