@@ -153,8 +153,17 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<detail::RoutineP
         parent.world->Routines().Start(child, *parent.owner);
     if (parent.state != RoutineState::Waiting) return true; // the child's first step stopped this one
     if (child.State() != RoutineState::Waiting) return false; // finished already: go on at once
-    parent.wait = RoutineWait::Child;
     auto childHandle = child.GetHandle();
+    if (childHandle.promise().parent) {
+        // Another routine waits for it already: look at it every frame instead.
+        parent.check = [](void* context) {
+            return static_cast<ChildAwaiter*>(context)->child.State() != RoutineState::Waiting;
+        };
+        parent.checkContext = this;
+        detail::RoutinePromise::WaitAwaiter{RoutineWait::Until}.await_suspend(self);
+        return true;
+    }
+    parent.wait = RoutineWait::Child;
     parent.child = childHandle;
     childHandle.promise().parent = self;
     detail::AddReference(self); // the link keeps the waiting parent alive

@@ -23,7 +23,10 @@
 //   co_await routine   starts the other routine if it is not running (owned by
 //                      the same component) and resumes when it has finished,
 //                      right inside the step that finishes it; at once if it
-//                      finishes in its first step or had finished already
+//                      finishes in its first step or had finished already.
+//                      A second routine waiting for the same one looks at it
+//                      after the updates of each frame instead, and also goes
+//                      on when it is stopped
 // Within one point of the frame, routines resume in the order in which they
 // began to wait; a wait begun there is answered at the next such point.
 //

@@ -19,7 +19,7 @@ public:
     virtual void OnInput() {}       // before the updates: pointer and key input
     virtual void OnAnimate() {}     // after the frame routines, before the late updates
     virtual void OnDraw() {}        // after the late updates
-    virtual void OnFrameEnd() {}    // after the end-of-frame routines and destruction
+    virtual void OnFrameEnd() {}    // after the end-of-frame routines, destruction and scene unloads
 
 private:
     World& world_;

@@ -323,10 +323,13 @@ TEST_F(Routines, RoutineWaitsForAChildRoutineToFinish) {
     Routine waiter = runner.StartRoutine(runner.AwaitRoutine(finished));
     EXPECT_TRUE(waiter.IsDone());
     Routine running = runner.StartRoutine(runner.Frames("running", 1));
+    Routine first = runner.StartRoutine(runner.AwaitRoutine(running));
     Routine second = runner.StartRoutine(runner.AwaitRoutine(running));
+    EXPECT_TRUE(first.IsRunning());
     EXPECT_TRUE(second.IsRunning());
     Frame();
-    EXPECT_TRUE(second.IsDone());
+    EXPECT_TRUE(first.IsDone());
+    EXPECT_TRUE(second.IsDone()) << "two routines can wait for the same one";
 }
 
 TEST_F(Routines, StopSuspendsWhereItStandsAndStartResumesRightAfterTheWait) {
