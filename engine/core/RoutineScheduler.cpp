@@ -89,7 +89,7 @@ void RoutineScheduler::Enqueue(Routine::Handle handle) {
 
 std::size_t RoutineScheduler::WaitingCount() const {
     std::size_t count = 0;
-    for (auto* queue : {&physicsQueue_, &frameQueue_, &endOfFrameQueue_, &secondsHeap_})
+    for (auto* queue : {&physicsQueue_, &frameQueue_, &endOfFrameQueue_, &secondsHeap_, &dueSeconds_})
         count += static_cast<std::size_t>(std::count_if(queue->begin(), queue->end(), IsLive));
     return count;
 }
@@ -99,6 +99,7 @@ bool RoutineScheduler::WakesLater(const Entry& a, const Entry& b) {
 }
 
 bool RoutineScheduler::IsLive(const Entry& entry) {
+    if (!entry.handle) return false; // a slot already taken out while its queue runs
     auto& promise = entry.handle.promise();
     return promise.stamp == entry.stamp && promise.state == RoutineState::Waiting;
 }
@@ -109,6 +110,12 @@ void RoutineScheduler::Finish(Entry entry) {
         Resume(entry.handle);
     }
     ReleaseReference(entry.handle);
+}
+
+RoutineScheduler::Entry RoutineScheduler::Take(Entry& slot) {
+    // The slot keeps no handle: the routine may finish and free its frame
+    // while the queue still runs, and WaitingCount must not read it.
+    return std::exchange(slot, Entry{});
 }
 
 void RoutineScheduler::CloseGap(std::vector<Entry>& queue, std::size_t runEnd, std::size_t kept) {
@@ -123,7 +130,7 @@ void RoutineScheduler::RunPhysicsStep() {
     const std::size_t runEnd = physicsQueue_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < runEnd; ++i) {
-        Entry entry = physicsQueue_[i];
+        Entry entry = Take(physicsQueue_[i]);
         if (IsLive(entry) && entry.epoch >= physicsStep_) physicsQueue_[kept++] = entry;
         else Finish(entry);
     }
@@ -132,7 +139,7 @@ void RoutineScheduler::RunPhysicsStep() {
 
 void RoutineScheduler::RunEndOfFrame() {
     const std::size_t runEnd = endOfFrameQueue_.size();
-    for (std::size_t i = 0; i < runEnd; ++i) Finish(endOfFrameQueue_[i]);
+    for (std::size_t i = 0; i < runEnd; ++i) Finish(Take(endOfFrameQueue_[i]));
     CloseGap(endOfFrameQueue_, runEnd, 0);
 }
 
@@ -144,10 +151,10 @@ void RoutineScheduler::RunFrame() {
     std::size_t kept = 0, next = 0, due = 0;
     while (next < runEnd || due < dueSeconds_.size()) {
         if (due < dueSeconds_.size() && (next >= runEnd || dueSeconds_[due].sequence < frameQueue_[next].sequence)) {
-            Finish(dueSeconds_[due++]);
+            Finish(Take(dueSeconds_[due++]));
             continue;
         }
-        Entry entry = frameQueue_[next++];
+        Entry entry = Take(frameQueue_[next++]);
         if (IsLive(entry)) {
             auto& promise = entry.handle.promise();
             bool ready = entry.epoch < frame_;

@@ -44,10 +44,10 @@ public:
 private:
     struct Entry {
         Routine::Handle handle;
-        std::uint32_t stamp;
-        std::uint64_t epoch;    // frame or physics step in which the wait began
-        std::uint64_t sequence; // order in which waits began
-        double wakeTime;        // Seconds only
+        std::uint32_t stamp = 0;
+        std::uint64_t epoch = 0;    // frame or physics step in which the wait began
+        std::uint64_t sequence = 0; // order in which waits began
+        double wakeTime = 0;    // Seconds only
     };
     static bool IsLive(const Entry& entry);
     // Orders the seconds heap so that its front wakes first (ties: the first to wait).
@@ -56,6 +56,7 @@ private:
     // Resumes a live entry and drops the queue's reference to it. Takes a
     // copy: the resumed routine may wait again and grow the queue it came from.
     static void Finish(Entry entry);
+    static Entry Take(Entry& slot);
     // Moves the entries appended while a queue ran (from `runEnd` on) down
     // behind the `kept` ones.
     static void CloseGap(std::vector<Entry>& queue, std::size_t runEnd, std::size_t kept);

@@ -32,6 +32,7 @@ public:
     bool logPhases = false;
     bool ready = false; // for Until
     int counter = 0;
+    std::size_t waitingSeen = 0;
     Routine self;
 
     void FixedUpdate() override { Phase("FixedUpdate"); }
@@ -139,6 +140,11 @@ public:
         GetGameObject().SetActive(false);
         co_await Engine::NextFrame{};
         Note("child.end");
+    }
+
+    Routine CountWaiting() {
+        co_await Engine::NextFrame{};
+        waitingSeen = GetWorld().Routines().WaitingCount();
     }
 
     Routine LongWait(int* released) {
@@ -445,6 +451,15 @@ TEST_F(Routines, StoppedLongWaitsReleaseTheirFramesSoon) {
     EXPECT_EQ(world.Routines().WaitingCount(), 0u);
     Frame();
     EXPECT_EQ(released, 100);
+}
+
+TEST_F(Routines, WaitingCountSeenFromARoutineCountsTheRoutinesStillWaiting) {
+    // These finish (and their frames go) in the same pass that runs the counting routine.
+    for (int i = 0; i < 50; ++i) runner.StartRoutine(runner.WaitOnce("gone", Wait::NextFrame));
+    runner.StartRoutine(runner.CountWaiting());
+    runner.StartRoutine(runner.WaitOnce("later", Wait::Seconds, 5));
+    Frame();
+    EXPECT_EQ(runner.waitingSeen, 1u) << "only the five-second wait";
 }
 
 TEST_F(Routines, ExceptionInARoutineIsLoggedAndEndsIt) {
