@@ -40,6 +40,7 @@
 // Frames come from a pool, not from the heap, once warmed up.
 #include <coroutine>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -90,6 +91,11 @@ struct Seconds {
     float seconds;
 };
 template <class Predicate> struct Until {
+    // GCC 12 destroys the temporary of `co_await Until{...}` twice, so a
+    // predicate that owns something (a by-value capture of a handle or a
+    // string) would be freed twice. Capture by reference or pointer.
+    static_assert(std::is_trivially_destructible_v<Predicate>,
+                  "an Until predicate must be trivially destructible: capture by reference or pointer");
     Predicate predicate;
 };
 template <class Predicate> Until(Predicate) -> Until<Predicate>;
