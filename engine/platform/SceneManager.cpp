@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 namespace Engine {
 
@@ -76,8 +77,10 @@ void SceneManager::Finish(State& operation, std::string error) {
 
 void SceneManager::Build(State& operation) {
     World& world = GetWorld();
-    if (!builder_) {
-        Finish(operation, "cannot load build index " + std::to_string(operation.buildIndex) + ": no scene builder");
+    SceneLoader* loader = world.FindSystem<SceneLoader>();
+    if (!builder_ && !(loader && loader->IsConfigured())) {
+        Finish(operation, "cannot load build index " + std::to_string(operation.buildIndex) +
+                              ": no scene builder and no configured scene loader");
         return;
     }
     SceneBuild built;
@@ -86,7 +89,12 @@ void SceneManager::Build(State& operation) {
         // scenes it replaces are gone and it is the active scene; or, with activation held back,
         // before its roots are put to sleep.
         World::ConstructionScope construction(world);
-        built = builder_(world, operation.buildIndex);
+        if (builder_) {
+            built = builder_(world, operation.buildIndex);
+        } else {
+            SceneLoadResult loaded = loader->LoadSceneByBuildIndex(operation.buildIndex);
+            built = {loaded.scene, loaded.error};
+        }
         if (!built.scene) {
             if (built.error.empty()) built.error = "build index " + std::to_string(operation.buildIndex) + " gave no scene";
             construction.Abandon();

@@ -83,6 +83,8 @@ public:
 
     explicit SceneManager(World& world) : WorldSystem(world) {}
 
+    // Scenes come from the world's SceneLoader (build.json of the data folder)
+    // unless a builder is set here, as tests do.
     void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
 
     Scene* GetActiveScene() const;

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +144,7 @@ TEST_F(SceneManagerFixture, AFailedLoadIsAnErrorAndLeavesTheLoadedScenesAlone) {
     EXPECT_EQ(LoadedScenes(), 1);
 }
 
-TEST_F(SceneManagerFixture, WithoutASceneBuilderEveryLoadFails) {
+TEST_F(SceneManagerFixture, WithoutASceneBuilderOrLoaderEveryLoadFails) {
     scenes.SetSceneBuilder(nullptr);
     SceneOperation load = scenes.LoadSceneAsync(0);
     world.Step(0.02f);
@@ -233,4 +237,59 @@ TEST_F(SceneManagerFixture, ALoadedScenesObjectsWakeWithItAsTheActiveScene) {
     EXPECT_EQ(next.Find("Witness")->GetComponent<ActiveSceneWitness>()->activeAtAwake, "Next");
     EXPECT_NE(next.Find("MadeAtAwake"), nullptr) << "objects made at waking belong to the new scene";
     EXPECT_EQ(LoadedScenes(), 1);
+}
+
+namespace {
+// The game's way: scenes from build.json of a data folder, through the scene loader.
+struct LoaderFixture : ::testing::Test {
+    Engine::ScopedLogCapture log;
+    TestSupport::TempFolder data;
+    Engine::TypeRegistry registry;
+    Engine::World world;
+    Engine::SceneManager& scenes = world.System<Engine::SceneManager>();
+
+    LoaderFixture() {
+        Engine::RegisterEngineTypes(registry);
+        std::filesystem::create_directory(data / "scenes");
+        data.Write("build.json", R"({"scenes": ["scenes/Camp.json", "scenes/Forest.json", "scenes/Broken.json"]})");
+        data.Write("scenes/Camp.json", R"({"objects": [{"name": "Fire"}]})");
+        data.Write("scenes/Forest.json", R"({"objects": [{"name": "Tree", "children": [{"name": "Nest"}]}]})");
+        data.Write("scenes/Broken.json", "{\"objects\": [{\"name\": \"Rock\",\n \"colour\": 1}]}");
+        world.System<Engine::SceneLoader>().Configure(registry, data.Path());
+    }
+};
+} // namespace
+
+TEST_F(LoaderFixture, ScenesComeFromTheBuildListOfTheDataFolder) {
+    ASSERT_EQ(scenes.LoadScene(0), "");
+    EXPECT_EQ(scenes.GetActiveScene()->GetName(), "Camp");
+    SceneOperation load = scenes.LoadSceneAsync(1);
+    load.SetAllowSceneActivation(false);
+    world.Step(0.02f);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_FALSE(load.Failed()) << load.Error();
+    EXPECT_EQ(scenes.ActiveSceneBuildIndex(), 1);
+    Engine::GameObject* tree = scenes.GetActiveScene()->Find("Tree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->ActiveInHierarchy()) << "asleep until released";
+    load.SetAllowSceneActivation(true);
+    world.Step(0.02f);
+    EXPECT_TRUE(scenes.GetActiveScene()->Find("Tree/Nest")->ActiveInHierarchy());
+}
+
+TEST_F(LoaderFixture, ABadIndexOrABrokenSceneFileIsAnErrorAndTheCampStays) {
+    ASSERT_EQ(scenes.LoadScene(0), "");
+    struct Case {
+        int index;
+        const char* mentions;
+    } cases[] = {{3, "no scene has build index 3"}, {2, "scenes/Broken.json:2"}};
+    for (auto& c : cases) {
+        SceneOperation load = scenes.LoadSceneAsync(c.index);
+        world.Step(0.02f);
+        EXPECT_TRUE(load.Failed());
+        EXPECT_NE(load.Error().find(c.mentions), std::string::npos) << load.Error();
+        EXPECT_EQ(scenes.GetActiveScene()->GetName(), "Camp");
+        EXPECT_NE(scenes.GetActiveScene()->Find("Fire"), nullptr);
+        EXPECT_EQ(world.Scenes().size(), 2u) << "the camp and the persistent scene, nothing left of the failed one";
+    }
 }
