@@ -9,7 +9,13 @@
 
 namespace {
 SaveFileFuzz::Harness* harness = nullptr;
+std::filesystem::path folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetStandardErrorEnabled(false);
@@ -17,7 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / "save-file-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
-    harness = new SaveFileFuzz::Harness(pattern);
+    folder = pattern;
+    std::atexit(RemoveFolder);
+    harness = new SaveFileFuzz::Harness(folder);
     return 0;
 }
 
