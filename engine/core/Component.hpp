@@ -3,12 +3,14 @@
 //
 // The hooks, in the order the world calls them (World.hpp has the whole frame):
 //   Awake        once, when the object is first active in the hierarchy (for a
-//                component added later: when it is added to an active object)
+//                component added later: when it is added to an active object;
+//                inside a construction scope: when the scope closes)
 //   OnEnable     each time the component becomes active and enabled; right
 //                after Awake when it is enabled then
-//   Start        once, at the start of the first frame after its first
-//                enabling, before its first FixedUpdate or Update; not while
-//                it is disabled (it waits for the next enabling)
+//   Start        once, before its first FixedUpdate or Update: at the start
+//                of the next frame after its first enabling (in the same
+//                frame when another Start enabled it); not while it is
+//                disabled (it waits for the next enabling)
 //   FixedUpdate  every physics step        Update, LateUpdate  every frame
 //                (only between Start and OnDisable)
 //   OnTriggerEnter / OnTriggerExit         trigger contacts, after each physics step

@@ -14,12 +14,14 @@
 //                      (with a time scale of 0 there is none)
 //   NextFrame{}        in the next frame, after the updates
 //   Seconds{t}         in the first frame, after the updates, at which t game
-//                      seconds have passed since the wait began; never in the
-//                      frame in which it began (t <= 0 acts as NextFrame)
+//                      seconds have passed since the wait began (to within
+//                      0.00001 s); never in the frame in which it began
+//                      (t <= 0 acts as NextFrame)
 //   Until{predicate}   in the first later frame, after the updates, at which
 //                      the predicate holds; at once if it holds already
-//   EndOfFrame{}       at the end of this frame, after drawing (from outside
-//                      a frame, or during the end-of-frame routines: the next one)
+//   EndOfFrame{}       at the end of this frame, after drawing; begun later
+//                      than that (in an end-of-frame routine, in destruction,
+//                      or between frames): at the end of the next frame
 //   co_await routine   starts the other routine if it is not running (owned by
 //                      the same component) and resumes when it has finished,
 //                      right inside the step that finishes it; at once if it
