@@ -112,9 +112,9 @@ public:
         Note("d");
     }
 
-    Routine DisableOwnObject() {
+    Routine EndOwner(void (*end)(Runner& owner)) {
         co_await Engine::NextFrame{};
-        GetGameObject().SetActive(false);
+        end(*this);
         Note("rest of the step");
         co_await Engine::NextFrame{};
         Note("never");
@@ -404,15 +404,32 @@ TEST_F(Routines, NothingStartsOnAnInactiveObject) {
     EXPECT_THAT(Take(), IsEmpty());
 }
 
-TEST_F(Routines, RoutineDeactivatingItsOwnObjectEndsAfterTheRestOfItsStep) {
-    Routine routine = runner.StartRoutine(runner.DisableOwnObject());
+struct EndCase {
+    const char* name;
+    void (*end)(Runner& owner);
+};
+
+class RoutineEndingItsOwner : public Routines, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RoutineEndingItsOwner, FinishesItsStepThenEndsWithItsSiblings) {
+    Routine routine = runner.StartRoutine(runner.EndOwner(GetParam().end));
+    Routine sibling = runner.StartRoutine(runner.CountFrames());
     Frame();
     EXPECT_THAT(Take(), ElementsAre("rest of the step"));
     EXPECT_EQ(routine.State(), RoutineState::Stopped);
+    EXPECT_EQ(sibling.State(), RoutineState::Stopped);
     object.SetActive(true);
+    Frame();
     Frame();
     EXPECT_THAT(Take(), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, RoutineEndingItsOwner,
+    ::testing::Values(EndCase{"DeactivatesTheObject", [](Runner& r) { r.GetGameObject().SetActive(false); }},
+                      EndCase{"StopsAllRoutines", [](Runner& r) { r.StopAllRoutines(); }},
+                      EndCase{"DestroysTheComponent", [](Runner& r) { r.GetWorld().Destroy(r); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, RoutineRestartedDuringItsOwnStepGoesOnToItsNextWait) {
     runner.self = runner.StartRoutine(runner.RestartItself());
