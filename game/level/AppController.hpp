@@ -15,6 +15,11 @@ namespace Engine {
 template <class T> class TypeBuilder;
 }
 
+// The level start and the analytics controller start after every other
+// before-the-first-frame step, so that they see the level the gates of a
+// loaded game have raised.
+inline constexpr int kAfterGatesStartOrder = 100;
+
 class AppController : public Engine::Behaviour {
 public:
     // The controller of the level, set at its creation.
@@ -29,6 +34,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    int StartOrder() const override { return kAfterGatesStartOrder; }
     void FixedUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
