@@ -25,6 +25,11 @@ public:
     // The controller of the level, set at its creation.
     static Engine::Ref<AppController> instance;
 
+private:
+    Engine::AnalyticsParameters levelStartData; // of "level_start"
+    Engine::AnalyticsParameters levelExitData;  // of "level_finish", refilled at every report
+
+public:
     std::int32_t level = 1;        // the current level, from 1
     std::int32_t procent = 0;      // progress of the level in percent; reported at most 100
     std::int32_t viewADSCount = 0; // advert offers in this level
@@ -53,9 +58,7 @@ private:
     void SetLevelKeys(Engine::AnalyticsParameters& parameters) const;
     void Send(const char* eventName, const Engine::AnalyticsParameters& parameters);
 
-    Engine::AnalyticsParameters levelStartData;
-    Engine::AnalyticsParameters levelExitData;
-    std::int32_t allGame = 0;     // game starts, this one included
-    std::string abTest;           // the test group
-    float timeInLevel = 0;        // game seconds since the controller started; never reset
+    std::int32_t allGame = 0; // game starts, this one included
+    std::string abTest;       // the test group
+    float timeInLevel = 0;    // game seconds since the controller started; never reset
 };
