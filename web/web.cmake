@@ -24,14 +24,18 @@ set(WEB_FLAGS -fwasm-exceptions -mtail-call)
 set(WEB_WARNINGS ${WARNINGS} -Wno-deprecated-experimental-coroutine)
 
 collect(WEB_SOURCES engine/*.cpp game/*.cpp app/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/engine/render/Window\\.cpp$|/app/main\\.cpp$|/app/WindowRunner\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/engine/render/Window\\.cpp$|/app/main\\.cpp$|/app/WindowRunner\\.cpp$|/app/web/WebMain\\.cpp$")
 
-add_executable(game_web ${WEB_SOURCES})
+# The engine, the game and the session, shared by the page and the benchmark.
+add_library(game_web_objects OBJECT ${WEB_SOURCES})
+target_include_directories(game_web_objects PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(game_web_objects SYSTEM PUBLIC ${WEB_INCLUDE} ${WEB_INCLUDE}/stb)
+target_compile_definitions(game_web_objects PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GAME_DATA_DIR="/game/data")
+target_compile_options(game_web_objects PUBLIC ${WEB_FLAGS} ${WEB_WARNINGS})
+
+add_executable(game_web app/web/WebMain.cpp)
 set_target_properties(game_web PROPERTIES OUTPUT_NAME game SUFFIX .js)
-target_include_directories(game_web PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(game_web SYSTEM PRIVATE ${WEB_INCLUDE} ${WEB_INCLUDE}/stb)
-target_compile_definitions(game_web PRIVATE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GAME_DATA_DIR="/game/data")
-target_compile_options(game_web PRIVATE ${WEB_FLAGS} ${WEB_WARNINGS})
+target_link_libraries(game_web PRIVATE game_web_objects)
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(game_web PRIVATE ${WEB_FLAGS}
@@ -55,3 +59,12 @@ add_custom_command(TARGET game_web POST_BUILD
           -P ${CMAKE_SOURCE_DIR}/web/stamp.cmake
   COMMENT "Page of the browser build")
 set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})
+
+# The camp's headless frame under node, to hold against the desktop's
+# BM_CampHeadlessFrame (built on request only: --target camp_frame_bench).
+add_executable(camp_frame_bench EXCLUDE_FROM_ALL web/bench/CampFrameBench.cpp)
+set_target_properties(camp_frame_bench PROPERTIES SUFFIX .js)
+target_link_libraries(camp_frame_bench PRIVATE game_web_objects)
+target_link_options(camp_frame_bench PRIVATE ${WEB_FLAGS} -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data")

@@ -6,13 +6,13 @@
 //   node tests/web/page_test.mjs BUILD_DIR OUTPUT_DIR
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
 // when every check holds; each failed check is printed.
-import { createServer } from "node:http";
-import { readFile, writeFile, mkdir, mkdtemp, rm } from "node:fs/promises";
+import { writeFile, mkdir, mkdtemp, rm } from "node:fs/promises";
 import { readFileSync } from "node:fs";
-import { join, extname, dirname, resolve } from "node:path";
+import { join, dirname, resolve } from "node:path";
 import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { serve } from "../../web/serve.mjs";
 
 const [buildDir, outputDir] = process.argv.slice(2).map((path) => resolve(path));
 if (!buildDir || !outputDir) {
@@ -27,22 +27,8 @@ const check = (holds, what) => {
   return holds;
 };
 
-// --- the page, served like any static site
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
-const server = createServer(async (request, response) => {
-  const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
-  if (name.includes("..")) { response.writeHead(400).end(); return; }
-  try {
-    const body = await readFile(join(buildDir, name));
-    response.writeHead(200, { "Content-Type": types[extname(name)] || "application/octet-stream",
-                              "Content-Length": body.length, "Cache-Control": "no-cache" });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((done) => server.listen(0, "127.0.0.1", done));
+// --- the page, served on localhost like any static site
+const server = await serve(buildDir, "127.0.0.1", 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
 
 // --- the browser: no network besides localhost, a fresh profile
