@@ -16,7 +16,8 @@ foreach(library glm nlohmann stb)
 endforeach()
 
 # -O2: nearly the speed of -O3 at a smaller download.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(WEB_OPTIMIZATION -O2 CACHE STRING "Optimisation level of the browser build")
+set(CMAKE_CXX_FLAGS_RELEASE "${WEB_OPTIMIZATION} -DNDEBUG")
 # Routines hand over to each other by tail calls (symmetric transfer).
 set(WEB_FLAGS -fwasm-exceptions -mtail-call)
 # The libc++ of this toolchain has coroutines only as <experimental/coroutine>;
@@ -66,5 +67,5 @@ add_executable(camp_frame_bench EXCLUDE_FROM_ALL web/bench/CampFrameBench.cpp)
 set_target_properties(camp_frame_bench PROPERTIES SUFFIX .js)
 target_link_libraries(camp_frame_bench PRIVATE game_web_objects)
 target_link_options(camp_frame_bench PRIVATE ${WEB_FLAGS} -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1
+  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 --profiling-funcs # names in node --cpu-prof
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data")

@@ -117,22 +117,29 @@ try {
   check(picture.variance > 0.002, `the screenshot is not blank (brightness variance ${picture.variance.toFixed(4)})`);
   check(picture.hero > picture.box / 20, `the hero is in the middle (${picture.hero} of ${picture.box} pixels)`);
 
-  // --- a finger drags up from the middle: the hero walks away from the camera (north)
+  // --- a finger drags up from the middle: the hero walks away from the camera
+  // (north); a second finger dragging sideways meanwhile is ignored
   const before = await probe(page);
   check(Array.isArray(before.hero), "the page tells where the hero is");
   const centre = { x: 400, y: 225 };
-  await page.touchscreen.touchStart(centre.x, centre.y);
+  const finger = await page.touchscreen.touchStart(centre.x, centre.y);
   for (let step = 1; step <= 10; ++step) {
-    await page.touchscreen.touchMove(centre.x, centre.y - 8 * step);
+    await finger.move(centre.x, centre.y - 8 * step);
+    await sleep(20);
+  }
+  const second = await page.touchscreen.touchStart(650, 300);
+  for (let step = 1; step <= 10; ++step) {
+    await second.move(650 + 12 * step, 300);
     await sleep(20);
   }
   await framesLater(page, 60);
-  await page.touchscreen.touchEnd();
+  await second.end();
+  await finger.end();
   await framesLater(page, 5);
   const after = await probe(page);
-  const moved = Math.hypot(after.hero[0] - before.hero[0], after.hero[2] - before.hero[2]);
-  check(moved > 1, `a touch drag moves the hero (${moved.toFixed(2)} m)`);
-  check(after.hero[2] > before.hero[2], "dragging up moves the hero north");
+  const east = after.hero[0] - before.hero[0], north = after.hero[2] - before.hero[2];
+  check(Math.hypot(east, north) > 1, `a touch drag moves the hero (${Math.hypot(east, north).toFixed(2)} m)`);
+  check(north > 4 * Math.abs(east), `dragging up moves the hero north, the second finger changes nothing (east ${east.toFixed(2)} m, north ${north.toFixed(2)} m)`);
 
   // --- the developer key Q gives cash
   const cashBefore = after.cash;

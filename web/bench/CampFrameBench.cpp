@@ -1,10 +1,13 @@
 // The camp's headless frame compiled to WebAssembly, measured the way
-// bench/app/CampBench.cpp measures it natively (BM_CampHeadlessFrame), so
-// that the two figures compare the same work:
+// bench/app/CampBench.cpp measures it natively, so that the figures compare
+// the same work: BM_CampHeadlessFrame (the world's step) and
+// BM_CampHeadlessFrameAndBuild (the step and the CPU side of drawing it at
+// 1280 x 720, without text):
 //   cmake --build build/web --target camp_frame_bench
 //   node build/web/camp_frame_bench.js
 #include "app/GameSession.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/FrameBuilder.hpp"
 #include "game/persistence/SaveManager.hpp"
 
 #include <chrono>
@@ -19,7 +22,7 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmUpFrames = 200000;
 constexpr int kMeasuredFrames = 500000;
 
-double MicrosecondsPerFrame(bool heroAtGenerator, int run) {
+double MicrosecondsPerFrame(bool heroAtGenerator, bool buildFrames, int run) {
     Game::SaveLoadSystem::SaveManager::ResetProcessState();
     App::Options options;
     options.headless = true;
@@ -36,9 +39,14 @@ double MicrosecondsPerFrame(bool heroAtGenerator, int run) {
         if (hero && generator)
             hero->GetTransform().SetPosition(generator->GetTransform().Position() + Engine::Vec3(1.1f, 0, 0));
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) session.Frame(kFrame);
+    Engine::FrameBuilder builder(nullptr);
+    auto frame = [&] {
+        session.Frame(kFrame);
+        if (buildFrames) builder.Build(session.GetWorld(), Engine::Vec2(1280, 720));
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMeasuredFrames; ++i) session.Frame(kFrame);
+    for (int i = 0; i < kMeasuredFrames; ++i) frame();
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / kMeasuredFrames;
 }
@@ -47,10 +55,13 @@ double MicrosecondsPerFrame(bool heroAtGenerator, int run) {
 
 int main() {
     const char* labels[] = {"hero idle", "hero in the arrow generator"};
-    for (int run = 0; run < 2; ++run) {
-        double cost = MicrosecondsPerFrame(run == 1, run);
-        if (cost < 0) return 1;
-        std::printf("CampHeadlessFrame/%d (wasm)  %8.1f us per frame  (%s)\n", run, cost, labels[run]);
-    }
+    int run = 0;
+    for (bool build : {false, true})
+        for (int place = 0; place < 2; ++place) {
+            double cost = MicrosecondsPerFrame(place == 1, build, run++);
+            if (cost < 0) return 1;
+            std::printf("CampHeadlessFrame%s/%d (wasm)  %8.1f us per frame  (%s)\n", build ? "AndBuild" : "", place,
+                        cost, labels[place]);
+        }
     return 0;
 }
