@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
+float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
+
 struct CampRun {
     explicit CampRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
         // Each run is a fresh process as far as the save system's statics go.
@@ -44,6 +46,32 @@ struct CampRun {
     void Seconds(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
     }
+    // A finger goes down mid-screen and drags towards where `place` shows,
+    // steering as the hero walks; it lets go once the hero is within 1.2 m
+    // (or after 10 s).
+    void DragHeroTo(Engine::Vec3 place) {
+        Engine::Camera* camera = Engine::Camera::Main(session.GetWorld());
+        ASSERT_NE(camera, nullptr);
+        const Engine::Vec2 from(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
+        auto towardsPlace = [&] {
+            Engine::Vec3 onScreen = camera->WorldToScreenPoint(place) - camera->WorldToScreenPoint(HeroPosition());
+            return from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
+        };
+        Pointer(App::TimelineEventType::PointerDown, from);
+        Engine::Vec2 to = from;
+        for (float walked = 0; FlatDistance(HeroPosition(), place) > 1.2f && walked < 10; walked += kFrame) {
+            to = towardsPlace();
+            Pointer(App::TimelineEventType::PointerMove, to);
+            Seconds(kFrame);
+        }
+        Pointer(App::TimelineEventType::PointerUp, to);
+    }
+    void Send(App::TimelineEventType type, Engine::KeyCode key = Engine::KeyCode::None) {
+        App::TimelineEvent event;
+        event.type = type;
+        event.key = key;
+        session.Deliver(event);
+    }
     int CarriedArrows() {
         int count = 0;
         for (const Items::ArrowData& stack : At("Hero").GetComponent<Items::Inventory>()->Items)
@@ -54,8 +82,6 @@ struct CampRun {
     Engine::ScopedLogCapture log;
     App::GameSession session;
 };
-
-float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
 
 } // namespace
 
@@ -75,21 +101,7 @@ TEST(Camp, ADraggedHeroFillsItsPileAtAGeneratorAndThePauseSavesForTheNextStart) 
         // A finger goes down mid-screen and drags towards where the generator
         // shows, steering as the hero walks; it lets go once the hero is inside
         // (the pedestal in the middle keeps the hero a step from the centre).
-        Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
-        ASSERT_NE(camera, nullptr);
-        const Engine::Vec2 from(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
-        auto towardsStation = [&] {
-            Engine::Vec3 onScreen = camera->WorldToScreenPoint(station) - camera->WorldToScreenPoint(run.HeroPosition());
-            return from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
-        };
-        run.Pointer(App::TimelineEventType::PointerDown, from);
-        Engine::Vec2 to = from;
-        for (float walked = 0; FlatDistance(run.HeroPosition(), station) > 1.2f && walked < 10; walked += kFrame) {
-            to = towardsStation();
-            run.Pointer(App::TimelineEventType::PointerMove, to);
-            run.Seconds(kFrame);
-        }
-        run.Pointer(App::TimelineEventType::PointerUp, to);
+        run.DragHeroTo(station);
         ASSERT_LT(FlatDistance(run.HeroPosition(), station), 1.4f)
             << "the drag did not bring the hero to the generator; it stands at " << run.HeroPosition().x << ", "
             << run.HeroPosition().z;
@@ -118,5 +130,56 @@ TEST(Camp, ADraggedHeroFillsItsPileAtAGeneratorAndThePauseSavesForTheNextStart) 
         run.Seconds(0.2f);
         EXPECT_TRUE(run.log.Contains("############# SAVE SYSTEM: LOAD SAVE FILE"));
         EXPECT_NE(folder.Read("game.log").find("LOAD SAVE FILE"), std::string::npos);
+    }
+}
+
+TEST(Camp, APauseStopsTheHeroTheGeneratorsAndThePileUntilTheResume) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.5f);
+    Engine::Vec3 station = run.At("Generators/ArrowGenerator").GetTransform().Position();
+    auto& ring = *run.At("Generators/ArrowGenerator/RingCanvas/Ring").GetComponent<Engine::Image>();
+    auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+    run.DragHeroTo(station);
+    run.Seconds(1.5f);
+    ASSERT_GT(ring.FillAmount(), 0.0f) << "the hero stands in the generator";
+
+    // S goes down just before the pause: a running game would walk the hero back to the camp.
+    run.Send(App::TimelineEventType::KeyDown, Engine::KeyCode::S);
+    run.Send(App::TimelineEventType::Pause);
+    const Engine::Vec3 position = run.HeroPosition();
+    const float fill = ring.FillAmount();
+    const int carried = run.CarriedArrows();
+    const std::size_t copies = pile.Pile().size();
+    run.Seconds(4);
+    EXPECT_EQ(run.HeroPosition(), position);
+    EXPECT_EQ(ring.FillAmount(), fill);
+    EXPECT_EQ(run.CarriedArrows(), carried);
+    EXPECT_EQ(pile.Pile().size(), copies);
+
+    run.Send(App::TimelineEventType::Resume);
+    run.Seconds(1);
+    EXPECT_GT(FlatDistance(run.HeroPosition(), position), 1.0f) << "after the resume S walks the hero";
+}
+
+TEST(Camp, AFingerThatGoesDownNearAnyCornerOfTheScreenSteersTheHero) {
+    const float right = App::kHeadlessScreenWidth - 20.0f;
+    const float top = App::kHeadlessScreenHeight - 20.0f;
+    for (Engine::Vec2 corner : {Engine::Vec2(20, 20), Engine::Vec2(right, 20), Engine::Vec2(20, top),
+                                Engine::Vec2(right, top)}) {
+        SCOPED_TRACE(testing::Message() << "a finger down at " << corner.x << ", " << corner.y);
+        TestSupport::TempFolder folder;
+        CampRun run(folder);
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.2f);
+        Engine::Vec3 start = run.HeroPosition();
+        // Sideways from the corner, along the screen's edge: left corners drag right, right ones left.
+        Engine::Vec2 to = corner + Engine::Vec2(corner.x < 640 ? 100.0f : -100.0f, 0);
+        run.Pointer(App::TimelineEventType::PointerDown, corner);
+        run.Pointer(App::TimelineEventType::PointerMove, to);
+        run.Seconds(1);
+        run.Pointer(App::TimelineEventType::PointerUp, to);
+        EXPECT_GT(FlatDistance(run.HeroPosition(), start), 1.0f);
     }
 }
