@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/items/Inventory.hpp"
@@ -12,6 +13,8 @@
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -182,4 +185,86 @@ TEST(Camp, AFingerThatGoesDownNearAnyCornerOfTheScreenSteersTheHero) {
         run.Pointer(App::TimelineEventType::PointerUp, to);
         EXPECT_GT(FlatDistance(run.HeroPosition(), start), 1.0f);
     }
+}
+
+// The level's walkable world ends at walls: around the map (x = -30 and 30,
+// z = -14 and 142) and across it at the two gates (z = 62 and 102, open only
+// at x -3..3). The hero walks up to a wall and no further.
+TEST(CampWorldEdge, TheHeroWalksUpToEachWallAndNotThrough) {
+    struct Case {
+        const char* wall;
+        Engine::Vec3 start;
+        Engine::KeyCode key;
+        Engine::Vec2 heading; // x, z
+        float wallLine;       // where the wall's face meets the walking axis
+    };
+    // The wall is 1 m thick and the hero's radius 0.4 m: it stops 0.9 m short of the wall's line.
+    const Case cases[] = {
+        {"north", {-12, 0, 138}, Engine::KeyCode::W, {0, 1}, 142},
+        {"south", {-20, 0, -10}, Engine::KeyCode::S, {0, -1}, -14},
+        {"west", {-26, 0, 40}, Engine::KeyCode::A, {-1, 0}, -30},
+        {"east", {26, 0, 120}, Engine::KeyCode::D, {1, 0}, 30},
+        {"gate 1, from the forest", {-18, 0, 58}, Engine::KeyCode::W, {0, 1}, 62},
+        {"gate 1, from the ravine", {18, 0, 66}, Engine::KeyCode::S, {0, -1}, 62},
+        {"gate 2, from the ravine", {-18, 0, 98}, Engine::KeyCode::W, {0, 1}, 102},
+        {"gate 2, from the highlands", {18, 0, 106}, Engine::KeyCode::S, {0, -1}, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall);
+        TestSupport::TempFolder folder;
+        CampRun run(folder);
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.1f);
+        run.At("Hero").GetTransform().SetPosition(c.start);
+        run.Send(App::TimelineEventType::KeyDown, c.key);
+        run.Seconds(4);
+        Engine::Vec3 end = run.HeroPosition();
+        float along = c.heading.x != 0 ? end.x * c.heading.x : end.z * c.heading.y;
+        float line = c.wallLine * (c.heading.x != 0 ? c.heading.x : c.heading.y);
+        EXPECT_LE(along, line - 0.85f) << "the hero went through, to " << end.x << ", " << end.z;
+        EXPECT_GE(along, line - 1.2f) << "the hero did not reach the wall: " << end.x << ", " << end.z;
+    }
+}
+
+// Wherever the hero stands inside the walls, every ray from the follow camera
+// through the screen that meets the ground's height within the far plane meets
+// it on the ground's plane.
+TEST(CampWorldEdge, TheGroundCoversAllTheCameraShowsFromAnyCornerOfTheMap) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
+    ASSERT_NE(camera, nullptr);
+    Engine::GameObject& ground = run.At("Ground");
+    Engine::Vec3 centre = ground.GetTransform().Position();
+    // The plane mesh is 10 x 10 before its scale.
+    Engine::Vec3 scale = ground.GetComponent<Engine::MeshRenderer>()->Scale() * ground.GetTransform().LocalScale();
+    Engine::Vec2 halfSize = 5.0f * Engine::Vec2(scale.x, scale.z);
+    for (Engine::Vec3 stand : {Engine::Vec3(-29, 0, -13), Engine::Vec3(29, 0, -13), Engine::Vec3(-29, 0, 141),
+                               Engine::Vec3(29, 0, 141), Engine::Vec3(0, 0, 64)}) {
+        run.At("Hero").GetTransform().SetPosition(stand);
+        run.Seconds(0.1f);
+        const float w = App::kHeadlessScreenWidth, h = App::kHeadlessScreenHeight;
+        for (Engine::Vec2 pixel : {Engine::Vec2(0, 0), Engine::Vec2(w, 0), Engine::Vec2(0, h), Engine::Vec2(w, h),
+                                   Engine::Vec2(w / 2, h)}) {
+            Engine::Vec3 near = camera->ScreenToWorldPoint({pixel.x, pixel.y, camera->NearClipPlane()});
+            Engine::Vec3 far = camera->ScreenToWorldPoint({pixel.x, pixel.y, camera->FarClipPlane()});
+            if (far.y >= 0) continue; // sky
+            Engine::Vec3 hit = near + (far - near) * (near.y / (near.y - far.y));
+            EXPECT_LE(std::fabs(hit.x - centre.x), halfSize.x) << "standing at " << stand.x << ", " << stand.z;
+            EXPECT_LE(std::fabs(hit.z - centre.z), halfSize.y) << "standing at " << stand.x << ", " << stand.z;
+        }
+    }
+}
+
+TEST(CampWorldEdge, ThePathLeavesTheCampNorthThroughTheGapInTheForestEdge) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.1f);
+    run.At("Hero").GetTransform().SetPosition({0, 0, 11});
+    run.Send(App::TimelineEventType::KeyDown, Engine::KeyCode::W);
+    run.Seconds(3);
+    EXPECT_GT(run.HeroPosition().z, 21) << "the trees at z 14..20 leave the path free around x = 0";
+    EXPECT_NEAR(run.HeroPosition().x, 0, 0.5f);
 }
