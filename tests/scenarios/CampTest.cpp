@@ -268,3 +268,26 @@ TEST(CampWorldEdge, ThePathLeavesTheCampNorthThroughTheGapInTheForestEdge) {
     EXPECT_GT(run.HeroPosition().z, 21) << "the trees at z 14..20 leave the path free around x = 0";
     EXPECT_NEAR(run.HeroPosition().x, 0, 0.5f);
 }
+
+TEST(CampPile, AThousandCarriedItemsShowAtMostTheConfiguredPileAndSpendingBringsItDown) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.1f);
+    auto& inventory = *run.At("Hero").GetComponent<Items::Inventory>();
+    auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+    const std::size_t limit = 40; // data/assets/Items/PileConfig.json
+    for (int i = 0; i < 1000; ++i) inventory.AddArrow(1, 1, Items::TypeItems::Arrow);
+    run.Seconds(0.1f);
+    EXPECT_EQ(run.CarriedArrows(), 1000) << "the inventory keeps every item";
+    EXPECT_EQ(pile.Pile().size(), limit);
+    const std::size_t objects = run.At("Hero/Back").Children().size();
+    inventory.AddArrow(500, 1, Items::TypeItems::Arrow);
+    EXPECT_EQ(run.At("Hero/Back").Children().size(), objects) << "a full pile makes no new copies";
+
+    inventory.RemoveArrow(Items::TypeItems::Arrow, 1490);
+    EXPECT_EQ(run.CarriedArrows(), 10);
+    EXPECT_EQ(pile.Pile().size(), 10u);
+    inventory.RemoveArrow(Items::TypeItems::Arrow, 10);
+    EXPECT_TRUE(pile.Pile().empty());
+}
