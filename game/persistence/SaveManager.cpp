@@ -62,7 +62,14 @@ void SaveManager::Awake() {
         return;
     }
     Say("GAME START");
-    std::optional<std::int32_t> stored = world.System<Engine::Application>().Settings().GetInt("Scene");
+    const Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
+    std::optional<std::int32_t> stored = settings.GetInt("Scene");
+    if (!stored && settings.LoadedDamagedFile() && !path().empty() && Engine::Files::Exists(path())) {
+        // The settings were lost, not the progress: a new game would overwrite
+        // the save file at the next pause.
+        Complain("THE SETTINGS COULD NOT BE READ: loading the save file " + path() + " into the current scene");
+        stored = world.System<Engine::SceneManager>().ActiveSceneBuildIndex();
+    }
     if (!stored) {
         Say("NEW GAME");
         isGameStart = false;

@@ -1,10 +1,16 @@
 // The game executable's exit statuses, as a shell or a script sees them.
+#include "engine/platform/Files.hpp"
+#include "engine/platform/Guid.hpp"
+#include "game/persistence/SaveManager.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,3 +66,45 @@ TEST(GameExecutable, WindowModeWithoutADisplaySaysSoInOneLinePointingToHeadless)
     EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 1) << run.errorOutput;
     EXPECT_FALSE(folder.Has("save.data")) << "a run that could not start must not touch the save";
 }
+
+// A save file holding the example record of tests/data/scenes/SaveRun.json with savingStuff 9.
+void WriteSaveWithNine(const TestSupport::TempFolder& folder) {
+    using Game::SaveLoadSystem::SaveManager;
+    const std::string body = R"({"savingStuff":9})";
+    auto id = Engine::Guid::Parse("3f2a9c1e-8b7d-4e6f-a5c4-1d2e3f4a5b6c");
+    ASSERT_TRUE(id);
+    std::vector<std::uint8_t> bytes =
+        SaveManager::EncodeSaveFile({SaveManager::Header(*id, 0, static_cast<std::int32_t>(body.size()))}, body);
+    folder.Write("save.data", std::string(bytes.begin(), bytes.end()));
+}
+
+TEST(GameExecutable, ADamagedSettingsFileLoadsTheSaveFileInsteadOfStartingANewGame) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> settings; // none: no settings file
+        int savingStuffAfter;
+    };
+    const Case cases[] = {
+        {"damaged settings: the save file is loaded and kept", "{\"Scene\": 0, oops", 9},
+        {"no settings at all: a new game as ever", std::nullopt, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        WriteSaveWithNine(folder);
+        if (c.settings) folder.Write("settings.json", *c.settings);
+        TestSupport::GameRun run = TestSupport::RunGame(
+            {"--headless", "--seconds", "0.3", "--data-dir", folder.Path().string(), "--scene",
+             std::string(GAME_TEST_DATA_DIR) + "/scenes/SaveRun.json", "--dump", (folder / "dump.json").string()});
+        ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+        std::string expected = "\"savingStuff\": " + std::to_string(c.savingStuffAfter);
+        EXPECT_NE(folder.Read("dump.json").find(expected), std::string::npos) << "the example does not hold " << expected;
+        if (c.settings) {
+            EXPECT_NE(folder.Read("game.log").find("THE SETTINGS COULD NOT BE READ"), std::string::npos);
+            auto saved = Game::SaveLoadSystem::SaveManager::DeserializeData(
+                Engine::Files::ReadAllBytes(folder / "save.data").bytes);
+            EXPECT_NE(saved.second.find("\"savingStuff\":9"), std::string::npos) << "the pause saved what was loaded";
+        }
+    }
+}
+
