@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Image.hpp"
@@ -290,4 +291,29 @@ TEST(CampPile, AThousandCarriedItemsShowAtMostTheConfiguredPileAndSpendingBrings
     EXPECT_EQ(pile.Pile().size(), 10u);
     inventory.RemoveArrow(Items::TypeItems::Arrow, 10);
     EXPECT_TRUE(pile.Pile().empty());
+}
+
+// The sun shines from the camera's side: every upright face turned towards the
+// follow camera (within 60 degrees) gets direct light, so that none of what
+// the player looks at is lit by the ambient light alone. The factor is the
+// one the mesh shader multiplies a colour by.
+TEST(CampLight, FacesTurnedTowardsTheCameraAreLitByTheSun) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    auto* sun = run.At("Sun").GetComponent<Engine::DirectionalLight>();
+    Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
+    ASSERT_TRUE(sun && camera);
+    Engine::Vec3 towardsCamera = -camera->GetTransform().Forward();
+    towardsCamera.y = 0;
+    towardsCamera = Engine::Normalized(towardsCamera);
+    const Engine::Color ambient = sun->Ambient();
+    const float ambientLevel = (ambient.r + ambient.g + ambient.b) / 3;
+    for (float degrees = -60; degrees <= 60; degrees += 15) {
+        Engine::Vec3 normal = Engine::AngleAxis(degrees, Engine::Vectors::Up) * towardsCamera;
+        float diffuse = std::max(glm::dot(normal, -Engine::Normalized(sun->Direction())), 0.0f) * sun->Intensity();
+        float light = ambientLevel * 0.8f + diffuse;
+        EXPECT_GE(light, 0.6f) << "a face turned " << degrees << " degrees from the camera";
+        EXPECT_GT(diffuse, 0.15f) << "a face turned " << degrees << " degrees from the camera";
+    }
 }
