@@ -64,6 +64,8 @@ TEST(GameExecutable, WindowModeWithoutADisplaySaysSoInOneLinePointingToHeadless)
     EXPECT_EQ(run.exitStatus, 1) << run.errorOutput;
     EXPECT_NE(run.errorOutput.find("--headless"), std::string::npos) << run.errorOutput;
     EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 1) << run.errorOutput;
+    const std::string once = "cannot open a window";
+    EXPECT_EQ(run.errorOutput.find(once, run.errorOutput.find(once) + 1), std::string::npos) << run.errorOutput;
     EXPECT_FALSE(folder.Has("save.data")) << "a run that could not start must not touch the save";
 }
 
@@ -108,3 +110,46 @@ TEST(GameExecutable, ADamagedSettingsFileLoadsTheSaveFileInsteadOfStartingANewGa
     }
 }
 
+
+// Every line the executable prints names it, and says each thing once.
+TEST(GameExecutable, ItsMessagesStartWithItsNameAndSayEachThingOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments; // "{dir}" stands for the run's data folder
+        int status;
+        std::string saidOnce;
+    };
+    const Case cases[] = {
+        {"a scene index beyond the build list",
+         {"--headless", "--seconds", "0.1", "--data-dir", "{dir}/data", "--scene", "5"},
+         2,
+         "no scene has that build index"},
+        {"a negative scene index", {"--headless", "--seconds", "0.1", "--scene", "-1"}, 2, "is not a build index"},
+        {"a dump into a missing folder, said before the run",
+         {"--headless", "--seconds", "30", "--data-dir", "{dir}/data", "--dump", "{dir}/missing/dump.json"},
+         2,
+         "does not exist"},
+        {"a headless run without an end", {"--headless", "--data-dir", "{dir}/data"}, 2, "--seconds"},
+        {"a damaged save file",
+         {"--headless", "--seconds", "0.1", "--data-dir", "{dir}"},
+         0,
+         "Game::SaveLoadSystem::SaveManager::Header record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        folder.Write("save.data", std::string("\x03\0\0\0[5]", 7));
+        folder.Write("settings.json", "{\"Scene\": 0}");
+        TestSupport::GameRun run = TestSupport::RunGame(WithFolder(c.arguments, folder));
+        EXPECT_EQ(run.exitStatus, c.status) << run.errorOutput;
+        std::size_t first = run.errorOutput.find(c.saidOnce);
+        ASSERT_NE(first, std::string::npos) << run.errorOutput;
+        EXPECT_EQ(run.errorOutput.find(c.saidOnce, first + 1), std::string::npos) << "said twice:\n" << run.errorOutput;
+        std::size_t start = 0;
+        while (start < run.errorOutput.size()) {
+            EXPECT_EQ(run.errorOutput.compare(start, 6, "game: "), 0) << run.errorOutput.substr(start, 80);
+            std::size_t end = run.errorOutput.find('\n', start);
+            start = end == std::string::npos ? run.errorOutput.size() : end + 1;
+        }
+    }
+}
