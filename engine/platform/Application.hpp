@@ -35,6 +35,8 @@ public:
     const std::filesystem::path& DataFolderPath() const { return dataFolder_; }
     // A file of the data folder (empty path when there is no data folder).
     std::filesystem::path DataFile(std::string_view name) const;
+    // False when the data folder was found read-only (reported once, when it was set).
+    bool CanWriteDataFolder() const { return !dataFolder_.empty() && dataFolderWritable_; }
     SettingsStore& Settings() { return settings_; }
 
     // --- lifecycle
@@ -53,6 +55,7 @@ private:
     void Deliver(bool paused);
 
     std::filesystem::path dataFolder_;
+    bool dataFolderWritable_ = false;
     SettingsStore settings_;
     std::vector<StartHook> startHooks_;
     bool started_ = false;

@@ -164,6 +164,15 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     return true;
 }
 
+std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / ".write-probe";
+    Descriptor file(OpenRetrying(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    if (!file.IsOpen()) return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+    file.Close();
+    ::unlink(probe.c_str());
+    return std::nullopt;
+}
+
 bool WriteAllText(const std::filesystem::path& path, std::string_view text) {
     return WriteAllBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

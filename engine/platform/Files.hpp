@@ -4,6 +4,7 @@
 // leaves either the old or the new content, never a torn or empty file.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit =
 // kept; returns whether the new content is in place. One writer per file.
 bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+// Why no file can be written in `folder` (tried with a probe file, removed at
+// once), or nothing when files can be written there.
+std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder);
 
 // The temporary file WriteAllBytes writes before the rename.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);

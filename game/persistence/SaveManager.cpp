@@ -124,7 +124,8 @@ void SaveManager::SaveSceneIndex() {
     Engine::World& world = manager->GetWorld();
     Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
     settings.SetInt("Scene", world.System<Engine::SceneManager>().ActiveSceneBuildIndex());
-    settings.Flush();
+    // A read-only data folder was reported at start, once; the value stays in memory.
+    if (world.System<Engine::Application>().CanWriteDataFolder()) settings.Flush();
     Say("CURRENT SCENE INDEX: " + std::to_string(settings.GetInt("Scene", 0)));
 }
 
@@ -167,6 +168,7 @@ void SaveManager::SerializeData() {
         Complain("NO DATA FOLDER: the save file is not written");
         return;
     }
+    if (!GetWorld().System<Engine::Application>().CanWriteDataFolder()) return; // reported at start
     if (fileDamaged_) KeepDamagedFile();
     Engine::Files::WriteAllBytes(file, bytes);
 }

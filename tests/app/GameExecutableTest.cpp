@@ -153,3 +153,20 @@ TEST(GameExecutable, ItsMessagesStartWithItsNameAndSayEachThingOnce) {
         }
     }
 }
+
+// /proc/self is a folder no one can create files in, root included.
+TEST(GameExecutable, AReadOnlyDataFolderIsReportedOnceAtStartNotAtEverySave) {
+    if (!std::filesystem::is_directory("/proc/self")) GTEST_SKIP() << "no /proc here";
+    TestSupport::TempFolder folder;
+    folder.Write("pauses.jsonl", "{\"t\":0.1,\"type\":\"pause\"}\n{\"t\":0.2,\"type\":\"resume\"}\n"
+                                 "{\"t\":0.3,\"type\":\"pause\"}\n{\"t\":0.4,\"type\":\"resume\"}\n");
+    TestSupport::GameRun run = TestSupport::RunGame({"--headless", "--seconds", "0.5", "--data-dir", "/proc/self",
+                                                     "--input", (folder / "pauses.jsonl").string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+    const std::string said = "progress will not be saved: the folder /proc/self cannot be written";
+    std::size_t first = run.errorOutput.find(said);
+    ASSERT_NE(first, std::string::npos) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("progress will not be saved", first + 1), std::string::npos) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("cannot create"), std::string::npos) << "a save tried to write:\n"
+                                                                        << run.errorOutput;
+}
