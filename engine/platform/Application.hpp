@@ -9,7 +9,8 @@
 //   ... world.Step(dt) ...                 // one resume arrives at the end of the first frame
 //   app.SetPaused(true);                   // window iconified, page hidden, a script
 //
-// Pause and resume reach every active component (World::SetApplicationPaused).
+// Pause and resume reach every active component (World::SetApplicationPaused);
+// from a pause to the resume the world's Step runs no game time at all.
 // Only changes are delivered: pausing a paused application does nothing. The
 // resume that follows start-up is delivered even though the application was
 // never paused, unless a real pause came first.
