@@ -42,7 +42,8 @@
 //     11. systems' OnFrameEnd
 //    FixedUpdate, Update and LateUpdate run over the components in the order
 //    in which they joined: at their Start, or when enabled again after it. A
-//    component that joins during a phase takes part from the next one.
+//    component that joins during a phase takes part from the next one. Each
+//    hook visits only the components whose type overrides it.
 //  * SetApplicationPaused delivers OnApplicationPause to every awake, active
 //    and enabled component: the persistent scene first, then the others in
 //    the order they were created, depth first.
@@ -170,8 +171,10 @@ private:
     void Enable(Component& component);
     void Disable(Component& component);
     void RunStarts();
-    template <class Hook> void RunUpdates(Hook hook);
-    void CompactUpdateList();
+    void JoinUpdates(Component& component);
+    void LeaveUpdates(Component& component);
+    template <class Hook> void RunUpdates(int list, Hook hook);
+    void CompactUpdateList(int list);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void CallDestroy(GameObject& object);
@@ -194,8 +197,10 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<SystemEntry> systems_;
 
-    std::vector<Component*> updateList_;
-    bool updateListHasHoles_ = false;
+    // One list per frame hook (FixedUpdate, Update, LateUpdate); a component
+    // that leaves leaves a hole, squeezed out after the next walk.
+    std::vector<Component*> updateLists_[Component::kFrameHookCount];
+    bool updateListHasHoles_[Component::kFrameHookCount] = {};
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     std::vector<Ref<GameObject>> destroyQueue_, destroyScratch_;

@@ -36,7 +36,8 @@ public:
     template <class T> const TypeInfo& AddComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo& info = AddObjectType<T>(std::move(name), TypeCategory::Component);
-        if constexpr (!std::is_abstract_v<T>) info.createComponent_ = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (!std::is_abstract_v<T>)
+            info.createComponent_ = [] { return std::unique_ptr<Component>(NewComponent<T>()); };
         TypeBuilder<T> builder(info, *this);
         if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<T, Behaviour>)
             builder.template Base<Behaviour>();

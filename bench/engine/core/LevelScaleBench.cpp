@@ -1,0 +1,92 @@
+// The world's frame at the level's scale:
+//   * FrameWith10000IdleMeshRenderers: 10,000 objects that only draw (a mesh
+//     renderer each, 100 groups of 100), nothing moving: the frame's cost for
+//     scenery, without the drawing itself.
+//   * PoolOf1000: 1,000 pooled objects (mesh renderer, box collider and a
+//     behaviour that counts its updates, a tenth of them active); with
+//     argument 1 each frame switches one member off and another on, as a
+//     generator does when it hands out an item. The difference between the
+//     two is what a switch costs.
+#include "bench/support/AllocationCounter.hpp"
+#include "engine/core/World.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/Collider.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class Counter : public Behaviour {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+void ReportAllocations(benchmark::State& state, const Bench::AllocationScope& allocations) {
+    const double perFrame = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = perFrame;
+    if (perFrame > 0) state.SkipWithError("the frame allocates in steady state");
+}
+
+void BM_FrameWith10000IdleMeshRenderers(benchmark::State& state) {
+    World world;
+    world.CreateScene("Bench");
+    for (int group = 0; group < 100; ++group) {
+        GameObject& parent = world.CreateGameObject("Group");
+        parent.GetTransform().SetPosition({static_cast<float>(group % 10) * 10, 0, static_cast<float>(group / 10) * 10});
+        for (int i = 0; i < 100; ++i) {
+            GameObject& rock = world.CreateGameObject("Rock", parent.GetTransform());
+            rock.GetTransform().SetLocalPosition({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
+            auto& renderer = rock.AddComponent<MeshRenderer>();
+            renderer.SetRotation({0, static_cast<float>(i) * 7, 0});
+            renderer.SetScale({0.5f, 0.8f, 0.5f});
+        }
+    }
+    for (int i = 0; i < 10; ++i) world.Step(kFrame);
+    Bench::AllocationScope allocations;
+    for (auto _ : state) world.Step(kFrame);
+    ReportAllocations(state, allocations);
+}
+BENCHMARK(BM_FrameWith10000IdleMeshRenderers)->Unit(benchmark::kMicrosecond);
+
+void BM_PoolOf1000(benchmark::State& state) {
+    World world;
+    world.CreateScene("Bench");
+    GameObject& pool = world.CreateGameObject("Pool");
+    std::vector<GameObject*> members;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& member = world.CreateGameObject("Item", pool.GetTransform());
+        member.GetTransform().SetLocalPosition({static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});
+        member.AddComponent<MeshRenderer>();
+        member.AddComponent<BoxCollider>().isTrigger = true;
+        member.AddComponent<Counter>();
+        member.SetActive(i % 10 == 0);
+        members.push_back(&member);
+    }
+    const bool toggle = state.range(0) == 1;
+    std::size_t next = 0;
+    auto frame = [&] {
+        if (toggle) {
+            // The oldest active member goes back, the next inactive one comes out.
+            members[next]->SetActive(false);
+            members[(next + 1) % members.size()]->SetActive(true);
+            next += 10;
+            if (next >= members.size()) next = next - members.size() + 1; // the next round, one further on
+        }
+        world.Step(kFrame);
+    };
+    for (int i = 0; i < 300; ++i) frame();
+    Bench::AllocationScope allocations;
+    for (auto _ : state) frame();
+    ReportAllocations(state, allocations);
+    state.SetLabel(toggle ? "a member switched off and one on per frame" : "no switching");
+}
+BENCHMARK(BM_PoolOf1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
