@@ -162,6 +162,17 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
     scene.roots_.push_back(std::move(owned));
 }
 
+void World::QueueMoved(Transform& transform) {
+    transform.movedQueued_ = true;
+    movedTransforms_.push_back(&transform);
+}
+
+void World::ForgetMoved(Transform& transform) {
+    transform.movedQueued_ = false;
+    movedTransforms_.erase(std::remove(movedTransforms_.begin(), movedTransforms_.end(), &transform),
+                           movedTransforms_.end());
+}
+
 // ---------------------------------------------------------------- construction
 
 World::ConstructionScope::ConstructionScope(World& world)

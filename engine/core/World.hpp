@@ -151,6 +151,19 @@ public:
         return nullptr;
     }
 
+    // --- watched transforms (Transform::Watch)
+    // Calls visit(transform) for each watched transform whose placement began
+    // to change since the last call, once each, and forgets them.
+    template <class Visit> void TakeMovedTransforms(Visit visit) {
+        for (std::size_t i = 0; i < movedTransforms_.size(); ++i) {
+            movedTransforms_[i]->movedQueued_ = false;
+            visit(*movedTransforms_[i]);
+        }
+        movedTransforms_.clear();
+    }
+    void QueueMoved(Transform& transform);
+    void ForgetMoved(Transform& transform);
+
     // --- lifecycle, used by GameObject, Component and the scene loader
     void OnComponentAdded(Component& component);
     void RefreshActivation(GameObject& object);
@@ -206,6 +219,7 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_, destroyScratch_;
     std::vector<Ref<Component>> destroyComponentQueue_, destroyComponentScratch_;
     std::vector<Scene*> pendingUnloads_;
+    std::vector<Transform*> movedTransforms_;
     // What the open construction scopes built: new objects, and components added to older objects.
     std::vector<Ref<GameObject>> builtObjects_;
     std::vector<Ref<Component>> builtComponents_;
