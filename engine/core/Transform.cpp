@@ -77,6 +77,8 @@ void Transform::SetLocalPosition(const Vec3& position) {
 }
 
 void Transform::SetLocalRotation(const Quat& rotation) {
+    // (Normalising the rotation it holds may round it a little.)
+    if (rotation == localRotation_) return;
     Quat normalized = glm::normalize(rotation);
     if (normalized == localRotation_) return;
     localRotation_ = normalized;
