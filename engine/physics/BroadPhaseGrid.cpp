@@ -12,8 +12,7 @@ void BroadPhaseGrid::Begin() {
 
 bool BroadPhaseGrid::Insert(std::int32_t slot, const Aabb& bounds) {
     constexpr float kFar = 1e7f; // beyond this a box is not filed (and CellOf stays exact)
-    for (float v : {bounds.min.x, bounds.min.z, bounds.max.x, bounds.max.z})
-        if (!(std::abs(v) < kFar)) return false;
+    if (!(bounds.min.x > -kFar && bounds.min.z > -kFar && bounds.max.x < kFar && bounds.max.z < kFar)) return false;
     Cells cells{CellOf(bounds.min.x), CellOf(bounds.min.z), CellOf(bounds.max.x), CellOf(bounds.max.z)};
     std::int64_t count = static_cast<std::int64_t>(cells.x1 - cells.x0 + 1) * (cells.z1 - cells.z0 + 1);
     if (count > kMaxCellsPerBox) return false;

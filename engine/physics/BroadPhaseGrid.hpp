@@ -28,8 +28,6 @@ public:
     void Finish();
     bool Empty() const { return entries_.empty(); }
 
-    // Every pair of filed slots whose cells meet, each once (visit(slotA, slotB)).
-    template <class Visit> void ForEachPair(Visit visit) const;
     // The slots filed under the cells of `box` (a slot may come more than
     // once); false without visiting when the box covers more cells than there
     // are filed slots, where a plain scan is cheaper.
@@ -51,7 +49,9 @@ private:
     static std::int32_t CellOf(float coordinate) {
         // Far-off (or infinite) coordinates land on the grid's last cells.
         constexpr float kFar = 1e8f;
-        return static_cast<std::int32_t>(std::floor(std::clamp(coordinate, -kFar, kFar) / kCellSize));
+        float scaled = std::clamp(coordinate, -kFar, kFar) * (1 / kCellSize);
+        auto cell = static_cast<std::int32_t>(scaled); // rounds towards zero: one less below it
+        return cell - (scaled < static_cast<float>(cell) ? 1 : 0);
     }
     std::size_t Bucket(std::int32_t x, std::int32_t z) const {
         auto hash = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
@@ -74,24 +74,6 @@ template <class Visit> void BroadPhaseGrid::VisitCell(std::int32_t x, std::int32
         const Cells& c = entry.cells;
         // Other cells share the bucket too.
         if (x >= c.x0 && x <= c.x1 && z >= c.z0 && z <= c.z1) visit(entry.slot);
-    }
-}
-
-template <class Visit> void BroadPhaseGrid::ForEachPair(Visit visit) const {
-    for (std::size_t bucket = 0; bucket < bucketCount_; ++bucket) {
-        std::uint32_t begin = bucketStart_[bucket], end = bucketStart_[bucket + 1];
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const Entry& a = entries_[items_[i]];
-            for (std::uint32_t j = i + 1; j < end; ++j) {
-                const Entry& b = entries_[items_[j]];
-                if (items_[i] == items_[j]) continue;
-                // A pair sharing several cells is taken in the first of them only.
-                std::int32_t x = std::max(a.cells.x0, b.cells.x0), z = std::max(a.cells.z0, b.cells.z0);
-                if (x > std::min(a.cells.x1, b.cells.x1) || z > std::min(a.cells.z1, b.cells.z1)) continue;
-                if (Bucket(x, z) != bucket) continue;
-                visit(a.slot, b.slot);
-            }
-        }
     }
 }
 

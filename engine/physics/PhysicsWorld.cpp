@@ -123,7 +123,7 @@ void PhysicsWorld::Rebuild() {
     for (std::int32_t slot : loose_) proxies_[static_cast<std::size_t>(slot)].loose = false;
     loose_.clear();
     large_.clear();
-    active_.clear();
+    movers_.clear();
     grid_.Begin();
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& proxy = proxies_[i];
@@ -133,7 +133,7 @@ void PhysicsWorld::Rebuild() {
         proxy.kinds = static_cast<std::uint8_t>((proxy.collider->isTrigger ? kTrigger : 0) |
                                                 (proxy.collider->movingBody_ ? kMoving : 0));
         if (!grid_.Insert(slot, proxy.bounds)) large_.push_back(slot);
-        else if (proxy.kinds != 0) active_.push_back(slot);
+        if (proxy.kinds & kMoving) movers_.push_back(slot);
     }
     grid_.Finish();
 }
@@ -148,23 +148,27 @@ void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
 }
 
 void PhysicsWorld::FindContacts() {
+    // Every contact has a moving body on one side: look around each of them.
+    // Levels have few of those among many still colliders, so this costs
+    // about the movers times the colliders near each.
     found_.clear();
-    grid_.ForEachPair([this](std::int32_t a, std::int32_t b) {
-        Consider(proxies_[static_cast<std::size_t>(a)], proxies_[static_cast<std::size_t>(b)]);
-    });
-    for (std::size_t i = 0; i < large_.size(); ++i) {
-        const Proxy& large = proxies_[static_cast<std::size_t>(large_[i])];
-        for (std::size_t j = i + 1; j < large_.size(); ++j) Consider(large, proxies_[static_cast<std::size_t>(large_[j])]);
-        if (large.kinds == (kTrigger | kMoving)) {
-            // Pairs with anything: every collider in the grid.
-            for (const Proxy& other : proxies_)
-                if (other.collider && &other != &large) Consider(large, other);
-        } else {
-            // A pair needs a trigger and a moving body: the other one is one of those.
-            for (std::int32_t slot : active_) Consider(large, proxies_[static_cast<std::size_t>(slot)]);
-        }
+    for (std::int32_t moverSlot : movers_) {
+        const Proxy& mover = proxies_[static_cast<std::size_t>(moverSlot)];
+        const std::uint32_t stamp = ++queryStamp_;
+        auto meet = [&](std::int32_t slot) {
+            Proxy& other = proxies_[static_cast<std::size_t>(slot)];
+            if (other.seen == stamp || slot == moverSlot) return;
+            other.seen = stamp;
+            // Two moving bodies meet once, from the one in the lower slot.
+            if ((other.kinds & kMoving) && slot < moverSlot) return;
+            Consider(mover, other);
+        };
+        for (std::int32_t slot : large_) meet(slot);
+        if (!grid_.ForEachInBox(mover.bounds, meet))
+            for (std::size_t i = 0; i < proxies_.size(); ++i)
+                if (proxies_[i].collider) meet(static_cast<std::int32_t>(i));
     }
-    // A pair met in two buckets (cells that share one) comes twice.
+    // A large moving body and one in the grid may meet from both sides.
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end(),
                              [](const Contact& a, const Contact& b) { return a.SamePair(b); }),

@@ -14,7 +14,7 @@
 // touch each other.
 //
 // The step files every collider in a broad-phase grid (see BroadPhaseGrid)
-// and finds its pairs there; the queries look into the same grid, and at the
+// and looks there for what each collider on a moving body touches; the queries look into the same grid, and at the
 // colliders enabled or moved since it was built (their transforms are
 // watched) by themselves. A change of a collider's size fields counts for
 // the queries where the collider was at the last step, and wholly from the
@@ -88,7 +88,7 @@ private:
         std::uint32_t id = 0;          // grows with every registration, so orders are stable
         std::uint8_t kinds = 0;        // kTrigger | kMoving
         bool loose = false;            // enabled or moved since the grid was built: in loose_
-        std::uint32_t seen = 0;        // the last query that looked at it
+        std::uint32_t seen = 0;        // the last query (or mover of the step) that looked at it
     };
     struct Contact {
         std::uint32_t lowId, highId;
@@ -120,7 +120,7 @@ private:
     std::vector<std::int32_t> freeSlots_;
     BroadPhaseGrid grid_;
     std::vector<std::int32_t> large_;  // too large for the grid at the last step
-    std::vector<std::int32_t> active_; // in the grid, triggers or moving, at the last step
+    std::vector<std::int32_t> movers_; // on moving bodies at the last step
     mutable std::vector<std::int32_t> loose_;
     mutable std::uint32_t queryStamp_ = 0;
     std::vector<Contact> contacts_;   // sorted
