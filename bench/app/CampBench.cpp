@@ -5,8 +5,9 @@
 //     kHeldPile arrows (what arrives beyond them is spent at once, as at the
 //     smith): every frame measured carries the same pile.
 //   * CampWindowFrame1280x720: a whole frame of window mode (events, step,
-//     frame building, drawing) in a 1280 x 720 window, shown without waiting
-//     for the display; its "fps" counter is the figure to quote. Under Xvfb
+//     frame building, drawing) with the hero in the arrow generator and its
+//     pile filled and held as above, in a 1280 x 720 window, shown without
+//     waiting for the display; its "fps" counter is the figure to quote. Under Xvfb
 //     with LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
 #include "app/GameSession.hpp"
 #include "bench/support/AllocationCounter.hpp"
@@ -72,6 +73,14 @@ public:
 
     App::GameSession& Session() { return *session_; }
     Engine::World& World() { return session_->GetWorld(); }
+    // Puts the hero into the arrow generator and plays until its pile holds
+    // kHeldPile arrows; false when ten minutes of play do not fill it.
+    bool FillPileAtGenerator() {
+        PutHeroAt("Generators/ArrowGenerator");
+        for (int i = 0; i < 60 * 60 * 10 && CarriedArrows() < kHeldPile; ++i) session_->Frame(kFrame);
+        HoldPile();
+        return CarriedArrows() >= kHeldPile;
+    }
     void PutHeroAt(const char* path) {
         Engine::Scene& camp = *World().ActiveScene();
         Engine::GameObject* hero = camp.Find("Hero");
@@ -97,13 +106,9 @@ void BM_CampHeadlessFrame(benchmark::State& state) {
         camp.Session().Frame(kFrame);
         if (atGenerator) HoldPile();
     };
-    if (atGenerator) {
-        camp.PutHeroAt("Generators/ArrowGenerator");
-        for (int i = 0; i < 60 * 60 * 10 && CarriedArrows() < kHeldPile; ++i) frame();
-        if (CarriedArrows() < kHeldPile) {
-            state.SkipWithError("the pile did not fill in ten minutes of play");
-            return;
-        }
+    if (atGenerator && !camp.FillPileAtGenerator()) {
+        state.SkipWithError("the pile did not fill in ten minutes of play");
+        return;
     }
     // Long enough for pools, piles and routine frames to warm up.
     for (int i = 0; i < 600; ++i) frame();
@@ -140,13 +145,17 @@ void BM_CampWindowFrame1280x720(benchmark::State& state) {
     if (auto path = Engine::FontAtlas::FindDefaultFont()) font = Engine::FontAtlas::Load(*path, error);
     if (font) renderer->SetFont(*font);
     Engine::FrameBuilder builder(font ? &*font : nullptr);
-    camp.PutHeroAt("Generators/ArrowGenerator");
+    if (!camp.FillPileAtGenerator()) {
+        state.SkipWithError("the pile did not fill in ten minutes of play");
+        return;
+    }
     std::vector<Engine::WindowEvent> events;
     auto frame = [&] {
         window->PollEvents(events);
         Engine::Vec2 size = window->FramebufferSize();
         camp.World().System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
         camp.Session().Frame(kFrame);
+        HoldPile();
         renderer->Draw(builder.Build(camp.World(), size));
         window->SwapBuffers(0);
     };

@@ -66,6 +66,8 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
     proxy.bounds = collider.Bounds();
+    proxy.settled = false;
+    proxy.still = false;
     proxy.collider = &collider;
     proxy.object = &collider.GetGameObject();
     proxy.id = nextId_++;
@@ -124,18 +126,43 @@ void PhysicsWorld::Rebuild() {
     loose_.clear();
     large_.clear();
     movers_.clear();
-    grid_.Begin();
+    dynamicGrid_.Begin();
+    std::size_t settling = 0;
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& proxy = proxies_[i];
         if (!proxy.collider) continue;
         auto slot = static_cast<std::int32_t>(i);
-        proxy.bounds = proxy.collider->Bounds();
+        const Aabb& bounds = proxy.collider->Bounds();
+        proxy.still = bounds.min == proxy.bounds.min && bounds.max == proxy.bounds.max;
+        proxy.bounds = bounds;
         proxy.kinds = static_cast<std::uint8_t>((proxy.collider->isTrigger ? kTrigger : 0) |
                                                 (proxy.collider->movingBody_ ? kMoving : 0));
-        if (!grid_.Insert(slot, proxy.bounds)) large_.push_back(slot);
         if (proxy.kinds & kMoving) movers_.push_back(slot);
+        if (proxy.still && proxy.settled) continue;
+        // One that moved leaves the still grid at once (its entry there is passed over).
+        proxy.settled = false;
+        if (!dynamicGrid_.Insert(slot, bounds)) large_.push_back(slot);
+        else if (proxy.still) ++settling;
     }
-    grid_.Finish();
+    dynamicGrid_.Finish();
+    // Now and then the colliders that stood still since the last step join the still grid.
+    if (settling > 0 && ++stepsSinceSettling_ >= kStepsBetweenSettling) SettleStill();
+}
+
+void PhysicsWorld::SettleStill() {
+    stepsSinceSettling_ = 0;
+    stillGrid_.Begin();
+    dynamicGrid_.Begin();
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& proxy = proxies_[i];
+        if (!proxy.collider || !BroadPhaseGrid::Fits(proxy.bounds)) continue;
+        auto slot = static_cast<std::int32_t>(i);
+        proxy.settled = proxy.settled || proxy.still;
+        if (proxy.settled) stillGrid_.Insert(slot, proxy.bounds);
+        else dynamicGrid_.Insert(slot, proxy.bounds);
+    }
+    stillGrid_.Finish();
+    dynamicGrid_.Finish();
 }
 
 void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
@@ -145,6 +172,17 @@ void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
     const Proxy& low = a.id < b.id ? a : b;
     const Proxy& high = a.id < b.id ? b : a;
     found_.push_back({low.id, high.id, low.collider->proxy_, high.collider->proxy_});
+}
+
+template <class Visit> void PhysicsWorld::ForEachFiled(Visit visit) const {
+    visit(stillGrid_, [this](std::int32_t slot) {
+        const Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+        return proxy.settled;
+    });
+    visit(dynamicGrid_, [this](std::int32_t slot) {
+        const Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+        return !proxy.settled;
+    });
 }
 
 void PhysicsWorld::FindContacts() {
@@ -157,18 +195,22 @@ void PhysicsWorld::FindContacts() {
         const std::uint32_t stamp = ++queryStamp_;
         auto meet = [&](std::int32_t slot) {
             Proxy& other = proxies_[static_cast<std::size_t>(slot)];
-            if (other.seen == stamp || slot == moverSlot) return;
+            if (!other.collider || other.seen == stamp || slot == moverSlot) return;
             other.seen = stamp;
             // Two moving bodies meet once, from the one in the lower slot.
             if ((other.kinds & kMoving) && slot < moverSlot) return;
             Consider(mover, other);
         };
         for (std::int32_t slot : large_) meet(slot);
-        if (!grid_.ForEachInBox(mover.bounds, meet))
-            for (std::size_t i = 0; i < proxies_.size(); ++i)
-                if (proxies_[i].collider) meet(static_cast<std::int32_t>(i));
+        ForEachFiled([&](const BroadPhaseGrid& grid, auto filed) {
+            auto visit = [&](std::int32_t slot) {
+                if (filed(slot)) meet(slot);
+            };
+            if (!grid.ForEachInBox(mover.bounds, visit))
+                for (std::size_t i = 0; i < proxies_.size(); ++i) visit(static_cast<std::int32_t>(i));
+        });
     }
-    // A large moving body and one in the grid may meet from both sides.
+    // A large moving body and one in a grid may meet from both sides.
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end(),
                              [](const Contact& a, const Contact& b) { return a.SamePair(b); }),
@@ -234,12 +276,14 @@ template <class GridWalk, class Take> void PhysicsWorld::ForEachCandidate(GridWa
         proxy.seen = stamp;
         take(proxy);
     };
-    // Loose ones are looked at where they are now, not where the grid filed them.
+    // Loose ones are looked at where they are now, not where a grid filed them.
     for (std::int32_t slot : loose_) once(proxies_[static_cast<std::size_t>(slot)]);
     for (std::int32_t slot : large_) once(proxies_[static_cast<std::size_t>(slot)]);
-    walk([&](std::int32_t slot) {
-        Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
-        if (!proxy.loose) once(proxy);
+    ForEachFiled([&](const BroadPhaseGrid& grid, auto filed) {
+        walk(grid, [&](std::int32_t slot) {
+            Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+            if (!proxy.loose && filed(slot)) once(proxy);
+        });
     });
 }
 
@@ -271,9 +315,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         found = true;
     };
     ForEachCandidate(
-        [&](auto visit) {
+        [&](const BroadPhaseGrid& grid, auto visit) {
             // Cells beyond the nearest hit so far cannot hold a nearer one.
-            grid_.ForEachAlongRay(origin, unit, maxDistance, [&](std::int32_t slot) {
+            grid.ForEachAlongRay(origin, unit, maxDistance, [&](std::int32_t slot) {
                 visit(slot);
                 return best;
             });
@@ -285,8 +329,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 void PhysicsWorld::SolidCollidersIn(const Aabb& box, std::vector<Collider*>& out) const {
     out.clear();
     ForEachCandidate(
-        [&](auto visit) {
-            if (grid_.ForEachInBox(box, visit)) return;
+        [&](const BroadPhaseGrid& grid, auto visit) {
+            if (grid.ForEachInBox(box, visit)) return;
             for (std::size_t i = 0; i < proxies_.size(); ++i) visit(static_cast<std::int32_t>(i));
         },
         [&](const Proxy& proxy) {

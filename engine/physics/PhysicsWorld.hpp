@@ -13,8 +13,10 @@
 // volume gets its enter at the next step. Colliders on the same object never
 // touch each other.
 //
-// The step files every collider in a broad-phase grid (see BroadPhaseGrid)
-// and looks there for what each collider on a moving body touches; the queries look into the same grid, and at the
+// The step files the colliders in two broad-phase grids (see BroadPhaseGrid):
+// one of those that stand still, rebuilt now and then, and one of those that
+// moved, rebuilt every step; it looks there for what each collider on a
+// moving body touches; the queries look into the same grid, and at the
 // colliders enabled or moved since it was built (their transforms are
 // watched) by themselves. A change of a collider's size fields counts for
 // the queries where the collider was at the last step, and wholly from the
@@ -87,7 +89,9 @@ private:
         const GameObject* object = nullptr;
         std::uint32_t id = 0;          // grows with every registration, so orders are stable
         std::uint8_t kinds = 0;        // kTrigger | kMoving
-        bool loose = false;            // enabled or moved since the grid was built: in loose_
+        bool loose = false;            // enabled or moved since the last step: in loose_
+        bool still = false;            // its bounds did not change at the last step
+        bool settled = false;          // in the still grid (else in the moving one, or large)
         std::uint32_t seen = 0;        // the last query (or mover of the step) that looked at it
     };
     struct Contact {
@@ -102,6 +106,9 @@ private:
     };
 
     void Rebuild();
+    void SettleStill();
+    // visit(grid, filed) for both grids; filed(slot) tells whether the grid's entry for the slot holds.
+    template <class Visit> void ForEachFiled(Visit visit) const;
     void FindContacts();
     void Consider(const Proxy& a, const Proxy& b);
     void Deliver(const Event& event);
@@ -118,8 +125,11 @@ private:
     // things are, so the const queries keep it.
     mutable std::vector<Proxy> proxies_;
     std::vector<std::int32_t> freeSlots_;
-    BroadPhaseGrid grid_;
-    std::vector<std::int32_t> large_;  // too large for the grid at the last step
+    static constexpr int kStepsBetweenSettling = 50;
+    BroadPhaseGrid stillGrid_;
+    BroadPhaseGrid dynamicGrid_;
+    int stepsSinceSettling_ = 0;
+    std::vector<std::int32_t> large_;  // too large for the grids at the last step
     std::vector<std::int32_t> movers_; // on moving bodies at the last step
     mutable std::vector<std::int32_t> loose_;
     mutable std::uint32_t queryStamp_ = 0;

@@ -1,7 +1,8 @@
-// The queries find through the broad phase what a look at every collider
-// finds: right after enabling, after a step, after moves since the step (of
-// an object or of a parent), beside colliders too large for the grid and
-// ones far off, and after colliders were switched off and on again.
+// The queries and the trigger contacts find through the broad phase what a
+// look at every collider finds: right after enabling, after a step, once the
+// still colliders settled, after moves since the step (of an object or of a
+// parent), beside colliders too large for the grids and ones far off, and
+// after colliders were switched off and on again.
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -25,8 +26,14 @@ protected:
             GameObject& object = world.CreateGameObject("Thing");
             object.GetTransform().SetPosition({random.Range(-40.0f, 40.0f), 0, random.Range(-40.0f, 40.0f)});
             if (i % 3 == 0) object.AddComponent<BoxCollider>().size = {random.Range(0.2f, 6.0f), 2, 1};
-            else if (i % 3 == 1) object.AddComponent<SphereCollider>().radius = random.Range(0.2f, 3.0f);
-            else object.AddComponent<CapsuleCollider>();
+            else if (i % 3 == 1) {
+                auto& sphere = object.AddComponent<SphereCollider>();
+                sphere.isTrigger = i % 4 == 1;
+                sphere.radius = sphere.isTrigger ? random.Range(3.0f, 8.0f) : random.Range(0.2f, 3.0f);
+            } else {
+                object.AddComponent<CapsuleCollider>();
+                if (i % 4 == 2) object.AddComponent<Rigidbody>();
+            }
             things.push_back(&object);
         }
         // A wall along the whole field (more cells than the grid takes), and a rock far off.
@@ -59,6 +66,7 @@ protected:
         float best = maxDistance;
         bool any = false;
         for (Collider* collider : Everything()) {
+            if (collider->isTrigger) continue; // rays pass through triggers
             float distance = 0;
             Vec3 normal;
             if (Geometry::Raycast(collider->Shape(), origin, Normalized(direction), best, distance, normal)) {
@@ -67,6 +75,28 @@ protected:
             }
         }
         return any ? best : -1;
+    }
+
+    // Right after a step: a trigger and a moving body are in contact where their shapes overlap.
+    void ExpectContactsAgreeWithAScan(const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<Collider*> all = Everything();
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                Collider& a = *all[i];
+                Collider& b = *all[j];
+                bool pair = (a.isTrigger || b.isTrigger) && (a.AttachedToMovingBody() || b.AttachedToMovingBody()) &&
+                            &a.GetGameObject() != &b.GetGameObject() && Geometry::Overlap(a.Shape(), b.Shape());
+                expected += pair ? 1 : 0;
+                EXPECT_EQ(Physics().InContact(a, b), pair) << a.ObjectName() << " and " << b.ObjectName();
+            }
+        EXPECT_EQ(Physics().ContactCount(), expected);
+        EXPECT_GT(expected, 0u) << "the field has contacts to find";
+    }
+
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) Physics().OnPhysicsStep();
     }
 
     void ExpectQueriesAgreeWithAScan(const char* when) {
@@ -100,20 +130,37 @@ protected:
 
 TEST_F(BroadPhaseQuery, FindsWhatAScanOfEveryColliderFinds) {
     ExpectQueriesAgreeWithAScan("before the first step");
-    Physics().OnPhysicsStep();
+    Steps(1);
+    ExpectContactsAgreeWithAScan("after a step");
     ExpectQueriesAgreeWithAScan("after a step");
+    Steps(60);
+    ExpectContactsAgreeWithAScan("once the still ones settled");
+    ExpectQueriesAgreeWithAScan("once the still ones settled");
 
     Random& random = world.GetRandom();
-    for (std::size_t i = 0; i < things.size(); i += 4)
-        things[i]->GetTransform().SetPosition({random.Range(-40.0f, 40.0f), 0, random.Range(-40.0f, 40.0f)});
-    things.back()->GetTransform().SetPosition({3, 0, -3});
+    auto moveSome = [&] {
+        for (std::size_t i = 0; i < things.size(); i += 4)
+            things[i]->GetTransform().SetPosition({random.Range(-40.0f, 40.0f), 0, random.Range(-40.0f, 40.0f)});
+        things.back()->GetTransform().SetPosition({random.Range(-5.0f, 5.0f), 0, random.Range(-5.0f, 5.0f)});
+    };
+    moveSome();
     ExpectQueriesAgreeWithAScan("after moves since the step");
+    Steps(1);
+    ExpectContactsAgreeWithAScan("after a step with moves");
+    ExpectQueriesAgreeWithAScan("after a step with moves");
 
     for (std::size_t i = 1; i < things.size(); i += 5) things[i]->SetActive(false);
     for (std::size_t i = 1; i < things.size(); i += 10) things[i]->SetActive(true);
     ExpectQueriesAgreeWithAScan("after switching some off and on");
-    Physics().OnPhysicsStep();
-    ExpectQueriesAgreeWithAScan("after the next step");
+    Steps(1);
+    ExpectContactsAgreeWithAScan("after the next step");
+    for (int round = 0; round < 3; ++round) {
+        Steps(30);
+        moveSome();
+        Steps(1);
+        ExpectContactsAgreeWithAScan("moving now and then");
+        ExpectQueriesAgreeWithAScan("moving now and then");
+    }
 }
 
 } // namespace
