@@ -10,18 +10,12 @@ void BroadPhaseGrid::Begin() {
     extent_ = {0, 0, -1, -1};
 }
 
-bool BroadPhaseGrid::Fits(const Aabb& bounds) {
+bool BroadPhaseGrid::Insert(std::int32_t slot, const Aabb& bounds) {
     constexpr float kFar = 1e7f; // beyond this a box is not filed (and CellOf stays exact)
     if (!(bounds.min.x > -kFar && bounds.min.z > -kFar && bounds.max.x < kFar && bounds.max.z < kFar)) return false;
-    std::int64_t count = static_cast<std::int64_t>(CellOf(bounds.max.x) - CellOf(bounds.min.x) + 1) *
-                         (CellOf(bounds.max.z) - CellOf(bounds.min.z) + 1);
-    return count <= kMaxCellsPerBox;
-}
-
-bool BroadPhaseGrid::Insert(std::int32_t slot, const Aabb& bounds) {
-    if (!Fits(bounds)) return false;
     Cells cells{CellOf(bounds.min.x), CellOf(bounds.min.z), CellOf(bounds.max.x), CellOf(bounds.max.z)};
     auto count = static_cast<std::size_t>(cells.x1 - cells.x0 + 1) * static_cast<std::size_t>(cells.z1 - cells.z0 + 1);
+    if (count > kMaxCellsPerBox) return false;
     if (entries_.empty()) {
         extent_ = cells;
     } else {

@@ -19,10 +19,8 @@ namespace Engine {
 class BroadPhaseGrid {
 public:
     static constexpr float kCellSize = 4;
-    static constexpr std::int64_t kMaxCellsPerBox = 16;
+    static constexpr std::size_t kMaxCellsPerBox = 16;
 
-    // Whether Insert takes the box.
-    static bool Fits(const Aabb& bounds);
     // Starts a new build; Insert each box, then Finish.
     void Begin();
     // Files `slot` under the cells its box covers; false (and nothing filed) for a box too large or not finite.

@@ -155,11 +155,11 @@ void PhysicsWorld::SettleStill() {
     dynamicGrid_.Begin();
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& proxy = proxies_[i];
-        if (!proxy.collider || !BroadPhaseGrid::Fits(proxy.bounds)) continue;
+        if (!proxy.collider) continue;
         auto slot = static_cast<std::int32_t>(i);
-        proxy.settled = proxy.settled || proxy.still;
-        if (proxy.settled) stillGrid_.Insert(slot, proxy.bounds);
-        else dynamicGrid_.Insert(slot, proxy.bounds);
+        // Large ones (which neither grid takes) never settle.
+        proxy.settled = (proxy.settled || proxy.still) && stillGrid_.Insert(slot, proxy.bounds);
+        if (!proxy.settled) dynamicGrid_.Insert(slot, proxy.bounds);
     }
     stillGrid_.Finish();
     dynamicGrid_.Finish();
