@@ -39,7 +39,8 @@ void BM_FrameWith10000IdleMeshRenderers(benchmark::State& state) {
     world.CreateScene("Bench");
     for (int group = 0; group < 100; ++group) {
         GameObject& parent = world.CreateGameObject("Group");
-        parent.GetTransform().SetPosition({static_cast<float>(group % 10) * 10, 0, static_cast<float>(group / 10) * 10});
+        auto column = static_cast<float>(group % 10), row = static_cast<float>(group / 10);
+        parent.GetTransform().SetPosition({column * 10, 0, row * 10});
         for (int i = 0; i < 100; ++i) {
             GameObject& rock = world.CreateGameObject("Rock", parent.GetTransform());
             rock.GetTransform().SetLocalPosition({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});

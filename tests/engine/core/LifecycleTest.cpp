@@ -185,7 +185,8 @@ TEST_F(Lifecycle, TypesOverridingSomeFrameHooksGetThoseInTheOrderOfJoining) {
     object.AddComponent<Engine::Behaviour>(); // no hooks at all
     Take();
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "u.Update", "l.LateUpdate", "a.LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "u.Update", "l.LateUpdate", "a.LateUpdate"));
 
     object.SetActive(false);
     object.SetActive(true);
