@@ -16,11 +16,11 @@
 // The step files the colliders in two broad-phase grids (see BroadPhaseGrid):
 // one of those that stand still, rebuilt now and then, and one of those that
 // moved, rebuilt every step; it looks there for what each collider on a
-// moving body touches; the queries look into the same grid, and at the
-// colliders enabled or moved since it was built (their transforms are
-// watched) by themselves. A change of a collider's size fields counts for
-// the queries where the collider was at the last step, and wholly from the
-// next step.
+// moving body touches. The queries look into the same grids, and at the
+// colliders enabled or moved since the last step (their transforms are
+// watched) where they are now. A collider whose size fields grow between
+// steps is found by queries near where it was at the last step only; from
+// the next step on, everywhere.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/WorldSystem.hpp"
 #include "engine/physics/BroadPhaseGrid.hpp"
