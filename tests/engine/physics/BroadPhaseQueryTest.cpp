@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace Engine;
@@ -107,8 +108,8 @@ protected:
             Vec3 origin(random.Range(-50.0f, 50.0f), 1, random.Range(-50.0f, 50.0f));
             float angle = random.Range(0.0f, 6.3f);
             Vec3 direction(std::cos(angle), i % 7 == 0 ? -0.3f : 0, std::sin(angle));
-            // Some rays reach far beyond every collider.
-            float length = i % 5 == 0 ? 1e5f : random.Range(1.0f, 60.0f);
+            // Some rays are endless.
+            float length = i % 5 == 0 ? std::numeric_limits<float>::infinity() : random.Range(1.0f, 60.0f);
             RaycastHit hit;
             bool hits = Physics().Raycast(origin, direction, hit, length, kAllLayers);
             float expected = NearestByScan(origin, direction, length);
