@@ -192,7 +192,7 @@ void PhysicsWorld::FindContacts() {
     found_.clear();
     for (std::int32_t moverSlot : movers_) {
         const Proxy& mover = proxies_[static_cast<std::size_t>(moverSlot)];
-        const std::uint32_t stamp = ++queryStamp_;
+        const std::uint32_t stamp = NextStamp();
         auto meet = [&](std::int32_t slot) {
             Proxy& other = proxies_[static_cast<std::size_t>(slot)];
             if (!other.collider || other.seen == stamp || slot == moverSlot) return;
@@ -253,6 +253,15 @@ void PhysicsWorld::Deliver(const Event& event) {
 
 // ---------------------------------------------------------------- queries
 
+std::uint32_t PhysicsWorld::NextStamp() const {
+    if (++queryStamp_ == 0) {
+        // After four billion looks the marks start again, so an old one cannot pass for new.
+        for (Proxy& proxy : proxies_) proxy.seen = 0;
+        queryStamp_ = 1;
+    }
+    return queryStamp_;
+}
+
 void PhysicsWorld::MakeLoose(std::int32_t slot) const {
     Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
     if (proxy.loose) return;
@@ -270,7 +279,7 @@ void PhysicsWorld::Settle() const {
 
 template <class GridWalk, class Take> void PhysicsWorld::ForEachCandidate(GridWalk walk, Take take) const {
     Settle();
-    const std::uint32_t stamp = ++queryStamp_;
+    const std::uint32_t stamp = NextStamp();
     auto once = [&](Proxy& proxy) {
         if (!proxy.collider || proxy.seen == stamp) return;
         proxy.seen = stamp;

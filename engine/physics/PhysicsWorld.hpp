@@ -117,6 +117,7 @@ private:
     // Queries first take in what moved since the last one.
     void Settle() const;
     void MakeLoose(std::int32_t slot) const;
+    std::uint32_t NextStamp() const;
     // Calls take(proxy) once for each registered collider a query may meet:
     // the loose and large ones, then those the grid walk hands over.
     template <class GridWalk, class Take> void ForEachCandidate(GridWalk walk, Take take) const;
