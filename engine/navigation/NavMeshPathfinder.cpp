@@ -66,28 +66,34 @@ struct JumpGrid {
     bool Free(int x, int z) const {
         return x >= 0 && z >= 0 && x < width && z < depth && grid.IsWalkable(z * width + x);
     }
-    // A straight run stops beside a wall's end: a cell to its side is free
-    // where the one behind it was blocked, so the path may turn there.
-    bool ForcedStraight(int x, int z, int dx, int dz) const {
-        if (dx != 0)
-            return (Free(x, z + 1) && !Free(x - dx, z + 1)) || (Free(x, z - 1) && !Free(x - dx, z - 1));
-        return (Free(x + 1, z) && !Free(x + 1, z - dz)) || (Free(x - 1, z) && !Free(x - 1, z - dz));
-    }
-    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1 when the run ends without one.
-    int Jump(int x, int z, int dx, int dz) const {
-        for (;;) {
+    // The first jump point of a straight run from (x, z) on, (x, z) included;
+    // -1 when the run ends without one. It stops beside a wall's end: a cell
+    // to its side is free where the one behind that was blocked, so the path
+    // may turn there. Each step carries the side cells over as the next
+    // step's cells behind.
+    int Run(int x, int z, int dx, int dz) const {
+        const int sideX = dz != 0 ? 1 : 0, sideZ = dx != 0 ? 1 : 0;
+        bool behindA = Free(x - dx + sideX, z - dz + sideZ), behindB = Free(x - dx - sideX, z - dz - sideZ);
+        for (;; x += dx, z += dz) {
             if (!Free(x, z)) return -1;
             int cell = z * width + x;
             if (cell == goal) return cell;
-            if (dx != 0 && dz != 0) {
-                // A diagonal run stops where a straight run from it finds a jump point.
-                if (Jump(x + dx, z, dx, 0) >= 0 || Jump(x, z + dz, 0, dz) >= 0) return cell;
-                if (!Free(x + dx, z) || !Free(x, z + dz)) return -1;
-            } else if (ForcedStraight(x, z, dx, dz)) {
-                return cell;
-            }
-            x += dx;
-            z += dz;
+            bool sideA = Free(x + sideX, z + sideZ), sideB = Free(x - sideX, z - sideZ);
+            if ((sideA && !behindA) || (sideB && !behindB)) return cell;
+            behindA = sideA;
+            behindB = sideB;
+        }
+    }
+    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1 when the run ends without one.
+    int Jump(int x, int z, int dx, int dz) const {
+        if (dx == 0 || dz == 0) return Run(x, z, dx, dz);
+        for (;; x += dx, z += dz) {
+            if (!Free(x, z)) return -1;
+            int cell = z * width + x;
+            if (cell == goal) return cell;
+            // A diagonal run stops where a straight run from it finds a jump point.
+            if (Run(x + dx, z, dx, 0) >= 0 || Run(x, z + dz, 0, dz) >= 0) return cell;
+            if (!Free(x + dx, z) || !Free(x, z + dz)) return -1;
         }
     }
 };
