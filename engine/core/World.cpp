@@ -292,7 +292,7 @@ void World::LeaveUpdates(Component& component) {
         if (state.hookIndex[list] < 0) continue;
         updateLists_[list][static_cast<std::size_t>(state.hookIndex[list])] = nullptr;
         state.hookIndex[list] = -1;
-        updateListHasHoles_[list] = true;
+        ++updateListHoles_[list];
     }
 }
 
@@ -361,8 +361,9 @@ template <class Hook> void World::RunUpdates(int list, Hook hook) {
 }
 
 void World::CompactUpdateList(int list) {
-    if (!updateListHasHoles_[list]) return;
+    // Holes go once they are half the list, so that leaving costs constant time on average.
     auto& components = updateLists_[list];
+    if (updateListHoles_[list] == 0 || 2 * updateListHoles_[list] < components.size()) return;
     std::size_t kept = 0;
     for (Component* component : components) {
         if (!component) continue;
@@ -370,7 +371,7 @@ void World::CompactUpdateList(int list) {
         components[kept++] = component;
     }
     components.resize(kept);
-    updateListHasHoles_[list] = false;
+    updateListHoles_[list] = 0;
 }
 
 void World::Step(float frameTime) {

@@ -211,9 +211,9 @@ private:
     std::vector<SystemEntry> systems_;
 
     // One list per frame hook (FixedUpdate, Update, LateUpdate); a component
-    // that leaves leaves a hole, squeezed out after the next walk.
+    // that leaves leaves a hole, squeezed out after a walk once they are many.
     std::vector<Component*> updateLists_[Component::kFrameHookCount];
-    bool updateListHasHoles_[Component::kFrameHookCount] = {};
+    std::size_t updateListHoles_[Component::kFrameHookCount] = {};
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     std::vector<Ref<GameObject>> destroyQueue_, destroyScratch_;

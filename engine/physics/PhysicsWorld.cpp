@@ -145,12 +145,15 @@ void PhysicsWorld::Rebuild() {
         else if (proxy.still) ++settling;
     }
     dynamicGrid_.Finish();
-    // Now and then the colliders that stood still since the last step join the still grid.
-    if (settling > 0 && ++stepsSinceSettling_ >= kStepsBetweenSettling) SettleStill();
+    // The colliders that stood still since the last step join the still grid
+    // once keeping them in the moving one has cost about as much as that
+    // rebuild: so a collider that comes to rest costs constant time on average.
+    settleDebt_ += settling;
+    if (settling > 0 && settleDebt_ >= colliderCount_) SettleStill();
 }
 
 void PhysicsWorld::SettleStill() {
-    stepsSinceSettling_ = 0;
+    settleDebt_ = 0;
     stillGrid_.Begin();
     dynamicGrid_.Begin();
     for (std::size_t i = 0; i < proxies_.size(); ++i) {

@@ -14,8 +14,8 @@
 // touch each other.
 //
 // The step files the colliders in two broad-phase grids (see BroadPhaseGrid):
-// one of those that stand still, rebuilt now and then, and one of those that
-// moved, rebuilt every step; it looks there for what each collider on a
+// one of those at rest, rebuilt after some came to rest, and one of those
+// that moved, rebuilt every step; it looks there for what each collider on a
 // moving body touches. The queries look into the same grids, and at the
 // colliders enabled or moved since the last step (their transforms are
 // watched) where they are now. A collider whose size fields grow between
@@ -126,10 +126,9 @@ private:
     // things are, so the const queries keep it.
     mutable std::vector<Proxy> proxies_;
     std::vector<std::int32_t> freeSlots_;
-    static constexpr int kStepsBetweenSettling = 50;
     BroadPhaseGrid stillGrid_;
     BroadPhaseGrid dynamicGrid_;
-    int stepsSinceSettling_ = 0;
+    std::size_t settleDebt_ = 0; // steps that colliders at rest spent in the moving grid
     std::vector<std::int32_t> large_;  // too large for the grids at the last step
     std::vector<std::int32_t> movers_; // on moving bodies at the last step
     mutable std::vector<std::int32_t> loose_;

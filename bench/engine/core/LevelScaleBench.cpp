@@ -2,11 +2,11 @@
 //   * FrameWith10000IdleMeshRenderers: 10,000 objects that only draw (a mesh
 //     renderer each, 100 groups of 100), nothing moving: the frame's cost for
 //     scenery, without the drawing itself.
-//   * PoolOf1000: 1,000 pooled objects (mesh renderer, box collider and a
-//     behaviour that counts its updates, a tenth of them active); with
-//     argument 1 each frame switches one member off and another on, as a
-//     generator does when it hands out an item. The difference between the
-//     two is what a switch costs.
+//   * PoolOf1000: 1,000 pooled objects out in the level (mesh renderer, box
+//     trigger and a behaviour that counts its updates), all but one active;
+//     with argument 1 each frame puts the inactive one back and takes another
+//     one out, as pools do when they hand out items. The difference between
+//     the two is what a switch off and on costs.
 #include "bench/support/AllocationCounter.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
@@ -67,18 +67,16 @@ void BM_PoolOf1000(benchmark::State& state) {
         member.AddComponent<MeshRenderer>();
         member.AddComponent<BoxCollider>().isTrigger = true;
         member.AddComponent<Counter>();
-        member.SetActive(i % 10 == 0);
+        member.SetActive(i != 0);
         members.push_back(&member);
     }
     const bool toggle = state.range(0) == 1;
-    std::size_t next = 0;
+    std::size_t out = 0; // the inactive member
     auto frame = [&] {
         if (toggle) {
-            // The oldest active member goes back, the next inactive one comes out.
-            members[next]->SetActive(false);
-            members[(next + 1) % members.size()]->SetActive(true);
-            next += 10;
-            if (next >= members.size()) next = next - members.size() + 1; // the next round, one further on
+            members[out]->SetActive(true);
+            out = (out + 7) % members.size();
+            members[out]->SetActive(false);
         }
         world.Step(kFrame);
     };
