@@ -53,9 +53,9 @@ NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3&
 
 // Jump-point search: A* that, instead of stepping to every neighbour, runs
 // along straight and diagonal lines and stops only where a path may turn (a
-// wall's corner ends beside it, or the goal). It finds paths of the same cost
-// as stepping cell by cell, while expanding a few cells instead of whole
-// areas, which keeps long detours cheap. Diagonal steps need both cells beside
+// wall's corner ends beside it, or the goal). It finds paths as good as A*
+// stepping cell by cell with the same heuristic, while expanding a few cells
+// instead of whole areas, which keeps long detours cheap. Diagonal steps need both cells beside
 // them free, as for the agents, and the jumps keep to that rule.
 namespace {
 
