@@ -1,6 +1,11 @@
 #include "game/combat/RegisterCombatTypes.hpp"
 
 #include "engine/scene/TypeRegistry.hpp"
+#include "game/combat/EnemyHealth.hpp"
 #include "game/combat/PlayerDamage.hpp"
 
-void RegisterCombatTypes(Engine::TypeRegistry& registry) { registry.AddComponent<PlayerDamage>("PlayerDamage"); }
+void RegisterCombatTypes(Engine::TypeRegistry& registry) {
+    registry.AddComponent<PlayerDamage>("PlayerDamage");
+    registry.AddRecord<Enemy::DamageAndSprite>("DamageAndSprite");
+    registry.AddComponent<Enemy::EnemyHealth>("EnemyHealth");
+}
