@@ -5,6 +5,7 @@
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 #include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
+#include "game/presentation/RegisterPresentationTypes.hpp"
 
 namespace Game {
 
@@ -14,6 +15,11 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Mercenary::RegisterMercenaryTypes(registry);
     ::RegisterCombatTypes(registry);
     ::RegisterPlayerTypes(registry);
+    ::RegisterPresentationTypes(registry);
+}
+
+void RegisterGameBehaviours(Engine::StateMachineBehaviourFactory& behaviours, const Engine::TypeRegistry& registry) {
+    ::RegisterPresentationBehaviours(behaviours, registry);
 }
 
 } // namespace Game
