@@ -2,13 +2,13 @@
 // labels, its death, its saved `alive` and the sections that are not saved.
 #include "game/combat/BossHealth.hpp"
 
-#include "tests/game/combat/GameDataFixture.hpp"
+#include "tests/game/GameDataFixture.hpp"
 
 #include <string>
 #include <vector>
 
 using Items::TypeItems;
-using namespace CombatTest;
+using namespace GameTest;
 
 namespace {
 

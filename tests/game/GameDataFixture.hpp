@@ -1,5 +1,5 @@
 #pragma once
-// A small game on disk for the combat tests: a data folder with a build list,
+// A small game on disk for the game tests: a data folder with a build list,
 // scenes, animators and assets written by the test, read through the game's
 // own type registry, and starts of the game (fresh processes) that boot into
 // scene 0 with a save folder that outlives them.
@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-namespace CombatTest {
+namespace GameTest {
 
 inline const Engine::TypeRegistry& Registry() {
     static const std::unique_ptr<Engine::TypeRegistry> registry = [] {
@@ -105,4 +105,4 @@ struct GameDataFixture : ::testing::Test {
     }
 };
 
-} // namespace CombatTest
+} // namespace GameTest
