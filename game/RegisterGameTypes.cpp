@@ -1,6 +1,7 @@
 #include "game/RegisterGameTypes.hpp"
 
 #include "game/combat/RegisterCombatTypes.hpp"
+#include "game/enemies/RegisterEnemyTypes.hpp"
 #include "game/items/RegisterItemsTypes.hpp"
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 #include "game/persistence/RegisterPersistenceTypes.hpp"
@@ -14,6 +15,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Items::RegisterItemsTypes(registry);
     Mercenary::RegisterMercenaryTypes(registry);
     ::RegisterCombatTypes(registry);
+    Enemy::RegisterEnemyTypes(registry);
     ::RegisterPlayerTypes(registry);
     ::RegisterPresentationTypes(registry);
 }

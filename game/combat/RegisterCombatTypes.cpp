@@ -3,6 +3,7 @@
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/combat/BossHealth.hpp"
 #include "game/combat/BossManager.hpp"
+#include "game/combat/EnemyHealth.hpp"
 #include "game/combat/PlayerDamage.hpp"
 
 void RegisterCombatTypes(Engine::TypeRegistry& registry) {
@@ -11,4 +12,6 @@ void RegisterCombatTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<BossHealthData>("BossHealth.Data");
     registry.AddComponent<BossHealth>("BossHealth");
     registry.AddComponent<BossManager>("BossManager");
+    registry.AddRecord<Enemy::DamageAndSprite>("DamageAndSprite");
+    registry.AddComponent<Enemy::EnemyHealth>("EnemyHealth");
 }
