@@ -1,5 +1,7 @@
 #include "game/combat/BossHealth.hpp"
 
+#include "game/enemies/CloudManager.hpp"
+
 #include "engine/scene/TypeBuilder.hpp"
 
 #include <string>
@@ -78,6 +80,7 @@ void BossHealth::DeathCheck() {
 
 Engine::Routine BossHealth::TimerDisable() {
     co_await Engine::Seconds{kDisableDelay};
+    if (CloudManager* clouds = CloudManager::instance.Get()) clouds->ActivedParticle(GetTransform());
     GetGameObject().SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 // labels, its death, its saved `alive` and the sections that are not saved.
 #include "game/combat/BossHealth.hpp"
 
+#include "tests/engine/math/VectorMatchers.hpp"
 #include "tests/game/GameDataFixture.hpp"
 
 #include <string>
@@ -29,7 +30,8 @@ std::string BossScene(int arrow, int sword) {
     };
     return std::string(R"({"objects": [
       {"name": "SaveManager", "components": [{"type": "SaveManager"}]},
-      {"name": "Boss", "components": [
+      {"name": "Clouds", "components": [{"type": "CloudManager", "fields": {"particle": {"template": "BigCloud"}, "amount": 1}}]},
+      {"name": "Boss", "transform": {"position": [5, 0, 59]}, "components": [
         {"type": "BoxCollider", "fields": {"size": [2, 3, 2], "center": [0, 1.5, 0]}},
         {"type": "Animator", "fields": {"controller": "Boss"}},
         {"type": "BossHealth", "fields": {"animator": "Boss", "weapon": "WeaponData", "ID": ")") +
@@ -50,6 +52,7 @@ struct BossFixture : GameDataFixture {
 
     void StartWith(int arrow, int sword) {
         WriteAnimator("Boss", kBossAnimator);
+        data.Write("templates/BigCloud.json", R"({"components": [{"type": "ParticleEffect", "fields": {"duration": 1}}]})");
         WriteScene(BossScene(arrow, sword));
         Start();
         const char* names[] = {"Arrow", "Sword"};
@@ -112,8 +115,12 @@ TEST_F(BossFixture, ArrowTwoSwordOneDiesOnlyOnceEverySectionIsDownAndHidesTheIco
 
     Seconds(1.9);
     EXPECT_TRUE(Object("Boss").ActiveSelf());
+    Engine::GameObject& cloud = *Object("Clouds").Children().at(0);
+    EXPECT_FALSE(cloud.ActiveSelf());
     Seconds(0.2);
     EXPECT_FALSE(Object("Boss").ActiveSelf()) << "gone 2 s after the death";
+    EXPECT_TRUE(cloud.ActiveSelf()) << "with the big cloud";
+    EXPECT_TRUE(TestSupport::Near(cloud.GetTransform().Position(), Engine::Vec3(5, 0, 59)));
 }
 
 TEST_F(BossFixture, AHitOfAKindNoSectionHasChangesNothingAndTheBossLivesOn) {
