@@ -8,6 +8,7 @@
 #include "game/treasure/CoinFlight.hpp"
 #include "game/treasure/ChestADS.hpp"
 #include "game/treasure/CoinsManager.hpp"
+#include "game/treasure/DowerChest.hpp"
 #include "game/treasure/GeneratorGold.hpp"
 
 void RegisterTreasureTypes(Engine::TypeRegistry& registry) {
@@ -16,6 +17,7 @@ void RegisterTreasureTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<CashDisplay>("CashDisplay");
     registry.AddComponent<CoinFlight>("CoinFlight");
     registry.AddComponent<CoinsManager>("CoinsManager");
+    registry.AddComponent<DowerChest>("DowerChest");
     registry.AddRecord<GeneratorGoldData>("GeneratorGold.Data");
     registry.AddComponent<GeneratorGold>("GeneratorGold");
     registry.AddComponent<ADS::ADSChestManager>("ADSChestManager");
