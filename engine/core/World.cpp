@@ -353,6 +353,7 @@ void World::CompactUpdateList() {
 }
 
 void World::Step(float frameTime) {
+    if (applicationPaused_) return; // no game time passes: the frame keeps what it showed
     {
         HookScope hooks(*this);
         // Also catches negative and invalid (NaN) frame times.
@@ -393,6 +394,7 @@ void World::Step(float frameTime) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    applicationPaused_ = paused;
     HookScope hooks(*this);
     for (std::size_t s = 0; s < scenes_.size(); ++s) {
         Scene& scene = *scenes_[s];

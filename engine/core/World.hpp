@@ -47,7 +47,9 @@
 //    component that joins during a phase takes part from the next one.
 //  * SetApplicationPaused delivers OnApplicationPause to every awake, active
 //    and enabled component: the persistent scene first, then the others in
-//    the order they were created, depth first.
+//    the order they were created, depth first. From a pause until the resume,
+//    Step does nothing at all: no game time passes, and no Start, update,
+//    physics step, routine or system runs (input events wait for the resume).
 //  * While hooks run, nothing is freed: Destroy waits for the end of the
 //    frame and UnloadScene for the hooks to return.
 #include "engine/core/GameObject.hpp"
@@ -132,6 +134,7 @@ public:
     // --- frame
     void Step(float frameTime);
     void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return applicationPaused_; }
 
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -211,6 +214,7 @@ private:
     int hookDepth_ = 0;
     double physicsAccumulator_ = 0;
     bool tearingDown_ = false;
+    bool applicationPaused_ = false;
 };
 
 } // namespace Engine
