@@ -46,6 +46,9 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
+    // Until its creation the element is not laid out: its transform does not hold the value yet
+    // (a canvas enabled in the same scene load reshapes before its children wake).
+    if (!Lifecycle().awake) return anchoredPosition_;
     anchoredPosition_ = Vec2(GetTransform().LocalPosition()) - AnchorReference();
     return anchoredPosition_;
 }
