@@ -3,10 +3,12 @@
 #include "game/combat/RegisterCombatTypes.hpp"
 #include "game/enemies/RegisterEnemyTypes.hpp"
 #include "game/items/RegisterItemsTypes.hpp"
+#include "game/level/RegisterLevelTypes.hpp"
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 #include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
 #include "game/presentation/RegisterPresentationTypes.hpp"
+#include "game/treasure/RegisterTreasureTypes.hpp"
 
 namespace Game {
 
@@ -17,6 +19,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     ::RegisterCombatTypes(registry);
     Enemy::RegisterEnemyTypes(registry);
     ::RegisterPlayerTypes(registry);
+    ::RegisterTreasureTypes(registry);
+    ::RegisterLevelTypes(registry);
     ::RegisterPresentationTypes(registry);
 }
 
