@@ -5,6 +5,7 @@
 #include "game/items/ArrowData.hpp"
 
 #include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
 
 namespace Engine {
 template <class T> class TypeBuilder;
@@ -17,6 +18,11 @@ public:
     Items::ArrowData arrowData; // the weapon in hand
     bool haveWeapon = false;    // holds one weapon item
     Items::TypeItems typeItems = Items::TypeItems::Arrow; // the kind its chosen enemy needs
+    bool haveChest = false; // carries a chest (set by the chest that it picks up)
+    Engine::Ref<Engine::GameObject> pointThrow; // where it holds a chest
+
+    // Decides what to do next; the walking comes with the mercenary behaviour.
+    void ChooseTarget() {}
 
     // Hands a weapon item over: it replaces whatever the mercenary held.
     void AddWeapon(int count, int damage, Items::TypeItems typeItems);

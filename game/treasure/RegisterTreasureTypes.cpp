@@ -5,6 +5,7 @@
 #include "game/treasure/CashDisplay.hpp"
 #include "game/treasure/CoinFlight.hpp"
 #include "game/treasure/CoinsManager.hpp"
+#include "game/treasure/DowerChest.hpp"
 
 void RegisterTreasureTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<Cash::Data>("Cash.Data");
@@ -12,4 +13,5 @@ void RegisterTreasureTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<CashDisplay>("CashDisplay");
     registry.AddComponent<CoinFlight>("CoinFlight");
     registry.AddComponent<CoinsManager>("CoinsManager");
+    registry.AddComponent<DowerChest>("DowerChest");
 }
