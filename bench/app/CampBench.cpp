@@ -25,6 +25,7 @@
 namespace {
 
 using Bench::CampSession;
+
 constexpr float kFrame = 1.0f / 60;
 
 void BM_CampHeadlessFrame(benchmark::State& state) {

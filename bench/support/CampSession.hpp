@@ -1,6 +1,6 @@
 #pragma once
-// The shipped camp as the game runs it, headless, over a data folder of its
-// own that goes at the end: what the whole-run benchmarks share.
+// The shipped level in a headless game session over a data folder of its
+// own, removed at the end; for the benchmarks that run the real level.
 #include "app/GameSession.hpp"
 #include "engine/core/World.hpp"
 #include "game/persistence/SaveManager.hpp"
