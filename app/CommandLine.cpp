@@ -26,7 +26,7 @@ std::string UsageText() {
            "  --headless           run without a window, at a fixed frame time\n"
            "  --data-dir DIR       keep the save file, settings and logs in DIR\n"
            "  --scene INDEX|FILE   start in the scene with this build index, or from this scene file\n"
-           "  --seconds S          quit cleanly after S seconds of game time (a pause is delivered first)\n"
+           "  --seconds S          quit cleanly after S seconds of the session (pauses count; a pause is delivered first)\n"
            "  --seed N             seed of the random numbers (default 1)\n"
            "  --frame-time S       length of one headless frame in seconds (default 1/60)\n"
            "  --max-fps N          window mode: at most N frames per second (default 60, 0: no cap)\n"

@@ -1,5 +1,6 @@
 #include "app/GameSession.hpp"
 
+#include "engine/animation/AnimationSystem.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Files.hpp"
@@ -41,6 +42,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     Engine::RegisterEngineTypes(registry_);
     Game::RegisterGameTypes(registry_);
     world_ = std::make_unique<Engine::World>(Engine::WorldOptions{options_.seed});
+    Game::RegisterGameBehaviours(world_->System<Engine::AnimationSystem>().Behaviours(), registry_);
 
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);
@@ -93,7 +95,7 @@ void GameSession::Deliver(const TimelineEvent& event) {
     }
     if (!options_.recordFile.empty()) {
         TimelineEvent stamped = event;
-        stamped.time = world_->GetTime().Now();
+        stamped.time = clock_;
         recording_ += InputTimeline::Format(stamped);
         recording_ += '\n';
     }
@@ -101,10 +103,12 @@ void GameSession::Deliver(const TimelineEvent& event) {
 
 void GameSession::Frame(float frameTime) {
     if (timeline_)
-        for (const TimelineEvent& event : timeline_->TakeDue(world_->GetTime().Now())) Deliver(event);
+        for (const TimelineEvent& event : timeline_->TakeDue(clock_)) Deliver(event);
     if (quitRequested_) return;
     world_->Step(frameTime);
-    if (options_.seconds && world_->GetTime().Now() >= *options_.seconds - 1e-9) quitRequested_ = true;
+    // The session's clock runs on through a pause, when the world's game time stands still.
+    if (frameTime > 0) clock_ += frameTime;
+    if (options_.seconds && clock_ >= *options_.seconds - 1e-9) quitRequested_ = true;
 }
 
 std::optional<SessionError> GameSession::Quit() {

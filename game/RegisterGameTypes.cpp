@@ -7,6 +7,8 @@
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 #include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
+#include "game/presentation/RegisterPresentationTypes.hpp"
+#include "game/trade/RegisterTradeTypes.hpp"
 #include "game/treasure/RegisterTreasureTypes.hpp"
 
 namespace Game {
@@ -20,6 +22,12 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     ::RegisterPlayerTypes(registry);
     ::RegisterTreasureTypes(registry);
     ::RegisterLevelTypes(registry);
+    ::RegisterPresentationTypes(registry);
+    Trade::RegisterTradeTypes(registry);
+}
+
+void RegisterGameBehaviours(Engine::StateMachineBehaviourFactory& behaviours, const Engine::TypeRegistry& registry) {
+    ::RegisterPresentationBehaviours(behaviours, registry);
 }
 
 } // namespace Game
