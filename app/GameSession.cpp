@@ -1,5 +1,6 @@
 #include "app/GameSession.hpp"
 
+#include "engine/animation/AnimationSystem.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Files.hpp"
@@ -59,6 +60,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     Engine::RegisterEngineTypes(registry_);
     Game::RegisterGameTypes(registry_);
     world_ = std::make_unique<Engine::World>(Engine::WorldOptions{options_.seed});
+    Game::RegisterGameBehaviours(world_->System<Engine::AnimationSystem>().Behaviours(), registry_);
 
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);

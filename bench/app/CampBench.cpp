@@ -11,6 +11,7 @@
 //     with LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
 #include "app/GameSession.hpp"
 #include "bench/support/AllocationCounter.hpp"
+#include "bench/support/CampSession.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/FontAtlas.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
@@ -18,19 +19,16 @@
 #include "engine/render/Window.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/items/Inventory.hpp"
-#include "game/persistence/SaveManager.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
+
+using Bench::CampSession;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kHeldPile = 30;
@@ -50,50 +48,14 @@ void HoldPile() {
         Items::Inventory::instance.Get()->RemoveArrow(Items::TypeItems::Arrow, extra);
 }
 
-// A camp session over a data folder of its own, removed at the end.
-class CampSession {
-public:
-    CampSession() {
-        folder_ = std::filesystem::temp_directory_path() / ("forest-camp-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        Game::SaveLoadSystem::SaveManager::ResetProcessState();
-        App::Options options;
-        options.headless = true;
-        options.dataDir = folder_.string();
-        session_.emplace(options);
-        if (auto failure = session_->Start()) error = failure->message;
-    }
-    ~CampSession() {
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    CampSession(const CampSession&) = delete;
-    CampSession& operator=(const CampSession&) = delete;
-
-    App::GameSession& Session() { return *session_; }
-    Engine::World& World() { return session_->GetWorld(); }
-    // Puts the hero into the arrow generator and plays until its pile holds
-    // kHeldPile arrows; false when ten minutes of play do not fill it.
-    bool FillPileAtGenerator() {
-        PutHeroAt("Generators/ArrowGenerator");
-        for (int i = 0; i < 60 * 60 * 10 && CarriedArrows() < kHeldPile; ++i) session_->Frame(kFrame);
-        HoldPile();
-        return CarriedArrows() >= kHeldPile;
-    }
-    void PutHeroAt(const char* path) {
-        Engine::Scene& camp = *World().ActiveScene();
-        Engine::GameObject* hero = camp.Find("Hero");
-        Engine::GameObject* place = camp.Find(path);
-        if (hero && place) hero->GetTransform().SetPosition(place->GetTransform().Position() + Engine::Vec3(1.1f, 0, 0));
-    }
-
-    std::string error;
-
-private:
-    std::filesystem::path folder_;
-    std::optional<App::GameSession> session_;
-};
+// Puts the hero into the arrow generator and plays until its pile holds
+// kHeldPile arrows; false when ten minutes of play do not fill it.
+bool FillPileAtGenerator(CampSession& camp) {
+    camp.PutHeroAt("Generators/ArrowGenerator");
+    for (int i = 0; i < 60 * 60 * 10 && CarriedArrows() < kHeldPile; ++i) camp.Session().Frame(kFrame);
+    HoldPile();
+    return CarriedArrows() >= kHeldPile;
+}
 
 void BM_CampHeadlessFrame(benchmark::State& state) {
     CampSession camp;
@@ -106,7 +68,7 @@ void BM_CampHeadlessFrame(benchmark::State& state) {
         camp.Session().Frame(kFrame);
         if (atGenerator) HoldPile();
     };
-    if (atGenerator && !camp.FillPileAtGenerator()) {
+    if (atGenerator && !FillPileAtGenerator(camp)) {
         state.SkipWithError("the pile did not fill in ten minutes of play");
         return;
     }
@@ -145,7 +107,7 @@ void BM_CampWindowFrame1280x720(benchmark::State& state) {
     if (auto path = Engine::FontAtlas::FindDefaultFont()) font = Engine::FontAtlas::Load(*path, error);
     if (font) renderer->SetFont(*font);
     Engine::FrameBuilder builder(font ? &*font : nullptr);
-    if (!camp.FillPileAtGenerator()) {
+    if (!FillPileAtGenerator(camp)) {
         state.SkipWithError("the pile did not fill in ten minutes of play");
         return;
     }

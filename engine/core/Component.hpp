@@ -10,9 +10,7 @@
 //   Start        once, before its first FixedUpdate or Update: at the start
 //                of the next frame after its first enabling (in the same
 //                frame when another Start enabled it); not while it is
-//                disabled (it waits for the next enabling); the Starts due
-//                at one point run in ascending StartOrder(), then in the
-//                order of enabling
+//                disabled (it waits for the next enabling)
 //   FixedUpdate  every physics step        Update, LateUpdate  every frame
 //                (only between Start and OnDisable)
 //   OnTriggerEnter / OnTriggerExit         trigger contacts, after each physics step
@@ -20,6 +18,15 @@
 //   OnDisable    each time it stops being active and enabled (only after an OnEnable)
 //   OnDestroy    once, when the component or its object is destroyed, after
 //                OnDisable; only if Awake ran
+//
+// Execution order: the Starts due in the same frame run by the execution
+// order of their component's type, lower first, ties in enabling order. The
+// default slot is 0. A type that must start before (or after) others (gates
+// raising the level before the level start reads it) declares its slot once:
+//   static constexpr int kExecutionOrder = -100;
+//   int ExecutionOrder() const override { return kExecutionOrder; }
+// The type registry shows the slot (TypeInfo::ExecutionOrder). Only Start
+// follows it; the other hooks keep the orders given in World.hpp.
 // A component that is never active in the hierarchy gets none of them.
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
@@ -53,10 +60,8 @@ public:
     // Whether this component takes part in the lifecycle now.
     bool IsActiveAndEnabled() const;
     virtual bool IsEnabled() const { return true; }
-    // Where this type's Start runs among the Starts due at the same point:
-    // lower first; 0 unless a type must start after the others (the level
-    // start reads the level that the gates' Starts have raised).
-    virtual int StartOrder() const { return 0; }
+    // This type's slot in the order of Start (see the table above).
+    virtual int ExecutionOrder() const { return 0; }
 
     // Hooks; see the table above.
     virtual void Awake() {}

@@ -340,8 +340,7 @@ void World::RunStarts() {
     // Components enabled by a Start start right after it, before their first update.
     while (!startQueue_.empty()) {
         startScratch_.swap(startQueue_);
-        std::stable_sort(startScratch_.begin(), startScratch_.end(),
-                         [](const Component* a, const Component* b) { return a->StartOrder() < b->StartOrder(); });
+        SortByExecutionOrder(startScratch_);
         for (Component* component : startScratch_) {
             auto& state = component->lifecycle_;
             state.startQueued = false;
@@ -352,6 +351,15 @@ void World::RunStarts() {
         }
         startScratch_.clear();
     }
+}
+
+void World::SortByExecutionOrder(std::vector<Component*>& batch) {
+    auto earlier = [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    if (std::is_sorted(batch.begin(), batch.end(), earlier)) return;
+    // A stable insertion sort in place: std::stable_sort may take a heap buffer, and
+    // batches are short and nearly sorted (most types keep slot 0).
+    for (auto it = batch.begin(); it != batch.end(); ++it)
+        std::rotate(std::upper_bound(batch.begin(), it, *it, earlier), it, it + 1);
 }
 
 template <class Hook> void World::RunUpdates(int list, Hook hook) {

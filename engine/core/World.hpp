@@ -21,11 +21,11 @@
 //    physics drops its trigger contacts without leave events. Switching a
 //    behaviour's own enabled flag off gives OnDisable but keeps its routines.
 //  * Before the first frame (Start) runs once per component, at the start of
-//    the first frame after its first enabling, in the order of enabling (and
-//    for components enabled by those Starts, right after them); a component
-//    disabled before then starts at the first frame after it is enabled again.
-//    Among the Starts due together, a type's StartOrder() comes first: lower
-//    orders start before higher ones, equal ones in the order of enabling.
+//    the first frame after its first enabling, by execution order (the slot
+//    of the component's type, lower first, Component.hpp), then in the order
+//    of enabling (and for components enabled by those Starts, right after
+//    them, ordered among themselves the same way); a component disabled
+//    before then starts at the first frame after it is enabled again.
 //  * Step(frameTime), every frame:
 //      1. Start of components enabled since the last frame
 //      2. each physics step due: FixedUpdate, NextPhysicsStep routines,
@@ -189,6 +189,7 @@ private:
     void Enable(Component& component);
     void Disable(Component& component);
     void RunStarts();
+    static void SortByExecutionOrder(std::vector<Component*>& batch);
     void JoinUpdates(Component& component);
     void LeaveUpdates(Component& component);
     template <class Hook> void RunUpdates(int list, Hook hook);
