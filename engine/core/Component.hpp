@@ -10,9 +10,7 @@
 //   Start        once, before its first FixedUpdate or Update: at the start
 //                of the next frame after its first enabling (in the same
 //                frame when another Start enabled it); not while it is
-//                disabled (it waits for the next enabling); the Starts due
-//                at one point run in ascending StartOrder(), then in the
-//                order of enabling
+//                disabled (it waits for the next enabling)
 //   FixedUpdate  every physics step        Update, LateUpdate  every frame
 //                (only between Start and OnDisable)
 //   OnTriggerEnter / OnTriggerExit         trigger contacts, after each physics step
@@ -20,11 +18,23 @@
 //   OnDisable    each time it stops being active and enabled (only after an OnEnable)
 //   OnDestroy    once, when the component or its object is destroyed, after
 //                OnDisable; only if Awake ran
+//
+// Execution order: the Starts due in the same frame run by the execution
+// order of their component's type, lower first, ties in enabling order. The
+// default slot is 0. A type that must start before (or after) others (gates
+// raising the level before the level start reads it) declares its slot once:
+//   static constexpr int kExecutionOrder = -100;
+//   int ExecutionOrder() const override { return kExecutionOrder; }
+// The type registry shows the slot (TypeInfo::ExecutionOrder). Only Start
+// follows it; the other hooks keep the orders given in World.hpp.
 // A component that is never active in the hierarchy gets none of them.
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
 
+#include <concepts>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -50,10 +60,8 @@ public:
     // Whether this component takes part in the lifecycle now.
     bool IsActiveAndEnabled() const;
     virtual bool IsEnabled() const { return true; }
-    // Where this type's Start runs among the Starts due at the same point:
-    // lower first; 0 unless a type must start after the others (the level
-    // start reads the level that the gates' Starts have raised).
-    virtual int StartOrder() const { return 0; }
+    // This type's slot in the order of Start (see the table above).
+    virtual int ExecutionOrder() const { return 0; }
 
     // Hooks; see the table above.
     virtual void Awake() {}
@@ -76,6 +84,10 @@ public:
     void StopRoutine(Routine& routine);
     void StopAllRoutines();
 
+    // The per-frame hooks, as bits: the world calls only those a type overrides.
+    enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    static constexpr int kFrameHookCount = 3;
+
     // Lifecycle bookkeeping, kept by the world.
     struct LifecycleState {
         bool awake = false;
@@ -84,7 +96,10 @@ public:
         bool startQueued = false;
         bool destroyQueued = false;
         bool destroyed = false;
-        std::int32_t updateIndex = -1;
+        // Set by NewComponent; a component made otherwise is called for all three.
+        std::uint8_t frameHooks = kAllFrameHooks;
+        // Places in the world's FixedUpdate, Update and LateUpdate lists (-1: not in it).
+        std::int32_t hookIndex[kFrameHookCount] = {-1, -1, -1};
     };
     const LifecycleState& Lifecycle() const { return lifecycle_; }
 
@@ -96,12 +111,40 @@ private:
     friend class World;
     friend class RoutineScheduler;
     friend class Behaviour;
+    template <class T, class... Args> friend std::unique_ptr<T> NewComponent(Args&&... args);
     friend void detail::LinkOwner(detail::RoutinePromise&, Component&);
     friend void detail::UnlinkOwner(detail::RoutinePromise&);
     GameObject* gameObject_ = nullptr;
     LifecycleState lifecycle_;
     detail::RoutinePromise* ownedRoutines_ = nullptr; // intrusive list of routines this component owns
 };
+
+namespace detail {
+// A hook that T only inherits from Component names Component's own function.
+// One that T (or a base between them) redeclares names another, or cannot be
+// named at all when redeclared protected or private.
+template <class T> concept InheritsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <class T> concept InheritsUpdate = requires {
+    { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <class T> concept InheritsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+} // namespace detail
+
+// A new component of type T that the world calls only for the frame hooks T overrides.
+template <class T, class... Args> std::unique_ptr<T> NewComponent(Args&&... args) {
+    static_assert(std::derived_from<T, Component>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    std::uint8_t hooks = 0;
+    if constexpr (!detail::InheritsFixedUpdate<T>) hooks |= Component::kFixedUpdate;
+    if constexpr (!detail::InheritsUpdate<T>) hooks |= Component::kUpdate;
+    if constexpr (!detail::InheritsLateUpdate<T>) hooks |= Component::kLateUpdate;
+    component->lifecycle_.frameHooks = hooks;
+    return component;
+}
 
 // A component with its own enabled flag.
 class Behaviour : public Component {

@@ -21,11 +21,11 @@
 //    physics drops its trigger contacts without leave events. Switching a
 //    behaviour's own enabled flag off gives OnDisable but keeps its routines.
 //  * Before the first frame (Start) runs once per component, at the start of
-//    the first frame after its first enabling, in the order of enabling (and
-//    for components enabled by those Starts, right after them); a component
-//    disabled before then starts at the first frame after it is enabled again.
-//    Among the Starts due together, a type's StartOrder() comes first: lower
-//    orders start before higher ones, equal ones in the order of enabling.
+//    the first frame after its first enabling, by execution order (the slot
+//    of the component's type, lower first, Component.hpp), then in the order
+//    of enabling (and for components enabled by those Starts, right after
+//    them, ordered among themselves the same way); a component disabled
+//    before then starts at the first frame after it is enabled again.
 //  * Step(frameTime), every frame:
 //      1. Start of components enabled since the last frame
 //      2. each physics step due: FixedUpdate, NextPhysicsStep routines,
@@ -44,10 +44,13 @@
 //     11. systems' OnFrameEnd
 //    FixedUpdate, Update and LateUpdate run over the components in the order
 //    in which they joined: at their Start, or when enabled again after it. A
-//    component that joins during a phase takes part from the next one.
+//    component that joins during a phase takes part from the next one. Each
+//    hook visits only the components whose type overrides it.
 //  * SetApplicationPaused delivers OnApplicationPause to every awake, active
 //    and enabled component: the persistent scene first, then the others in
-//    the order they were created, depth first.
+//    the order they were created, depth first. From a pause until the resume,
+//    Step does nothing at all: no game time passes, and no Start, update,
+//    physics step, routine or system runs (input events wait for the resume).
 //  * While hooks run, nothing is freed: Destroy waits for the end of the
 //    frame and UnloadScene for the hooks to return.
 #include "engine/core/GameObject.hpp"
@@ -132,6 +135,7 @@ public:
     // --- frame
     void Step(float frameTime);
     void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return applicationPaused_; }
 
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -151,6 +155,19 @@ public:
             if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.system.get());
         return nullptr;
     }
+
+    // --- watched transforms (Transform::Watch)
+    // Calls visit(transform) for each watched transform whose placement began
+    // to change since the last call, once each, and forgets them.
+    template <class Visit> void TakeMovedTransforms(Visit visit) {
+        for (std::size_t i = 0; i < movedTransforms_.size(); ++i) {
+            movedTransforms_[i]->movedQueued_ = false;
+            visit(*movedTransforms_[i]);
+        }
+        movedTransforms_.clear();
+    }
+    void QueueMoved(Transform& transform);
+    void ForgetMoved(Transform& transform);
 
     // --- lifecycle, used by GameObject, Component and the scene loader
     void OnComponentAdded(Component& component);
@@ -172,8 +189,11 @@ private:
     void Enable(Component& component);
     void Disable(Component& component);
     void RunStarts();
-    template <class Hook> void RunUpdates(Hook hook);
-    void CompactUpdateList();
+    static void SortByExecutionOrder(std::vector<Component*>& batch);
+    void JoinUpdates(Component& component);
+    void LeaveUpdates(Component& component);
+    template <class Hook> void RunUpdates(int list, Hook hook);
+    void CompactUpdateList(int list);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void CallDestroy(GameObject& object);
@@ -196,13 +216,16 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<SystemEntry> systems_;
 
-    std::vector<Component*> updateList_;
-    bool updateListHasHoles_ = false;
+    // One list per frame hook (FixedUpdate, Update, LateUpdate); a component
+    // that leaves leaves a hole, squeezed out after a walk once they are many.
+    std::vector<Component*> updateLists_[Component::kFrameHookCount];
+    std::size_t updateListHoles_[Component::kFrameHookCount] = {};
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     std::vector<Ref<GameObject>> destroyQueue_, destroyScratch_;
     std::vector<Ref<Component>> destroyComponentQueue_, destroyComponentScratch_;
     std::vector<Scene*> pendingUnloads_;
+    std::vector<Transform*> movedTransforms_;
     // What the open construction scopes built: new objects, and components added to older objects.
     std::vector<Ref<GameObject>> builtObjects_;
     std::vector<Ref<Component>> builtComponents_;
@@ -210,6 +233,7 @@ private:
     int hookDepth_ = 0;
     double physicsAccumulator_ = 0;
     bool tearingDown_ = false;
+    bool applicationPaused_ = false;
 };
 
 } // namespace Engine

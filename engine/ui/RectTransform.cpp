@@ -18,10 +18,11 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
 }
 
 void RectTransform::Awake() {
+    // The rectangle of a canvas over the screen is the canvas's to place; applying the
+    // data's anchoredPosition here would move it off the screen's centre when this
+    // wakes after the canvas.
+    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>(); canvas && canvas->CoversScreen()) return;
     SetAnchoredPosition(anchoredPosition_);
-    // An overlay canvas that woke before this rectangle (listed first on the
-    // object) placed itself over the screen; the line above undid that.
-    if (Canvas* canvas = GetGameObject().GetComponent<Canvas>(); canvas && canvas->Lifecycle().awake) canvas->Refresh();
 }
 
 RectTransform* RectTransform::ParentRect() const {

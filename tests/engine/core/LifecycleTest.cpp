@@ -34,10 +34,10 @@ TEST_F(Lifecycle, ObjectCreatedActiveWakesAtOnceAndStartsInTheNextFrame) {
 class LateStarter : public TestSupport::HookRecorder {
 public:
     using HookRecorder::HookRecorder;
-    int StartOrder() const override { return 100; }
+    int ExecutionOrder() const override { return 100; }
 };
 
-TEST_F(Lifecycle, StartsDueTogetherRunByStartOrderThenInTheOrderOfEnabling) {
+TEST_F(Lifecycle, StartsDueTogetherRunByExecutionOrderThenInTheOrderOfEnabling) {
     GameObject& object = world.CreateGameObject("A");
     object.AddComponent<LateStarter>(log, "late");
     Add(object, "a");
@@ -176,6 +176,46 @@ TEST_F(Lifecycle, StartsFollowTheOrderOfEnablingAndUpdatesTheOrderOfJoining) {
         << "enabled again, it joins at the end";
 }
 
+// Types that override one frame hook each (the world visits each only in its hook's pass).
+class OnlyUpdate : public Engine::Behaviour {
+public:
+    explicit OnlyUpdate(HookLog& log) : log_(log) {}
+    void Update() override { log_.push_back("u.Update"); }
+
+private:
+    HookLog& log_;
+};
+class OnlyLateUpdate : public Engine::Behaviour {
+public:
+    explicit OnlyLateUpdate(HookLog& log) : log_(log) {}
+
+protected:
+    // Redeclared protected: it must still be called.
+    void LateUpdate() override { log_.push_back("l.LateUpdate"); }
+
+private:
+    HookLog& log_;
+};
+
+TEST_F(Lifecycle, TypesOverridingSomeFrameHooksGetThoseInTheOrderOfJoining) {
+    GameObject& object = world.CreateGameObject("Mixed");
+    object.AddComponent<OnlyLateUpdate>(log);
+    Add(object, "a");
+    object.AddComponent<OnlyUpdate>(log);
+    object.AddComponent<Engine::Behaviour>(); // no hooks at all
+    Take();
+    Frame();
+    EXPECT_THAT(Take(),
+                ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "u.Update", "l.LateUpdate", "a.LateUpdate"));
+
+    object.SetActive(false);
+    object.SetActive(true);
+    Take();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("a.FixedUpdate", "a.Update", "u.Update", "l.LateUpdate", "a.LateUpdate"))
+        << "switched off and on, they join again in their order";
+}
+
 TEST_F(Lifecycle, ComponentEnabledDuringUpdateTakesPartFromTheNextFrame) {
     GameObject& sleeper = Inactive("Sleeper");
     Add(sleeper, "b");
@@ -258,6 +298,33 @@ TEST_F(Lifecycle, PauseReachesEveryAwakeActiveAndEnabledComponentPersistentScene
     EXPECT_THAT(Take(), ElementsAre("keeper.Pause", "a.Pause", "child.Pause"));
     world.SetApplicationPaused(false);
     EXPECT_THAT(Take(), ElementsAre("keeper.Resume", "a.Resume", "child.Resume"));
+}
+
+TEST_F(Lifecycle, WhileTheApplicationIsPausedNoGameTimePassesAndNothingRuns) {
+    HookRecorder& a = Add(world.CreateGameObject("A"), "a");
+    Frame();
+    int resumed = 0;
+    a.StartRoutine([](int& count) -> Engine::Routine {
+        co_await Engine::Seconds{0.5f};
+        ++count;
+    }(resumed));
+    const float before = world.GetTime().Now();
+    const auto stepsBefore = world.GetTime().PhysicsStepCount();
+    world.SetApplicationPaused(true);
+    Add(world.CreateGameObject("B"), "b"); // enabled during the pause: starts after it
+    Take();
+    for (int frame = 0; frame < 60; ++frame) world.Step(1.0f / 15);
+    EXPECT_THAT(Take(), IsEmpty()) << "no Start, FixedUpdate, Update or LateUpdate";
+    EXPECT_EQ(world.GetTime().Now(), before);
+    EXPECT_EQ(world.GetTime().PhysicsStepCount(), stepsBefore);
+    EXPECT_EQ(resumed, 0) << "a routine waiting for seconds waits on";
+
+    world.SetApplicationPaused(false);
+    Take();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                    "a.LateUpdate", "b.LateUpdate"));
+    EXPECT_GT(world.GetTime().Now(), before);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Walks an enemy with a navigation agent towards the hero while the hero is
+// at least `maxDistance` away, and stands it (speed 0, keeping its last
+// destination) while the hero is nearer; decided at every physics step.
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/navigation/NavMeshAgent.hpp"
+
+namespace Engine {
+template <class T> class TypeBuilder;
+}
+
+namespace Enemy {
+
+class EnemyMove : public Engine::Behaviour {
+public:
+    static constexpr float kWalkSpeed = 3.5f;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    static void Describe(Engine::TypeBuilder<EnemyMove>& type);
+
+private:
+    Engine::Routine Path();
+
+    Engine::Ref<Engine::GameObject> player; // the hero; found at enabling when empty
+    float maxDistance = 0;                  // nearer than this the enemy stands
+    Engine::Ref<Engine::NavMeshAgent> agent;
+    Engine::Vec3 startPositionTarget{0}; // the last destination given to the agent
+};
+
+} // namespace Enemy
