@@ -87,7 +87,7 @@ void BM_CampHeadlessFrame(benchmark::State& state) {
 BENCHMARK(BM_CampHeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The step and the CPU side of drawing it (frame building at 1280 x 720,
-// without text): the desktop's figure for the browser build's
+// without text), hero idle: the desktop's figure for the browser build's
 // web/bench/CampFrameBench.cpp.
 void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
     CampSession camp;
@@ -95,7 +95,6 @@ void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
         state.SkipWithError(camp.error.c_str());
         return;
     }
-    if (state.range(0) == 1) camp.PutHeroAt("Generators/ArrowGenerator");
     Engine::FrameBuilder builder(nullptr);
     auto frame = [&] {
         camp.Session().Frame(kFrame);
@@ -109,9 +108,8 @@ void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
-    state.SetLabel(state.range(0) == 1 ? "hero in the arrow generator" : "hero idle");
 }
-BENCHMARK(BM_CampHeadlessFrameAndBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CampHeadlessFrameAndBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_CampWindowFrame1280x720(benchmark::State& state) {
     std::string error;

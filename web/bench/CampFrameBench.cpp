@@ -1,6 +1,6 @@
 // The camp's headless frame compiled to WebAssembly, measured the way
 // bench/app/CampBench.cpp measures it natively, so that the figures compare
-// the same work: BM_CampHeadlessFrame (the world's step) and
+// the same work, hero idle: BM_CampHeadlessFrame/0 (the world's step) and
 // BM_CampHeadlessFrameAndBuild (the step and the CPU side of drawing it at
 // 1280 x 720, without text):
 //   cmake --build build/web --target camp_frame_bench
@@ -17,12 +17,13 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-// Pools, piles and routine frames warm up in 600 frames; the rest gives the
-// engine time to compile the hot code with its optimising tier.
-constexpr int kWarmUpFrames = 200000;
-constexpr int kMeasuredFrames = 500000;
+// As the desktop benchmark: 600 frames for pools and routine frames to warm
+// up, then about as many frames as it measures (the camp's state moves on
+// with game time, so the same stretch of play is compared).
+constexpr int kWarmUpFrames = 600;
+constexpr int kMeasuredFrames = 50000;
 
-double MicrosecondsPerFrame(bool heroAtGenerator, bool buildFrames, int run) {
+double MicrosecondsPerFrame(bool buildFrames, int run) {
     Game::SaveLoadSystem::SaveManager::ResetProcessState();
     App::Options options;
     options.headless = true;
@@ -31,13 +32,6 @@ double MicrosecondsPerFrame(bool heroAtGenerator, bool buildFrames, int run) {
     if (auto failure = session.Start()) {
         std::fprintf(stderr, "camp_frame_bench: %s\n", failure->message.c_str());
         return -1;
-    }
-    if (heroAtGenerator) {
-        Engine::Scene& camp = *session.GetWorld().ActiveScene();
-        Engine::GameObject* hero = camp.Find("Hero");
-        Engine::GameObject* generator = camp.Find("Generators/ArrowGenerator");
-        if (hero && generator)
-            hero->GetTransform().SetPosition(generator->GetTransform().Position() + Engine::Vec3(1.1f, 0, 0));
     }
     Engine::FrameBuilder builder(nullptr);
     auto frame = [&] {
@@ -54,14 +48,12 @@ double MicrosecondsPerFrame(bool heroAtGenerator, bool buildFrames, int run) {
 } // namespace
 
 int main() {
-    const char* labels[] = {"hero idle", "hero in the arrow generator"};
-    int run = 0;
-    for (bool build : {false, true})
-        for (int place = 0; place < 2; ++place) {
-            double cost = MicrosecondsPerFrame(place == 1, build, run++);
-            if (cost < 0) return 1;
-            std::printf("CampHeadlessFrame%s/%d (wasm)  %8.1f us per frame  (%s)\n", build ? "AndBuild" : "", place,
-                        cost, labels[place]);
-        }
+    for (int run = 0; run < 2; ++run) {
+        bool build = run == 1;
+        double cost = MicrosecondsPerFrame(build, run);
+        if (cost < 0) return 1;
+        std::printf("%s (wasm)  %8.1f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
+                    cost);
+    }
     return 0;
 }
