@@ -2,7 +2,7 @@
 // localhost and opened with a phone's touch screen; the first frame must show
 // the camp with the hero in the middle, a finger's drag must move the hero,
 // the developer key Q gives cash, hiding the page saves it into the browser's
-// storage, and a reload brings the cash back.
+// storage, a reload brings the cash back, and so does one while offline.
 //   node tests/web/page_test.mjs BUILD_DIR OUTPUT_DIR
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
 // when every check holds; each failed check is printed.
@@ -169,6 +169,15 @@ try {
   await framesLater(page, 10);
   const reloaded = await probe(page);
   check(reloaded.cash === cash, `the reloaded page has the saved cash (${reloaded.cash}, saved ${cash})`);
+
+  // --- once loaded, the page plays offline from its service worker's cache
+  await page.waitForFunction(() => navigator.serviceWorker?.controller != null, { timeout: 30000, polling: 100 });
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  await firstFrame(page);
+  await framesLater(page, 10);
+  check((await probe(page)).cash === cash, "offline, the page still starts (from its cache) with the saved cash");
+  await page.setOfflineMode(false);
 
   console.log(`frame figures: ${JSON.stringify({ frames: figures.frames, updateMs: figures.updateMs,
                                                  drawMs: figures.drawMs })}`);
