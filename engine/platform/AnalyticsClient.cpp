@@ -53,7 +53,7 @@ bool AnalyticsClient::Send() {
         return true;
     }
     Files::ReadResult existing = Files::ReadAllBytes(file);
-    if (existing.status == Files::ReadStatus::Failed) {
+    if (existing.status == Files::ReadStatus::Failed || existing.status == Files::ReadStatus::NotAFile) {
         Log::Error("analytics: " + existing.error + "; keeping the events for the next send");
         return false;
     }
