@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
+#include "engine/platform/QuitSignals.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    Engine::QuitSignals::Install();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = App::ParseCommandLine(arguments);
     if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {

@@ -1,0 +1,139 @@
+// The game executable on damaged and hostile data folders, under quit
+// signals and beside a second instance: it never crashes, never hangs and
+// never throws away a save that may be good.
+#include "tests/app/GameProcess.hpp"
+#include "tests/support/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using TestSupport::GameRun;
+using TestSupport::TempFolder;
+
+// A new game that starts on the camp and saves at every pause: "Scene" is
+// stored, so the save manager loads (an absent) save.data and counts as running.
+void ContinuedGame(const TempFolder& folder) { folder.Write("settings.json", "{\"Scene\": 0}"); }
+
+std::vector<std::string> Headless(const TempFolder& folder, const std::string& seconds = "0.3") {
+    return {"--headless", "--seconds", seconds, "--data-dir", folder.Path().string()};
+}
+
+std::size_t LongestLine(const std::string& text) {
+    std::size_t longest = 0, start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        longest = std::max(longest, end - start);
+    return std::max(longest, text.size() - start);
+}
+
+// Waits until the running game's log holds `words` (it is past its start).
+bool LogSays(const TempFolder& folder, const std::string& words) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (folder.Read("game.log").find(words) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+const char* const kStarted = "SAVE SYSTEM: LOAD SAVE FILE";
+
+} // namespace
+
+TEST(GameExecutableFaults, ASettingsFileNestedFarPastTheStackStartsAsNewSettingsEveryTime) {
+    TempFolder folder;
+    folder.Write("settings.json", "{\"Scene\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    for (int run = 0; run < 2; ++run) {
+        GameRun game = TestSupport::RunGame(Headless(folder));
+        EXPECT_EQ(game.exitStatus, 0) << "run " << run << "\n" << game.errorOutput.substr(0, 2000);
+        EXPECT_LT(LongestLine(game.errorOutput), 400u) << "a message holds the bad value";
+    }
+}
+
+TEST(GameExecutableFaults, ASaveThatCannotBeReadIsMovedAsideAndDamagedOnesAreAllKept) {
+    TempFolder folder;
+    ContinuedGame(folder);
+    // Too large to be read, so its bytes may be a good save: the next save must not replace them.
+    const auto size = std::uintmax_t(3) << 30;
+    folder.Write("save.data", "x");
+    std::filesystem::resize_file(folder / "save.data", size); // sparse: no disk used
+    GameRun first = TestSupport::RunGame(Headless(folder));
+    EXPECT_EQ(first.exitStatus, 0) << first.errorOutput;
+    EXPECT_NE(first.errorOutput.find("UNREADABLE SAVE FILE"), std::string::npos) << first.errorOutput;
+    ASSERT_TRUE(folder.Has("save.data.unreadable"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "save.data.unreadable"), size);
+    EXPECT_LT(std::filesystem::file_size(folder / "save.data"), 100000u) << "the new save of this run";
+
+    const std::string damaged[] = {"damage one", "damage two"};
+    for (const std::string& content : damaged) {
+        folder.Write("save.data", content);
+        GameRun run = TestSupport::RunGame(Headless(folder));
+        EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+    }
+    EXPECT_EQ(folder.Read("save.data.damaged"), damaged[0]);
+    EXPECT_EQ(folder.Read("save.data.damaged.2"), damaged[1]);
+}
+
+TEST(GameExecutableFaults, AFifoUnderTheNameOfTheSaveOrTheSettingsIsNoFileAndNeverBlocksTheStart) {
+    for (const char* name : {"save.data", "settings.json"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        ContinuedGame(folder);
+        std::filesystem::remove(folder / name);
+        ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
+        TestSupport::RunningGame game(Headless(folder));
+        GameRun run = game.Wait(60);
+        EXPECT_FALSE(run.timedOut) << "blocked on the FIFO";
+        EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find("is not a regular file"), std::string::npos) << run.errorOutput;
+    }
+}
+
+TEST(GameExecutableFaults, EveryQuitSignalPausesSavesAndQuitsAsClosingTheWindowDoes) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(number);
+        TempFolder folder;
+        ContinuedGame(folder);
+        TestSupport::RunningGame game(Headless(folder, "1000000"));
+        ASSERT_TRUE(LogSays(folder, kStarted)) << folder.Read("game.log");
+        game.Signal(number);
+        GameRun run = game.Wait(60);
+        EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+        EXPECT_NE(folder.Read("game.log").find("APP PAUSED. GAME RUNNING"), std::string::npos);
+        EXPECT_TRUE(folder.Has("save.data")) << "the quit saved nothing";
+    }
+}
+
+TEST(GameExecutableFaults, ASecondGameOnTheSameDataFolderSaysItIsInUseAndTouchesNothing) {
+    TempFolder folder;
+    ContinuedGame(folder);
+    TestSupport::RunningGame first(Headless(folder, "1000000"));
+    ASSERT_TRUE(LogSays(folder, kStarted)) << folder.Read("game.log");
+    first.Signal(SIGSTOP); // holds still while the second one runs
+    const std::string logBefore = folder.Read("game.log");
+    const auto saveBefore = std::filesystem::last_write_time(folder / "save.data");
+
+    std::vector<std::vector<std::string>> seconds = {Headless(folder)};
+    if (std::getenv("DISPLAY")) // the window mode takes the same lock (without a display it stops earlier)
+        seconds.push_back({"--seconds", "0.3", "--data-dir", folder.Path().string()});
+    for (const auto& arguments : seconds) {
+        GameRun second = TestSupport::RunGame(arguments);
+        EXPECT_EQ(second.exitStatus, 1) << second.errorOutput;
+        EXPECT_NE(second.errorOutput.find("is in use by another running game"), std::string::npos)
+            << second.errorOutput;
+        EXPECT_NE(second.errorOutput.find(folder.Path().string()), std::string::npos) << second.errorOutput;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "save.data"), saveBefore) << "the second game saved";
+    EXPECT_EQ(folder.Read("game.log"), logBefore);
+
+    first.Signal(SIGCONT);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(60).exitStatus, 0);
+    GameRun after = TestSupport::RunGame(Headless(folder));
+    EXPECT_EQ(after.exitStatus, 0) << "the lock outlived its game\n" << after.errorOutput;
+}
