@@ -76,6 +76,8 @@ private:
     friend class World;
     void MarkDirty();
     void Recompute() const;
+    // Whether a new local value may be taken; a non-finite one is refused (and logged).
+    bool Accepts(bool finite, std::string_view what);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -87,6 +89,7 @@ private:
     mutable Quat worldRotation_{kIdentityRotation};
     mutable bool dirty_ = true;
     mutable std::uint32_t changeCount_ = 0;
+    bool refusedNonFinite_ = false;
 };
 
 } // namespace Engine

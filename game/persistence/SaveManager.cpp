@@ -284,6 +284,9 @@ void SaveManager::Initialize() {
         } catch (const Engine::RecordJsonError& error) {
             ReportDamage(where + " is not a valid record: " + error.what() + "; loading stops there");
             return;
+        } catch (const InvalidRecordError& error) {
+            // The file is sound; only this value is not: the object keeps its state and the next save mends it.
+            Complain("REFUSED RECORD " + where + ": " + error.what() + "; the object keeps the state it has");
         }
     }
 }

@@ -17,7 +17,9 @@
 // Saveable<MercenaryStatsTable, MercenaryStatsData, MercenaryStat>.
 //
 // A class with an extra step between replacing `_Data` and registering (a
-// stats table raising its event) defines `void OnDataLoaded()`.
+// stats table raising its event) defines `void OnDataLoaded()`. A class whose
+// record has limits (a speed the world can hold) defines
+// `static std::string CheckData(const Data&)`: what is wrong, or empty.
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/RecordJson.hpp"
@@ -57,6 +59,9 @@ public:
 
     void LoadData(std::string_view data) final {
         Data record = Codec::Read(data); // throws before anything changes
+        if constexpr (requires(const Data& read) { Self::CheckData(read); }) {
+            if (std::string wrong = Self::CheckData(record); !wrong.empty()) throw InvalidRecordError(wrong);
+        }
         _Data = std::move(record);
         if constexpr (requires(Self& self) { self.OnDataLoaded(); }) static_cast<Self&>(*this).OnDataLoaded();
         Registrate();

@@ -5,6 +5,7 @@
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <csignal>
@@ -42,6 +43,30 @@ bool LogSays(const TempFolder& folder, const std::string& words) {
 }
 
 const char* const kStarted = "SAVE SYSTEM: LOAD SAVE FILE";
+const char* const kHeroStatsGuid = "6c0f4f5e-2a59-4b7e-9d83-0c5a1b7e4f21"; // data/assets/Player
+
+// Every placement in a state dump is numbers (JSON writes a NaN or an infinity as null).
+bool PlacementsAreFinite(const nlohmann::json& node) {
+    if (node.is_discarded()) return false;
+    if (node.is_array() || node.is_object()) {
+        for (auto& [key, value] : node.items()) {
+            bool placement = key == "position" || key == "rotation" || key == "scale" || key == "localPosition";
+            if (placement && value.is_array())
+                for (const nlohmann::json& number : value)
+                    if (!number.is_number()) return false;
+            if (!PlacementsAreFinite(value)) return false;
+        }
+    }
+    return true;
+}
+
+// A save file of one record, as the game writes it.
+std::string SaveOf(const std::string& guid, const std::string& record) {
+    std::string header = R"([{"ID":")" + guid + R"(","position":0,"length":)" + std::to_string(record.size()) + "}]";
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((header.size() >> shift) & 0xff);
+    return bytes + header + record;
+}
 
 } // namespace
 
@@ -136,4 +161,27 @@ TEST(GameExecutableFaults, ASecondGameOnTheSameDataFolderSaysItIsInUseAndTouches
     EXPECT_EQ(first.Wait(60).exitStatus, 0);
     GameRun after = TestSupport::RunGame(Headless(folder));
     EXPECT_EQ(after.exitStatus, 0) << "the lock outlived its game\n" << after.errorOutput;
+}
+
+TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsObjectAndField) {
+    for (const char* speed : {"6e9", "3e38", "-5"}) {
+        SCOPED_TRACE(speed);
+        TempFolder folder;
+        ContinuedGame(folder);
+        folder.Write("save.data", SaveOf(kHeroStatsGuid, std::string(R"({"currentStat":{"speed":)") + speed +
+                                                             R"(,"animationSpeed":1}})"));
+        folder.Write("walk.jsonl", "{\"t\":0.1,\"type\":\"key_down\",\"key\":\"W\"}\n");
+        std::vector<std::string> arguments = Headless(folder, "1");
+        arguments.insert(arguments.end(), {"--input", (folder / "walk.jsonl").string(), "--dump",
+                                           (folder / "dump.json").string()});
+        TestSupport::RunningGame game(arguments);
+        GameRun run = game.Wait(60);
+        EXPECT_FALSE(run.timedOut) << "the hero's move never ended";
+        EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+        for (const char* words : {"REFUSED RECORD", kHeroStatsGuid, "currentStat.speed"})
+            EXPECT_NE(run.errorOutput.find(words), std::string::npos) << words << " in\n" << run.errorOutput;
+        EXPECT_TRUE(PlacementsAreFinite(nlohmann::json::parse(folder.Read("dump.json"), nullptr, false)))
+            << "a position, rotation or scale became non-finite";
+        EXPECT_EQ(folder.Read("save.data").find(speed), std::string::npos) << "the bad value was saved again";
+    }
 }
