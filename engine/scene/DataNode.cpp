@@ -198,6 +198,8 @@ private:
         return true;
     }
     bool Open(DataNode value) {
+        if (open_.size() >= kDeepestData)
+            throw DataError(Line(), "arrays and objects nested deeper than " + std::to_string(kDeepestData) + " levels");
         open_.push_back(Place(std::move(value)));
         return true;
     }

@@ -80,6 +80,27 @@ TEST(GameExecutableFaults, ASettingsFileNestedFarPastTheStackStartsAsNewSettings
     }
 }
 
+TEST(GameExecutableFaults, ASceneOrTimelineNestedFarPastTheStackIsBadDataNamingTheFile) {
+    TempFolder folder;
+    std::string scene = "{\"objects\": [\n";
+    const int levels = 20000;
+    for (int i = 0; i < levels; ++i) scene += "{\"name\": \"Level\", \"children\": [";
+    for (int i = 0; i < levels; ++i) scene += "]}";
+    folder.Write("Deep.json", scene + "]}\n");
+    folder.Write("deep.jsonl", "{\"t\":0.1,\"type\":\"pause\",\"x\":" + std::string(100000, '[') +
+                                   std::string(100000, ']') + "}\n");
+    const std::vector<std::string> extra[] = {{"--scene", (folder / "Deep.json").string()},
+                                              {"--input", (folder / "deep.jsonl").string()}};
+    for (const auto& flags : extra) {
+        std::vector<std::string> arguments = Headless(folder);
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        GameRun run = TestSupport::RunGame(arguments);
+        EXPECT_EQ(run.exitStatus, 3) << run.errorOutput.substr(0, 2000);
+        EXPECT_NE(run.errorOutput.find(flags[1] + ":"), std::string::npos) << run.errorOutput.substr(0, 2000);
+        EXPECT_LT(LongestLine(run.errorOutput), 400u);
+    }
+}
+
 TEST(GameExecutableFaults, ASaveThatCannotBeReadIsMovedAsideAndDamagedOnesAreAllKept) {
     TempFolder folder;
     ContinuedGame(folder);

@@ -197,6 +197,12 @@ std::vector<DamageCase> DamageCases() {
          true, "is not a valid record"},
         {"a record of another class", SaveBytes("[" + Entry(kCashGuid, 0, 13) + "]", gate), false,
          "is not a valid record"},
+        {"a header nested far past the stack", SaveBytes(std::string(100000, '[') + std::string(100000, ']'), cash),
+         false, "not a JSON array"},
+        {"a record nested far past the stack",
+         SaveBytes("[" + Entry(kCashGuid, 0, 200011) + "]",
+                   R"({"amount":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         false, "is not a valid record"},
     };
 }
 } // namespace
