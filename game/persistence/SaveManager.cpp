@@ -267,7 +267,12 @@ void SaveManager::Initialize() {
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const Header& entry = headers[i];
         auto it = live.find(entry.ID);
-        if (it == live.end()) continue;
+        if (it == live.end()) {
+            // As the format says, but never silently: a damaged identity shows here.
+            Engine::Log::Warning(kPrefix + "entry " + std::to_string(i) + ": no object has the GUID " +
+                                 entry.ID.ToString() + "; its record is skipped");
+            continue;
+        }
         const std::string where = "entry " + std::to_string(i) + " (" + entry.ID.ToString() + ", \"" +
                                   it->second->name() + "\")";
         bool inside = entry.position >= 0 && entry.length >= 0 &&

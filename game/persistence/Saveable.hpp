@@ -68,8 +68,16 @@ public:
     }
 
     // Adds the fields every saveable declares after its own: `ID`, then `_Data`.
+    // An `ID` in data is a GUID (all zeros: no identity yet); other text would
+    // leave the object silently unsaved. An object in a scene may leave it
+    // empty; an asset, being one of a kind, may not.
     static void DescribeSaveable(Engine::TypeBuilder<Self>& type) {
-        type.Field("ID", &Saveable::ID).Field("_Data", &Saveable::_Data);
+        type.Field("ID", &Saveable::ID, [](const std::string& id) -> std::string {
+                if (Engine::Guid::Parse(id)) return "";
+                if (id.empty() && std::is_base_of_v<Engine::Component, Self>) return "";
+                return "\"" + id.substr(0, 40) + "\" is not a GUID";
+            })
+            .Field("_Data", &Saveable::_Data);
     }
 
 protected:

@@ -206,3 +206,14 @@ TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsOb
         EXPECT_EQ(folder.Read("save.data").find(speed), std::string::npos) << "the bad value was saved again";
     }
 }
+
+TEST(GameExecutableFaults, ASavedRecordForNoLiveObjectIsSkippedAloudWithItsGuid) {
+    TempFolder folder;
+    ContinuedGame(folder);
+    const char* const stranger = "12345678-90ab-4cde-8f01-234567890abc";
+    folder.Write("save.data", SaveOf(stranger, R"({"amount":5})"));
+    GameRun run = TestSupport::RunGame(Headless(folder));
+    EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find(std::string("no object has the GUID ") + stranger), std::string::npos)
+        << run.errorOutput;
+}
