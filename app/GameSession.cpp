@@ -17,6 +17,8 @@ namespace App {
 
 namespace {
 constexpr const char* kGameFolderName = "forest-camp";
+// game.log and the game.log.1 before it: enough for many sessions, never a disk's worth.
+constexpr std::uint64_t kGameLogSizeLimit = 1 << 20;
 }
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -33,7 +35,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
     if (lock.inUse) return SessionError{kExitCannotRun, lock.error};
     folderLock_ = std::move(lock.lock);
-    logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string());
+    logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
     // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
     if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");

@@ -2,12 +2,14 @@
 // signals and beside a second instance: it never crashes, never hangs and
 // never throws away a save that may be good.
 #include "tests/app/GameProcess.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <sys/stat.h>
 #include <thread>
@@ -32,14 +34,18 @@ std::size_t LongestLine(const std::string& text) {
     return std::max(longest, text.size() - start);
 }
 
-// Waits until the running game's log holds `words` (it is past its start).
-bool LogSays(const TempFolder& folder, const std::string& words) {
+// Waits, up to a minute, until `holds` (the running game is past a point).
+template <class F> bool WaitUntil(F holds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (folder.Read("game.log").find(words) != std::string::npos) return true;
+        if (holds()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+bool LogSays(const TempFolder& folder, const std::string& words) {
+    return WaitUntil([&] { return folder.Read("game.log").find(words) != std::string::npos; });
 }
 
 const char* const kStarted = "SAVE SYSTEM: LOAD SAVE FILE";
@@ -159,7 +165,8 @@ TEST(GameExecutableFaults, ASecondGameOnTheSameDataFolderSaysItIsInUseAndTouches
     TempFolder folder;
     ContinuedGame(folder);
     TestSupport::RunningGame first(Headless(folder, "1000000"));
-    ASSERT_TRUE(LogSays(folder, kStarted)) << folder.Read("game.log");
+    // Its first save (at the resume after start) is written.
+    ASSERT_TRUE(WaitUntil([&] { return folder.Has("save.data"); })) << folder.Read("game.log");
     first.Signal(SIGSTOP); // holds still while the second one runs
     const std::string logBefore = folder.Read("game.log");
     const auto saveBefore = std::filesystem::last_write_time(folder / "save.data");
@@ -216,4 +223,40 @@ TEST(GameExecutableFaults, ASavedRecordForNoLiveObjectIsSkippedAloudWithItsGuid)
     EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
     EXPECT_NE(run.errorOutput.find(std::string("no object has the GUID ") + stranger), std::string::npos)
         << run.errorOutput;
+}
+
+TEST(GameExecutableFaults, OnAFullDiskEverySaveFailsAloudButTheLogDoesNotGrowWithoutLimit) {
+    TempFolder folder;
+    ContinuedGame(folder);
+    std::string timeline;
+    for (int i = 0; i < 300; ++i) {
+        std::string t = std::to_string(0.1 + i * 0.01);
+        timeline += "{\"t\":" + t + ",\"type\":\"pause\"}\n{\"t\":" + t + ",\"type\":\"resume\"}\n";
+    }
+    folder.Write("pauses.jsonl", timeline);
+    std::vector<std::string> arguments = Headless(folder, "4");
+    arguments.insert(arguments.end(), {"--input", (folder / "pauses.jsonl").string()});
+    std::optional<TestSupport::RunningGame> game;
+    {
+        TestSupport::FileSizeLimit full(1); // every write of the game fails as on a full disk
+        game.emplace(arguments);
+    }
+    GameRun run = game->Wait(120);
+    EXPECT_EQ(run.exitStatus, 0) << run.errorOutput.substr(0, 2000);
+    const std::string failed = "cannot write the new content";
+    std::size_t errors = 0;
+    for (std::size_t at = 0; (at = run.errorOutput.find(failed, at)) != std::string::npos; ++at) ++errors;
+    EXPECT_GE(errors, 2u) << "the failed saves were not said";
+    EXPECT_LE(errors, 2u * 11) << "600 failed writes, each said";
+    EXPECT_NE(run.errorOutput.find("times so far)"), std::string::npos);
+}
+
+TEST(GameExecutableFaults, TheGameLogIsRotatedAcrossSessions) {
+    TempFolder folder;
+    folder.Write("game.log", std::string(3 << 20, 'x') + "\n"); // left by many earlier sessions
+    GameRun run = TestSupport::RunGame(Headless(folder));
+    EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+    EXPECT_EQ(std::filesystem::file_size(folder / "game.log.1"), (3u << 20) + 1) << "kept as the previous file";
+    EXPECT_LT(std::filesystem::file_size(folder / "game.log"), 1u << 20);
+    EXPECT_NE(folder.Read("game.log").find("SAVE SYSTEM"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.hpp"
 
 #include "engine/core/Log.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -109,26 +110,6 @@ TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) 
     EXPECT_NE(absent.error.find((folder / "none").string()), std::string::npos) << absent.error;
 }
 
-// Lets writes beyond `bytes` fail with EFBIG, as a full disk fails them.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {
     struct Case {
         const char* what;
@@ -155,7 +136,7 @@ TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {
         Engine::ScopedLogCapture log;
         bool written;
         {
-            FileSizeLimit limit(c.fileLimit);
+            TestSupport::FileSizeLimit limit(c.fileLimit);
             written = Engine::Files::WriteAllBytes(folder / c.target, std::vector<std::uint8_t>(c.size, 'n'));
         }
         EXPECT_FALSE(written);
