@@ -192,7 +192,14 @@ TEST(GameExecutableFaults, ASecondGameOnTheSameDataFolderSaysItIsInUseAndTouches
 }
 
 TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsObjectAndField) {
-    for (const char* speed : {"6e9", "3e38", "-5"}) {
+    struct Case {
+        const char* speed;
+        const char* said; // what the log calls it
+    };
+    // A float past 3.4e38 is no float at all: the file is damaged there.
+    const Case cases[] = {{"6e9", "REFUSED RECORD"}, {"3e38", "REFUSED RECORD"}, {"-5", "REFUSED RECORD"},
+                          {"1e39", "is not a valid record"}};
+    for (auto [speed, said] : cases) {
         SCOPED_TRACE(speed);
         TempFolder folder;
         ContinuedGame(folder);
@@ -206,7 +213,7 @@ TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsOb
         GameRun run = game.Wait(60);
         EXPECT_FALSE(run.timedOut) << "the hero's move never ended";
         EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
-        for (const char* words : {"REFUSED RECORD", kHeroStatsGuid, "currentStat.speed"})
+        for (const char* words : {said, kHeroStatsGuid, "currentStat.speed"})
             EXPECT_NE(run.errorOutput.find(words), std::string::npos) << words << " in\n" << run.errorOutput;
         EXPECT_TRUE(PlacementsAreFinite(nlohmann::json::parse(folder.Read("dump.json"), nullptr, false)))
             << "a position, rotation or scale became non-finite";
