@@ -2,9 +2,11 @@
 
 #include "game/combat/RegisterCombatTypes.hpp"
 #include "game/items/RegisterItemsTypes.hpp"
+#include "game/level/RegisterLevelTypes.hpp"
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 #include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
+#include "game/treasure/RegisterTreasureTypes.hpp"
 
 namespace Game {
 
@@ -14,6 +16,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Mercenary::RegisterMercenaryTypes(registry);
     ::RegisterCombatTypes(registry);
     ::RegisterPlayerTypes(registry);
+    ::RegisterTreasureTypes(registry);
+    ::RegisterLevelTypes(registry);
 }
 
 } // namespace Game

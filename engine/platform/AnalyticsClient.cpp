@@ -6,7 +6,10 @@
 #include "engine/platform/Files.hpp"
 #include "engine/platform/JsonText.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <span>
 
 namespace Engine {
 
@@ -25,7 +28,7 @@ const AnalyticsValue* AnalyticsParameters::Find(std::string_view key) const {
 std::string AnalyticsClient::Encode(std::string_view eventName, const AnalyticsParameters& parameters) {
     std::string line = "{\"event\":";
     JsonText::AppendString(line, eventName);
-    line += ",\"parameters\":{";
+    line += ",\"params\":{";
     bool first = true;
     for (auto& [key, value] : parameters.Entries()) {
         if (!first) line += ',';
@@ -33,7 +36,12 @@ std::string AnalyticsClient::Encode(std::string_view eventName, const AnalyticsP
         JsonText::AppendString(line, key);
         line += ':';
         if (auto* integer = std::get_if<std::int32_t>(&value)) JsonText::AppendInt(line, *integer);
-        else if (auto* real = std::get_if<float>(&value)) JsonText::AppendFloat(line, *real);
+        else if (auto* real = std::get_if<float>(&value)) {
+            std::size_t start = line.size();
+            JsonText::AppendFloat(line, *real);
+            // The shortest form of 3.0f is "3", which would read back as an integer.
+            if (line.find_first_of(".en", start) == std::string::npos) line += ".0";
+        }
         else JsonText::AppendString(line, std::get<std::string>(value));
     }
     line += "}}";
@@ -52,17 +60,47 @@ bool AnalyticsClient::Send() {
         buffer_.clear(); // no data folder: nowhere to keep them, as with no network
         return true;
     }
-    Files::ReadResult existing = Files::ReadAllBytes(file);
-    if (existing.status == Files::ReadStatus::Failed || existing.status == Files::ReadStatus::NotAFile) {
-        Log::Error("analytics: " + existing.error + "; keeping the events for the next send");
+    if (!fileChecked_) {
+        fileChecked_ = true;
+        DropDamagedLines(file);
+    }
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size());
+    if (!Files::AppendBytes(file, bytes)) {
+        Log::Error("analytics: keeping the events for the next send");
         return false;
     }
-    std::vector<std::uint8_t>& bytes = existing.bytes;
-    if (!bytes.empty() && bytes.back() != '\n') bytes.push_back('\n'); // never glue onto a cut line
-    bytes.insert(bytes.end(), buffer_.begin(), buffer_.end());
-    if (!Files::WriteAllBytes(file, bytes)) return false;
     buffer_.clear();
     return true;
+}
+
+void AnalyticsClient::DropDamagedLines(const std::filesystem::path& file) {
+    Files::ReadResult existing = Files::ReadAllBytes(file);
+    if (existing.status == Files::ReadStatus::Missing) return;
+    if (existing.status == Files::ReadStatus::Failed || existing.status == Files::ReadStatus::NotAFile) {
+        Log::Error("analytics: " + existing.error + "; its lines are not checked");
+        return;
+    }
+    std::string_view text(reinterpret_cast<const char*>(existing.bytes.data()), existing.bytes.size());
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t dropped = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        bool complete = end != std::string_view::npos;
+        std::string_view line = text.substr(begin, complete ? end - begin : std::string_view::npos);
+        begin = complete ? end + 1 : text.size();
+        if (line.empty()) continue;
+        if (!nlohmann::json::accept(line)) {
+            ++dropped;
+            continue;
+        }
+        kept.append(line);
+        kept += '\n';
+    }
+    if (kept.size() == text.size()) return;
+    if (Files::WriteAllText(file, kept) && dropped > 0)
+        Log::Warning("analytics: " + file.string() + ": dropped " + std::to_string(dropped) +
+                     " damaged line(s), kept " + std::to_string(std::count(kept.begin(), kept.end(), '\n')));
 }
 
 } // namespace Engine

@@ -1,15 +1,21 @@
 #pragma once
 // The analytics service client: named events with parameters, buffered until
 // sent. Sending appends one JSON line per event to "analytics.jsonl" in the
-// data folder (the file is replaced atomically, like every file we write):
+// data folder and flushes it to the disk, so a send costs the same however
+// long the file has grown:
 //
-//   {"event":"level_start","parameters":{"level_number":1,"level_diff":"Normal"}}
+//   {"event":"level_start","params":{"level_number":1,"level_diff":"Normal"}}
 //
-// Parameters keep the order in which their keys were first set. Reports never
+// Parameters keep the order in which their keys were first set; integers are
+// written as integers, floats always with a fraction or an exponent (12.0),
+// so that readers tell them apart. A line torn by a crash in the middle of an
+// append is dropped by the first send of the next run, which rewrites the file
+// (atomically) without it, so every line of the file parses. Reports never
 // fail for the caller: a send that cannot write keeps the buffer for the next one.
 #include "engine/core/WorldSystem.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,7 +53,11 @@ public:
     static std::string Encode(std::string_view eventName, const AnalyticsParameters& parameters);
 
 private:
+    // Drops the lines of the file that do not parse (a crash's torn last line).
+    void DropDamagedLines(const std::filesystem::path& file);
+
     std::string buffer_;
+    bool fileChecked_ = false; // the file was looked over for torn lines in this run
 };
 
 } // namespace Engine

@@ -69,6 +69,18 @@ bool SyncRetrying(int fd) {
     return result == 0;
 }
 
+// Flushes the folder of `path`, so that a rename or a new file in it survives a power cut.
+void SyncFolderOf(const std::filesystem::path& path, std::string_view after) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    Descriptor directory(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!directory.IsOpen() || !SyncRetrying(directory.Get())) {
+        int error = errno;
+        Log::Warning(Describe(folder, "flush the folder after " + std::string(after) + " " + path.filename().string(),
+                              error));
+    }
+}
+
 } // namespace
 
 bool Exists(const std::filesystem::path& path) {
@@ -158,15 +170,43 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     if (!SyncRetrying(file.Get())) return fail("flush the new content to the disk");
     if (!file.Close()) return fail("close the new content");
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace the old content");
+    SyncFolderOf(path, "replacing");
+    return true;
+}
 
-    // The rename itself lives in the folder; flush it too so that it survives a power cut.
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    Descriptor directory(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (!directory.IsOpen() || !SyncRetrying(directory.Get())) {
-        int error = errno;
-        Log::Warning(Describe(folder, "flush the folder after replacing " + path.filename().string(), error));
+bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const bool existed = Exists(path);
+    auto notAFile = [&] {
+        Log::Error("file " + path.string() + ": is not a regular file; nothing is appended");
+        return false;
+    };
+    // As for reading: opening a FIFO would wait for a reader, so look first and never block.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile();
+    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644));
+    if (!file.IsOpen()) {
+        Log::Error(Describe(path, "open to append", errno));
+        return false;
     }
+    if (::fstat(file.Get(), &info) != 0) {
+        Log::Error(Describe(path, "read its size", errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) return notAFile();
+    auto fail = [&](std::string_view action) {
+        int error = errno;
+        // Cut off what did get written, so that no torn piece stays for the next append to follow.
+        bool restored = ::ftruncate(file.Get(), info.st_size) == 0;
+        Log::Error(Describe(path, action, error) + (restored ? "; the old content is kept" : ""));
+        return false;
+    };
+    if (!WriteFully(file.Get(), bytes)) return fail("append");
+    if (!SyncRetrying(file.Get())) return fail("flush the appended content to the disk");
+    if (!file.Close()) {
+        Log::Error(Describe(path, "close after appending", errno));
+        return false;
+    }
+    if (!existed) SyncFolderOf(path, "creating");
     return true;
 }
 

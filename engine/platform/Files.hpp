@@ -2,6 +2,8 @@
 // Files of the data folder. Reads take the whole file at once; writes replace
 // the whole file atomically, so that a crash, a power cut or a full disk
 // leaves either the old or the new content, never a torn or empty file.
+// Appending (for files that only grow) is flushed but not atomic: a crash in
+// the middle can leave the last piece torn, which the reader must allow for.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -36,6 +38,12 @@ ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit =
 // kept; returns whether the new content is in place. One writer per file.
 bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+// Adds `bytes` at the end of the file (made when missing) and flushes them to
+// the disk. A write that fails part-way is cut off again, so the file keeps
+// its old content; the error is logged. One writer per file. For logs that
+// only grow, where replacing the whole file would cost more at every write.
+bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The temporary file WriteAllBytes writes before the rename.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);

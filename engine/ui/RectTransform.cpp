@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/scene/TypeBuilder.hpp"
+#include "engine/ui/Canvas.hpp"
 
 #include <utility>
 #include <vector>
@@ -16,7 +17,12 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
         .Field("anchoredPosition", &RectTransform::anchoredPosition_);
 }
 
-void RectTransform::Awake() { SetAnchoredPosition(anchoredPosition_); }
+void RectTransform::Awake() {
+    SetAnchoredPosition(anchoredPosition_);
+    // An overlay canvas that woke before this rectangle (listed first on the
+    // object) placed itself over the screen; the line above undid that.
+    if (Canvas* canvas = GetGameObject().GetComponent<Canvas>(); canvas && canvas->Lifecycle().awake) canvas->Refresh();
+}
 
 RectTransform* RectTransform::ParentRect() const {
     GameObject* parent = GetGameObject().Parent();
@@ -39,6 +45,9 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
+    // Until its creation the element is not laid out: its transform does not hold the value yet
+    // (a canvas enabled in the same scene load reshapes before its children wake).
+    if (!Lifecycle().awake) return anchoredPosition_;
     anchoredPosition_ = Vec2(GetTransform().LocalPosition()) - AnchorReference();
     return anchoredPosition_;
 }

@@ -87,6 +87,11 @@ TEST(Files, AWriteNeverGoesThroughWhatIsLeftUnderTheTemporaryName) {
     EXPECT_EQ(folder.Read("elsewhere"), "not to be touched");
     EXPECT_EQ(folder.Read("a.json"), "new");
     EXPECT_EQ(folder.Read("b.json"), "new");
+
+    ASSERT_EQ(::mkfifo((folder / "events.jsonl").c_str(), 0600), 0); // opening it to append would block
+    Engine::ScopedLogCapture log;
+    EXPECT_FALSE(Engine::Files::AppendBytes(folder / "events.jsonl", Bytes("{}\n")));
+    EXPECT_TRUE(AnyErrorNames(log, (folder / "events.jsonl").string()));
 }
 
 TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) {

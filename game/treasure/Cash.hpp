@@ -1,0 +1,33 @@
+#pragma once
+// The player's gold: one saved integer shared by everything that earns or
+// spends it. Reading and writing the amount both mark the cash for saving.
+// The store checks nothing: callers compare prices with the amount
+// themselves, and earning is a read followed by a write.
+#include "engine/scene/Asset.hpp"
+#include "game/persistence/Saveable.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+template <class T> class TypeBuilder;
+}
+
+// The saved record (Cash::Data).
+struct CashData {
+    std::int32_t amount = 0; // the gold the player holds
+    static void Describe(Engine::TypeBuilder<CashData>& type);
+};
+
+class Cash : public Engine::Asset, public Game::SaveLoadSystem::Saveable<Cash, CashData> {
+public:
+    static void Describe(Engine::TypeBuilder<Cash>& type);
+
+    // Registers the cash, then returns the amount.
+    std::int32_t amount();
+    // Stores the amount, then registers the cash. No bounds, no event.
+    void amount(std::int32_t value);
+
+private:
+    std::string Icon; // the currency's picture, for the designers; nothing reads it
+};
