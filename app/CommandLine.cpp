@@ -26,9 +26,10 @@ std::string UsageText() {
            "  --headless           run without a window, at a fixed frame time\n"
            "  --data-dir DIR       keep the save file, settings and logs in DIR\n"
            "  --scene INDEX|FILE   start in the scene with this build index, or from this scene file\n"
-           "  --seconds S          quit cleanly after S seconds of game time (a pause is delivered first)\n"
+           "  --seconds S          quit cleanly after S seconds of the session (pauses count; a pause is delivered first)\n"
            "  --seed N             seed of the random numbers (default 1)\n"
            "  --frame-time S       length of one headless frame in seconds (default 1/60)\n"
+           "  --max-fps N          window mode: at most N frames per second (default 60, 0: no cap)\n"
            "  --input FILE         play a timeline of input events (one JSON object per line)\n"
            "  --record FILE        write the input of this run as such a timeline\n"
            "  --dump FILE          write the state of every object as JSON when quitting\n"
@@ -71,6 +72,11 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
              if (!ParseNumber(v, frame) || !std::isfinite(frame) || frame <= 0 || frame > 1)
                  return "needs a frame length in seconds above 0 and at most 1";
              options.frameTime = frame;
+             return std::nullopt;
+         }},
+        {"--max-fps", [&](const std::string& v) -> std::optional<std::string> {
+             if (!ParseNumber(v, options.maxFps) || options.maxFps < 0 || options.maxFps > kMaxFpsLimit)
+                 return "needs a whole number of frames per second from 0 (no cap) to " + std::to_string(kMaxFpsLimit);
              return std::nullopt;
          }},
         {"--input", [&](const std::string& v) -> std::optional<std::string> {

@@ -19,11 +19,14 @@ struct Options {
     std::optional<double> seconds; // game seconds, then quit cleanly
     std::uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f; // headless frames are this long
+    int maxFps = 60;                // window frames per second at most (0: no cap)
     std::string inputFile;
     std::string recordFile;
     std::string dumpFile;
     std::string screenshotFile;
 };
+
+inline constexpr int kMaxFpsLimit = 1000;
 
 struct CommandLineError {
     std::string message;

@@ -95,7 +95,7 @@ void GameSession::Deliver(const TimelineEvent& event) {
     }
     if (!options_.recordFile.empty()) {
         TimelineEvent stamped = event;
-        stamped.time = world_->GetTime().Now();
+        stamped.time = clock_;
         recording_ += InputTimeline::Format(stamped);
         recording_ += '\n';
     }
@@ -103,10 +103,12 @@ void GameSession::Deliver(const TimelineEvent& event) {
 
 void GameSession::Frame(float frameTime) {
     if (timeline_)
-        for (const TimelineEvent& event : timeline_->TakeDue(world_->GetTime().Now())) Deliver(event);
+        for (const TimelineEvent& event : timeline_->TakeDue(clock_)) Deliver(event);
     if (quitRequested_) return;
     world_->Step(frameTime);
-    if (options_.seconds && world_->GetTime().Now() >= *options_.seconds - 1e-9) quitRequested_ = true;
+    // The session's clock runs on through a pause, when the world's game time stands still.
+    if (frameTime > 0) clock_ += frameTime;
+    if (options_.seconds && clock_ >= *options_.seconds - 1e-9) quitRequested_ = true;
 }
 
 std::optional<SessionError> GameSession::Quit() {

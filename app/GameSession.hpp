@@ -42,10 +42,12 @@ public:
     // Prepares everything up to the first scene; an error says what and where.
     std::optional<SessionError> Start(const std::filesystem::path& contentFolder = GAME_DATA_DIR);
 
-    // Delivers an input event now (and records it at the current game time).
+    // Delivers an input event now (and records it at the session's clock).
     void Deliver(const TimelineEvent& event);
     // One frame: the timeline's events that are due, then the world's step.
     void Frame(float frameTime);
+    // Seconds of frames this session ran, pauses included (timelines and --seconds count these).
+    double Clock() const { return clock_; }
     bool WantsQuit() const { return quitRequested_; }
     // No timeline, or every event of it delivered.
     bool TimelineFinished() const { return !timeline_ || timeline_->Finished(); }
@@ -68,6 +70,7 @@ private:
     std::optional<InputTimeline> timeline_;
     KeyboardStick keyboardStick_;
     std::string recording_;
+    double clock_ = 0;
     bool quitRequested_ = false;
     bool quitDone_ = false;
 };

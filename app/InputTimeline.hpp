@@ -1,5 +1,5 @@
 #pragma once
-// A timeline of input events at game times, one JSON object per line:
+// A timeline of input events at times of the session's clock, one JSON object per line:
 //
 //   {"t":0.5,"type":"pointer_down","x":640,"y":360}
 //   {"t":0.6,"type":"pointer_move","x":640,"y":480}
@@ -8,7 +8,8 @@
 //   {"t":3.0,"type":"key_up","key":"W"}             LeftArrow, RightArrow, Escape, Space, Return
 //   {"t":4.0,"type":"pause"}   {"t":4.5,"type":"resume"}   {"t":9.0,"type":"quit"}
 //
-// `t` is in game seconds since start; positions are screen pixels with the
+// `t` is in seconds of the session's clock since start (it runs on through a
+// pause, when game time stands still); positions are screen pixels with the
 // origin at the bottom left. Events are delivered, in file order, before the
 // first frame whose time reaches theirs. Empty lines are skipped.
 #include "engine/platform/Input.hpp"

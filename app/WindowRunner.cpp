@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #ifdef GAME_HAS_WINDOW
+#include "app/FramePacer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FontAtlas.hpp"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 #endif
 
@@ -79,6 +81,8 @@ int RunWindow(GameSession& session) {
     Engine::World& world = session.GetWorld();
     std::vector<Engine::WindowEvent> events;
     auto last = std::chrono::steady_clock::now();
+    // The game switches the display's vertical sync off; the cap keeps the loop from spinning.
+    FramePacer pacer(session.GetOptions().maxFps);
     bool drawnOnce = false;
     while (!(session.WantsQuit() && drawnOnce)) {
         window->PollEvents(events);
@@ -104,6 +108,7 @@ int RunWindow(GameSession& session) {
             }
         }
         window->SwapBuffers(world.GetTime().VSyncCount());
+        std::this_thread::sleep_for(pacer.WaitAfterFrame(std::chrono::steady_clock::now()));
     }
     if (auto failure = session.Quit()) {
         std::fprintf(stderr, "game: %s\n", failure->message.c_str());

@@ -8,6 +8,7 @@
 #include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/player/RegisterPlayerTypes.hpp"
 #include "game/presentation/RegisterPresentationTypes.hpp"
+#include "game/trade/RegisterTradeTypes.hpp"
 #include "game/treasure/RegisterTreasureTypes.hpp"
 
 namespace Game {
@@ -22,6 +23,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     ::RegisterTreasureTypes(registry);
     ::RegisterLevelTypes(registry);
     ::RegisterPresentationTypes(registry);
+    Trade::RegisterTradeTypes(registry);
 }
 
 void RegisterGameBehaviours(Engine::StateMachineBehaviourFactory& behaviours, const Engine::TypeRegistry& registry) {

@@ -1,6 +1,6 @@
 #pragma once
-// The shipped camp scene in a headless game session over a data folder of its
-// own, removed at the end, as the whole-run benchmarks drive it.
+// The shipped level in a headless game session over a data folder of its
+// own, removed at the end; for the benchmarks that run the real level.
 #include "app/GameSession.hpp"
 #include "engine/core/World.hpp"
 #include "game/persistence/SaveManager.hpp"

@@ -18,6 +18,15 @@
 //   OnDisable    each time it stops being active and enabled (only after an OnEnable)
 //   OnDestroy    once, when the component or its object is destroyed, after
 //                OnDisable; only if Awake ran
+//
+// Execution order: the Starts due in the same frame run by the execution
+// order of their component's type, lower first, ties in enabling order. The
+// default slot is 0. A type that must start before (or after) others (gates
+// raising the level before the level start reads it) declares its slot once:
+//   static constexpr int kExecutionOrder = -100;
+//   int ExecutionOrder() const override { return kExecutionOrder; }
+// The type registry shows the slot (TypeInfo::ExecutionOrder). Only Start
+// follows it; the other hooks keep the orders given in World.hpp.
 // A component that is never active in the hierarchy gets none of them.
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
@@ -48,6 +57,8 @@ public:
     // Whether this component takes part in the lifecycle now.
     bool IsActiveAndEnabled() const;
     virtual bool IsEnabled() const { return true; }
+    // This type's slot in the order of Start (see the table above).
+    virtual int ExecutionOrder() const { return 0; }
 
     // Hooks; see the table above.
     virtual void Awake() {}

@@ -308,6 +308,7 @@ void World::RunStarts() {
     // Components enabled by a Start start right after it, before their first update.
     while (!startQueue_.empty()) {
         startScratch_.swap(startQueue_);
+        SortByExecutionOrder(startScratch_);
         for (Component* component : startScratch_) {
             auto& state = component->lifecycle_;
             state.startQueued = false;
@@ -321,6 +322,15 @@ void World::RunStarts() {
         }
         startScratch_.clear();
     }
+}
+
+void World::SortByExecutionOrder(std::vector<Component*>& batch) {
+    auto earlier = [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    if (std::is_sorted(batch.begin(), batch.end(), earlier)) return;
+    // A stable insertion sort in place: std::stable_sort may take a heap buffer, and
+    // batches are short and nearly sorted (most types keep slot 0).
+    for (auto it = batch.begin(); it != batch.end(); ++it)
+        std::rotate(std::upper_bound(batch.begin(), it, *it, earlier), it, it + 1);
 }
 
 template <class Hook> void World::RunUpdates(Hook hook) {
@@ -343,6 +353,7 @@ void World::CompactUpdateList() {
 }
 
 void World::Step(float frameTime) {
+    if (applicationPaused_) return; // no game time passes: the frame keeps what it showed
     {
         HookScope hooks(*this);
         // Also catches negative and invalid (NaN) frame times.
@@ -383,6 +394,7 @@ void World::Step(float frameTime) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    applicationPaused_ = paused;
     HookScope hooks(*this);
     for (std::size_t s = 0; s < scenes_.size(); ++s) {
         Scene& scene = *scenes_[s];

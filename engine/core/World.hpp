@@ -21,9 +21,11 @@
 //    physics drops its trigger contacts without leave events. Switching a
 //    behaviour's own enabled flag off gives OnDisable but keeps its routines.
 //  * Before the first frame (Start) runs once per component, at the start of
-//    the first frame after its first enabling, in the order of enabling (and
-//    for components enabled by those Starts, right after them); a component
-//    disabled before then starts at the first frame after it is enabled again.
+//    the first frame after its first enabling, by execution order (the slot
+//    of the component's type, lower first, Component.hpp), then in the order
+//    of enabling (and for components enabled by those Starts, right after
+//    them, ordered among themselves the same way); a component disabled
+//    before then starts at the first frame after it is enabled again.
 //  * Step(frameTime), every frame:
 //      1. Start of components enabled since the last frame
 //      2. each physics step due: FixedUpdate, NextPhysicsStep routines,
@@ -45,7 +47,9 @@
 //    component that joins during a phase takes part from the next one.
 //  * SetApplicationPaused delivers OnApplicationPause to every awake, active
 //    and enabled component: the persistent scene first, then the others in
-//    the order they were created, depth first.
+//    the order they were created, depth first. From a pause until the resume,
+//    Step does nothing at all: no game time passes, and no Start, update,
+//    physics step, routine or system runs (input events wait for the resume).
 //  * While hooks run, nothing is freed: Destroy waits for the end of the
 //    frame and UnloadScene for the hooks to return.
 #include "engine/core/GameObject.hpp"
@@ -130,6 +134,7 @@ public:
     // --- frame
     void Step(float frameTime);
     void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return applicationPaused_; }
 
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -170,6 +175,7 @@ private:
     void Enable(Component& component);
     void Disable(Component& component);
     void RunStarts();
+    static void SortByExecutionOrder(std::vector<Component*>& batch);
     template <class Hook> void RunUpdates(Hook hook);
     void CompactUpdateList();
     void FlushDestroyed();
@@ -208,6 +214,7 @@ private:
     int hookDepth_ = 0;
     double physicsAccumulator_ = 0;
     bool tearingDown_ = false;
+    bool applicationPaused_ = false;
 };
 
 } // namespace Engine

@@ -68,10 +68,14 @@ Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians, fl
     float length = MoveTowards(currentLength, targetLength, maxLengthDelta);
     if (angle <= maxRadians) return to * length;
 
-    // Axis of the turn; for opposite vectors any axis perpendicular to `from` will do.
+    // Axis of the turn. Opposite vectors leave it open: the perpendicular nearest
+    // world up, so that opposite headings on the ground turn about up (a character
+    // turns round rather than pitching over); world right's perpendicular for
+    // vectors along up.
     Vec3 axis = glm::cross(from, to);
     if (glm::length(axis) <= kNormalizeEpsilon) {
-        axis = glm::cross(from, std::fabs(from.y) < 0.99f ? Vectors::Up : Vectors::Right);
+        axis = Vectors::Up - from * glm::dot(Vectors::Up, from);
+        if (glm::length(axis) <= kNormalizeEpsilon) axis = glm::cross(from, Vectors::Right);
     }
     axis = glm::normalize(axis);
     Vec3 turned = glm::angleAxis(maxRadians, axis) * from;

@@ -72,6 +72,8 @@ public:
     bool IsCreatable() const { return createComponent_ || createAsset_; }
     // Records: the value type that reads, writes and copies the record whole.
     const ValueType* RecordType() const { return recordType_; }
+    // Components: the slot of the type in the order of Start (Component.hpp); 0 unless it declares one.
+    int ExecutionOrder() const { return executionOrder_; }
 
 private:
     template <class T> friend class TypeBuilder;
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<Component> (*createComponent_)() = nullptr;
     std::unique_ptr<Asset> (*createAsset_)() = nullptr;
     const ValueType* recordType_ = nullptr;
+    int executionOrder_ = 0;
 };
 
 } // namespace Engine

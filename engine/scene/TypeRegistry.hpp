@@ -37,6 +37,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo& info = AddObjectType<T>(std::move(name), TypeCategory::Component);
         if constexpr (!std::is_abstract_v<T>) info.createComponent_ = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (requires { T::kExecutionOrder; }) info.executionOrder_ = T::kExecutionOrder;
         TypeBuilder<T> builder(info, *this);
         if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<T, Behaviour>)
             builder.template Base<Behaviour>();

@@ -53,10 +53,15 @@ Vec3 Canvas::ScreenPointOf(const Vec3& world) const {
     return worldCamera_->WorldToScreenPoint(world);
 }
 
+bool Canvas::CoversScreen() const {
+    const RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
+    // A canvas inside another one is laid out by it.
+    return renderMode_ == CanvasRenderMode::ScreenSpaceOverlay && rect && !rect->ParentRect();
+}
+
 void Canvas::Refresh() {
+    if (!CoversScreen()) return;
     RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
-    // Only a canvas at the top of its tree covers the screen; one inside another is laid out by it.
-    if (renderMode_ != CanvasRenderMode::ScreenSpaceOverlay || !rect || rect->ParentRect()) return;
     const UISystem& ui = GetWorld().System<UISystem>();
     Vec2 screen(static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight()));
     Vec3 centre(screen * 0.5f, 0);

@@ -41,6 +41,8 @@ public:
     // ones without a camera, take the world x and y as pixels (depth 0).
     Vec3 ScreenPointOf(const Vec3& world) const;
     bool UsesCamera() const { return renderMode_ == CanvasRenderMode::WorldSpace && worldCamera_; }
+    // An overlay canvas at the top of its tree: it lays out its own rectangle over the screen.
+    bool CoversScreen() const;
 
     // An overlay canvas takes the screen's size again.
     void Refresh();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/scene/TypeBuilder.hpp"
+#include "engine/ui/Canvas.hpp"
 
 #include <utility>
 #include <vector>
@@ -16,7 +17,13 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
         .Field("anchoredPosition", &RectTransform::anchoredPosition_);
 }
 
-void RectTransform::Awake() { SetAnchoredPosition(anchoredPosition_); }
+void RectTransform::Awake() {
+    // The rectangle of a canvas over the screen is the canvas's to place; applying the
+    // data's anchoredPosition here would move it off the screen's centre when this
+    // wakes after the canvas.
+    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>(); canvas && canvas->CoversScreen()) return;
+    SetAnchoredPosition(anchoredPosition_);
+}
 
 RectTransform* RectTransform::ParentRect() const {
     GameObject* parent = GetGameObject().Parent();
@@ -39,6 +46,9 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
+    // Until its creation the element is not laid out: its transform does not hold the value yet
+    // (a canvas enabled in the same scene load reshapes before its children wake).
+    if (!Lifecycle().awake) return anchoredPosition_;
     anchoredPosition_ = Vec2(GetTransform().LocalPosition()) - AnchorReference();
     return anchoredPosition_;
 }

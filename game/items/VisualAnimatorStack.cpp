@@ -17,6 +17,42 @@ constexpr int kSpinLimit = 90; // degrees per second, the upper bound never draw
 
 VisualAnimatorStack::VisualAnimatorStack() { Storage.reserve(kPileRoom); }
 
+void VisualAnimatorStack::Awake() {
+    ItemVisualiser::Awake();
+    unshown.assign(Sections.size(), 0);
+    Storage.reserve(MaxShown());
+}
+
+std::size_t VisualAnimatorStack::MaxShown() const {
+    // Without a config nothing caps the pile but what the hero carries.
+    const VisualiserConfig* config = Config.Get();
+    return config ? static_cast<std::size_t>(config->MaxShown()) : Storage.max_size();
+}
+
+int VisualAnimatorStack::Unshown(TypeItems type) const {
+    for (std::size_t i = 0; i < Sections.size() && i < unshown.size(); ++i)
+        if (Sections[i].type == type) return unshown[i];
+    return 0;
+}
+
+int& VisualAnimatorStack::Waiting(const ItemSection& section) {
+    if (unshown.size() != Sections.size()) unshown.resize(Sections.size(), 0); // sections set after waking
+    return unshown[static_cast<std::size_t>(&section - Sections.data())];
+}
+
+bool VisualAnimatorStack::Show(ItemSection& section) {
+    Engine::GameObject* copy = section.ActivateInstanse();
+    if (!copy) return false;
+    Storage.emplace_back(copy);
+    SetPos(*copy, static_cast<int>(Storage.size()) - 1);
+    return true;
+}
+
+void VisualAnimatorStack::ShowWaiting() {
+    for (std::size_t i = 0; i < unshown.size() && Storage.size() < MaxShown(); ++i)
+        while (unshown[i] > 0 && Storage.size() < MaxShown() && Show(Sections[i])) --unshown[i];
+}
+
 void VisualAnimatorStack::SetPos(Engine::GameObject& target, int index) {
     Engine::Transform& t = target.GetTransform();
     Engine::Random& random = GetWorld().GetRandom();
@@ -49,17 +85,24 @@ void VisualAnimatorStack::SetPos(Engine::GameObject& target, int index) {
 void VisualAnimatorStack::Activate(TypeItems type, int amount) {
     ItemSection* section = FindSection(type);
     if (!section) return;
+    int& waiting = Waiting(*section);
     for (int n = 0; n < amount; ++n) {
-        Engine::GameObject* copy = section->ActivateInstanse();
-        if (!copy) return;
-        Storage.emplace_back(copy);
-        SetPos(*copy, static_cast<int>(Storage.size()) - 1);
+        if (Storage.size() >= MaxShown()) {
+            // A full pile shows no more: the rest are only counted.
+            waiting += amount - n;
+            return;
+        }
+        if (!Show(*section)) return;
     }
 }
 
 void VisualAnimatorStack::Deactivate(TypeItems type, int amount) {
     ItemSection* section = FindSection(type);
     if (!section) return;
+    int& waiting = Waiting(*section);
+    int fromWaiting = std::min(std::max(amount, 0), waiting);
+    waiting -= fromWaiting;
+    amount -= fromWaiting;
     for (int n = 0; n < amount; ++n) {
         // Only copies that lie in the pile are taken off: after a scatter, a
         // ClearAll that told nobody, or items given in scene data, the section
@@ -74,11 +117,13 @@ void VisualAnimatorStack::Deactivate(TypeItems type, int amount) {
         if (last) SetPos(*last, static_cast<int>(place - Storage.begin()));
         Storage.pop_back();
     }
+    ShowWaiting();
 }
 
 void VisualAnimatorStack::ClearAnimated() {
     for (auto& copy : Storage) StartRoutine(SimulatePhysics(copy, kScatterSeconds));
     Storage.clear();
+    std::fill(unshown.begin(), unshown.end(), 0);
 }
 
 Engine::Routine VisualAnimatorStack::SimulatePhysics(Engine::Ref<Engine::GameObject> target, float duration) {
@@ -115,6 +160,7 @@ void VisualAnimatorStack::HideAll() {
     // Every shown copy is hidden now, also those added during the scatter, so
     // the pile is empty; keeping them listed would reuse a copy twice.
     Storage.clear();
+    std::fill(unshown.begin(), unshown.end(), 0);
 }
 
 void VisualAnimatorStack::OnDisable() {

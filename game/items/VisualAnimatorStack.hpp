@@ -2,6 +2,9 @@
 // The pile of carried items on the hero's back: every item added to the
 // inventory shows one copy, laid out on the grid of a VisualiserConfig with a
 // little jitter; every item spent hides one, the top copy moving into its gap.
+// The pile shows at most the config's MaxShown copies: items beyond that are
+// counted, not shown, and are the first to go when items are spent; a copy
+// hidden while others wait unshown makes room for one of them.
 // ClearAnimated throws the whole pile off: every copy flies up, spins, shrinks
 // and falls for a second, and then all copies are hidden.
 #include "game/items/ItemVisualiser.hpp"
@@ -15,6 +18,7 @@ class VisualAnimatorStack : public ItemVisualiser {
 public:
     VisualAnimatorStack();
 
+    void Awake() override;
     // Listeners of the inventory's ItemAddedEvent and ItemRemovedEvent.
     void Activate(TypeItems type, int amount) override;
     void Deactivate(TypeItems type, int amount) override;
@@ -28,6 +32,8 @@ public:
     void SetPos(Engine::GameObject& target, int index);
 
     const std::vector<Engine::Ref<Engine::GameObject>>& Pile() const { return Storage; }
+    // Items of the kind added but not shown, since the pile was full.
+    int Unshown(TypeItems type) const;
     int RunningScatters() const { return runningScatters; }
 
     static void Describe(Engine::TypeBuilder<VisualAnimatorStack>& type);
@@ -36,9 +42,16 @@ public:
 
 private:
     void HideAll();
+    std::size_t MaxShown() const;
+    // Shows one copy of `section` on top of the pile; false when it has none.
+    bool Show(ItemSection& section);
+    int& Waiting(const ItemSection& section);
+    // Shows items waiting unshown while the pile has room, in section order.
+    void ShowWaiting();
 
     Engine::Ref<VisualiserConfig> Config;
     std::vector<Engine::Ref<Engine::GameObject>> Storage; // shown copies in pile order; index = grid place
+    std::vector<int> unshown; // per section: items carried beyond what the pile shows
     int runningScatters = 0;
     static constexpr Engine::NextPhysicsStep interval{}; // the one wait every scatter step reuses
     Engine::Vec3 visualCashedLocalPos{0};

@@ -1,6 +1,7 @@
 #pragma once
 // The grid of the carried-item pile: how many copies per row and rows per
-// layer, the cell size, the random jitter and the copies' angles.
+// layer, the cell size, the random jitter, the copies' angles, and how many
+// copies the pile shows at most (the hero may carry more than it shows).
 #include "engine/math/MathUtil.hpp"
 #include "engine/scene/Asset.hpp"
 
@@ -24,8 +25,9 @@ public:
     Engine::Vec3 MaxOffset() const { return _MaxOffset; }
     Engine::Vec3 Rotation() const { return _Rotation; } // local Euler angles of every copy
     bool RandomMirror() const { return _RandomMirror; } // negate the angles with a chance of one half
+    int MaxShown() const { return _MaxShown >= 1 ? _MaxShown : 1; }
 
-    // A grid below 1 on either axis is reported here (and counts as 1 when placing).
+    // A grid or a MaxShown below 1 is reported here (and counts as 1).
     void OnEnable() override;
 
     static void Describe(Engine::TypeBuilder<VisualiserConfig>& type);
@@ -37,6 +39,7 @@ private:
     Engine::Vec3 _MaxOffset{0};
     Engine::Vec3 _Rotation{0};
     bool _RandomMirror = false;
+    std::int32_t _MaxShown = 40;
 };
 
 } // namespace Items

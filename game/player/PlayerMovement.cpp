@@ -40,7 +40,17 @@ constexpr float kAimPointDistance = 10;
 // Rate of the move direction's smoothing per second.
 constexpr float kMoveSmoothing = 10;
 
+// How far a push straight against the facing is turned so the body starts to turn.
+constexpr float kUnstickDegrees = 5;
+
 Engine::Vec3 Flat(const Engine::Vec3& v) { return {v.x, 0, v.z}; }
+
+// Whether two ground vectors point in exactly opposite directions.
+bool IsOpposite(const Engine::Vec3& a, const Engine::Vec3& b) {
+    Engine::Vec3 ua = Engine::Normalized(a);
+    Engine::Vec3 ub = Engine::Normalized(b);
+    return ua != Engine::Vec3(0) && ub != Engine::Vec3(0) && glm::dot(ua, ub) < -0.99999f;
+}
 } // namespace
 
 void PlayerMovement::Awake() {
@@ -114,9 +124,12 @@ void PlayerMovement::HuntFree(float dt) {
 void PlayerMovement::RotateForward(const Engine::Vec3& direction) {
     Engine::Transform& body = GetTransform();
     Engine::Vec3 forward = body.Forward();
-    _forward = {forward.x + direction.x, forward.y, forward.z + direction.z};
-    // A stick held exactly against the facing sums to a shorter (or zero) forward on
-    // the same line: the body keeps its heading.
+    // A push exactly against the facing would sum to a shorter (or zero) forward on
+    // the same line, and the hero would walk backwards for good: such a push is
+    // turned a little about world up, so the body turns round to its right.
+    Engine::Vec3 push = Flat(direction);
+    if (IsOpposite(Flat(forward), push)) push = Engine::AngleAxis(-kUnstickDegrees, Engine::Vectors::Up) * push;
+    _forward = {forward.x + push.x, forward.y, forward.z + push.z};
     body.SetForward(_forward);
 }
 

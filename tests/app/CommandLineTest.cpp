@@ -24,6 +24,12 @@ TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
     EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
 }
 
+TEST(CommandLine, TheWindowsFrameRateCapIs60UnlessTheFlagSetsItAnd0LiftsIt) {
+    EXPECT_EQ(std::get<Options>(ParseCommandLine({})).maxFps, 60);
+    EXPECT_EQ(std::get<Options>(ParseCommandLine({"--max-fps", "144"})).maxFps, 144);
+    EXPECT_EQ(std::get<Options>(ParseCommandLine({"--max-fps", "0"})).maxFps, 0);
+}
+
 TEST(CommandLine, ASceneThatIsNotANumberIsAFile) {
     auto result = ParseCommandLine({"--scene", "tests/data/scenes/Tiny.json"});
     ASSERT_TRUE(std::holds_alternative<Options>(result));
@@ -46,6 +52,9 @@ TEST(CommandLine, BadFlagsAreNamedInTheMessage) {
         {{"--scene", "99999999999"}, "--scene 99999999999: is not a build index"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs window mode (drop --headless)"},
+        {{"--max-fps", "-1"}, "--max-fps -1: needs a whole number of frames per second from 0 (no cap) to 1000"},
+        {{"--max-fps", "30.5"}, "--max-fps 30.5: needs a whole number of frames per second from 0 (no cap) to 1000"},
+        {{"--max-fps", "1001"}, "--max-fps 1001: needs a whole number of frames per second from 0 (no cap) to 1000"},
     };
     for (const Case& c : cases) {
         auto result = ParseCommandLine(c.arguments);

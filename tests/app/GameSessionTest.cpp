@@ -73,7 +73,8 @@ TEST(GameSession, TheTimelineDrivesTheRunAndTheRecordingRepeatsIt) {
     SessionRun run(options);
     ASSERT_FALSE(run.session.Start().has_value());
     EXPECT_EQ(App::RunHeadless(run.session), App::kExitSuccess);
-    EXPECT_NEAR(run.session.GetWorld().GetTime().Now(), 0.2, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(run.session.Clock(), 0.2, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(run.session.GetWorld().GetTime().Now(), 0.1, 1.0 / 60 + 1e-6) << "the pause stopped game time";
 
     auto recorded = App::InputTimeline::Load(options.recordFile);
     ASSERT_TRUE(std::holds_alternative<App::InputTimeline>(recorded));
@@ -82,6 +83,20 @@ TEST(GameSession, TheTimelineDrivesTheRunAndTheRecordingRepeatsIt) {
     EXPECT_EQ(events[0].type, App::TimelineEventType::KeyDown);
     EXPECT_EQ(events[2].type, App::TimelineEventType::Quit);
     EXPECT_NE(ReadFile(options.dumpFile).find("\"SaveableExample\""), std::string::npos);
+}
+
+TEST(GameSession, TheTimelineAndSecondsCountTheSessionsClockWhichRunsOnThroughAPause) {
+    TestSupport::TempFolder folder;
+    folder.Write("in.jsonl", "{\"t\":0.1,\"type\":\"pause\"}\n"
+                             "{\"t\":4.1,\"type\":\"resume\"}\n");
+    App::Options options = HeadlessOptions(folder);
+    options.seconds = 4.5;
+    options.inputFile = (folder / "in.jsonl").string();
+    SessionRun run(options);
+    ASSERT_FALSE(run.session.Start().has_value());
+    EXPECT_EQ(App::RunHeadless(run.session), App::kExitSuccess);
+    EXPECT_NEAR(run.session.Clock(), 4.5, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(run.session.GetWorld().GetTime().Now(), 0.5, 2.0 / 60 + 1e-6) << "4 s of pause are no game time";
 }
 
 TEST(GameSession, BadDataStopsTheStartWithTheLoadersMessage) {

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -51,7 +53,51 @@ std::optional<Engine::Color> HeroColour() {
     return std::nullopt;
 }
 
+// The hero's position in a --dump of the game's state.
+std::optional<Engine::Vec3> DumpedHeroPosition(const std::filesystem::path& dump) {
+    std::ifstream file(dump);
+    nlohmann::json state = nlohmann::json::parse(file, nullptr, false);
+    if (state.is_discarded()) return std::nullopt;
+    for (const nlohmann::json& scene : state["scenes"])
+        for (const nlohmann::json& object : scene["objects"])
+            if (object.value("path", "") == "Hero") {
+                const nlohmann::json& p = object["position"];
+                return Engine::Vec3{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+            }
+    return std::nullopt;
+}
+
 } // namespace
+
+TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    auto heroAfter = [&](const std::string& timeline) -> std::optional<Engine::Vec3> {
+        folder.Write("drag.jsonl", timeline);
+        TestSupport::GameRun run =
+            TestSupport::RunGame({"--seconds", "1.5", "--data-dir", (folder / "data").string(), "--input",
+                                  (folder / "drag.jsonl").string(), "--dump", (folder / "dump.json").string()});
+        EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+        std::filesystem::remove_all(folder / "data"); // every run a new game
+        return DumpedHeroPosition(folder / "dump.json");
+    };
+    std::optional<Engine::Vec3> still = heroAfter("");
+    ASSERT_TRUE(still) << "no hero in the dump";
+    struct Corner {
+        int x, y, dragX;
+    };
+    for (Corner corner : {Corner{20, 20, 120}, Corner{1260, 20, 1160}, Corner{20, 700, 120}, Corner{1260, 700, 1160}}) {
+        SCOPED_TRACE(testing::Message() << "a drag from " << corner.x << ", " << corner.y);
+        std::string y = std::to_string(corner.y);
+        std::optional<Engine::Vec3> moved = heroAfter(
+            "{\"t\":0.2,\"type\":\"pointer_down\",\"x\":" + std::to_string(corner.x) + ",\"y\":" + y + "}\n" +
+            "{\"t\":0.25,\"type\":\"pointer_move\",\"x\":" + std::to_string(corner.dragX) + ",\"y\":" + y + "}\n" +
+            "{\"t\":1.2,\"type\":\"pointer_up\",\"x\":" + std::to_string(corner.dragX) + ",\"y\":" + y + "}\n");
+        ASSERT_TRUE(moved);
+        EXPECT_GT(glm::length(Engine::Vec2(moved->x - still->x, moved->z - still->z)), 1.0f);
+    }
+}
 
 TEST(WindowMode, TwoSecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
     std::string why;

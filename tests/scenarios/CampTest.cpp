@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/items/Inventory.hpp"
@@ -13,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
 
 struct CampRun {
     explicit CampRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
@@ -44,6 +49,32 @@ struct CampRun {
     void Seconds(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
     }
+    // A finger goes down mid-screen and drags towards where `place` shows,
+    // steering as the hero walks; it lets go once the hero is within 1.2 m
+    // (or after 10 s).
+    void DragHeroTo(Engine::Vec3 place) {
+        Engine::Camera* camera = Engine::Camera::Main(session.GetWorld());
+        ASSERT_NE(camera, nullptr);
+        const Engine::Vec2 from(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
+        auto towardsPlace = [&] {
+            Engine::Vec3 onScreen = camera->WorldToScreenPoint(place) - camera->WorldToScreenPoint(HeroPosition());
+            return from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
+        };
+        Pointer(App::TimelineEventType::PointerDown, from);
+        Engine::Vec2 to = from;
+        for (float walked = 0; FlatDistance(HeroPosition(), place) > 1.2f && walked < 10; walked += kFrame) {
+            to = towardsPlace();
+            Pointer(App::TimelineEventType::PointerMove, to);
+            Seconds(kFrame);
+        }
+        Pointer(App::TimelineEventType::PointerUp, to);
+    }
+    void Send(App::TimelineEventType type, Engine::KeyCode key = Engine::KeyCode::None) {
+        App::TimelineEvent event;
+        event.type = type;
+        event.key = key;
+        session.Deliver(event);
+    }
     int CarriedArrows() {
         int count = 0;
         for (const Items::ArrowData& stack : At("Hero").GetComponent<Items::Inventory>()->Items)
@@ -54,8 +85,6 @@ struct CampRun {
     Engine::ScopedLogCapture log;
     App::GameSession session;
 };
-
-float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
 
 } // namespace
 
@@ -75,21 +104,7 @@ TEST(Camp, ADraggedHeroFillsItsPileAtAGeneratorAndThePauseSavesForTheNextStart) 
         // A finger goes down mid-screen and drags towards where the generator
         // shows, steering as the hero walks; it lets go once the hero is inside
         // (the pedestal in the middle keeps the hero a step from the centre).
-        Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
-        ASSERT_NE(camera, nullptr);
-        const Engine::Vec2 from(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
-        auto towardsStation = [&] {
-            Engine::Vec3 onScreen = camera->WorldToScreenPoint(station) - camera->WorldToScreenPoint(run.HeroPosition());
-            return from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
-        };
-        run.Pointer(App::TimelineEventType::PointerDown, from);
-        Engine::Vec2 to = from;
-        for (float walked = 0; FlatDistance(run.HeroPosition(), station) > 1.2f && walked < 10; walked += kFrame) {
-            to = towardsStation();
-            run.Pointer(App::TimelineEventType::PointerMove, to);
-            run.Seconds(kFrame);
-        }
-        run.Pointer(App::TimelineEventType::PointerUp, to);
+        run.DragHeroTo(station);
         ASSERT_LT(FlatDistance(run.HeroPosition(), station), 1.4f)
             << "the drag did not bring the hero to the generator; it stands at " << run.HeroPosition().x << ", "
             << run.HeroPosition().z;
@@ -119,4 +134,160 @@ TEST(Camp, ADraggedHeroFillsItsPileAtAGeneratorAndThePauseSavesForTheNextStart) 
         EXPECT_TRUE(run.log.Contains("############# SAVE SYSTEM: LOAD SAVE FILE"));
         EXPECT_NE(folder.Read("game.log").find("LOAD SAVE FILE"), std::string::npos);
     }
+}
+
+TEST(Camp, APauseStopsTheHeroTheGeneratorsAndThePileUntilTheResume) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.5f);
+    Engine::Vec3 station = run.At("Generators/ArrowGenerator").GetTransform().Position();
+    auto& ring = *run.At("Generators/ArrowGenerator/RingCanvas/Ring").GetComponent<Engine::Image>();
+    auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+    run.DragHeroTo(station);
+    run.Seconds(1.5f);
+    ASSERT_GT(ring.FillAmount(), 0.0f) << "the hero stands in the generator";
+
+    // S goes down just before the pause: a running game would walk the hero back to the camp.
+    run.Send(App::TimelineEventType::KeyDown, Engine::KeyCode::S);
+    run.Send(App::TimelineEventType::Pause);
+    const Engine::Vec3 position = run.HeroPosition();
+    const float fill = ring.FillAmount();
+    const int carried = run.CarriedArrows();
+    const std::size_t copies = pile.Pile().size();
+    run.Seconds(4);
+    EXPECT_EQ(run.HeroPosition(), position);
+    EXPECT_EQ(ring.FillAmount(), fill);
+    EXPECT_EQ(run.CarriedArrows(), carried);
+    EXPECT_EQ(pile.Pile().size(), copies);
+
+    run.Send(App::TimelineEventType::Resume);
+    run.Seconds(1);
+    EXPECT_GT(FlatDistance(run.HeroPosition(), position), 1.0f) << "after the resume S walks the hero";
+}
+
+TEST(Camp, AFingerThatGoesDownNearAnyCornerOfTheScreenSteersTheHero) {
+    const float right = App::kHeadlessScreenWidth - 20.0f;
+    const float top = App::kHeadlessScreenHeight - 20.0f;
+    for (Engine::Vec2 corner : {Engine::Vec2(20, 20), Engine::Vec2(right, 20), Engine::Vec2(20, top),
+                                Engine::Vec2(right, top)}) {
+        SCOPED_TRACE(testing::Message() << "a finger down at " << corner.x << ", " << corner.y);
+        TestSupport::TempFolder folder;
+        CampRun run(folder);
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.2f);
+        Engine::Vec3 start = run.HeroPosition();
+        // Sideways from the corner, along the screen's edge: left corners drag right, right ones left.
+        Engine::Vec2 to = corner + Engine::Vec2(corner.x < 640 ? 100.0f : -100.0f, 0);
+        run.Pointer(App::TimelineEventType::PointerDown, corner);
+        run.Pointer(App::TimelineEventType::PointerMove, to);
+        run.Seconds(1);
+        run.Pointer(App::TimelineEventType::PointerUp, to);
+        EXPECT_GT(FlatDistance(run.HeroPosition(), start), 1.0f);
+    }
+}
+
+// The level's walkable world ends at walls: around the map (x = -30 and 30,
+// z = -14 and 142) and across it at the two gates (z = 62 and 102, open only
+// at x -3..3). The hero walks up to a wall and no further.
+TEST(CampWorldEdge, TheHeroWalksUpToEachWallAndNotThrough) {
+    struct Case {
+        const char* wall;
+        Engine::Vec3 start;
+        Engine::KeyCode key;
+        Engine::Vec2 heading; // x, z
+        float wallLine;       // where the wall's face meets the walking axis
+    };
+    // The wall is 1 m thick and the hero's radius 0.4 m: it stops 0.9 m short of the wall's line.
+    const Case cases[] = {
+        {"north", {-12, 0, 138}, Engine::KeyCode::W, {0, 1}, 142},
+        {"south", {-20, 0, -10}, Engine::KeyCode::S, {0, -1}, -14},
+        {"west", {-26, 0, 40}, Engine::KeyCode::A, {-1, 0}, -30},
+        {"east", {26, 0, 120}, Engine::KeyCode::D, {1, 0}, 30},
+        {"gate 1, from the forest", {-18, 0, 58}, Engine::KeyCode::W, {0, 1}, 62},
+        {"gate 1, from the ravine", {18, 0, 66}, Engine::KeyCode::S, {0, -1}, 62},
+        {"gate 2, from the ravine", {-18, 0, 98}, Engine::KeyCode::W, {0, 1}, 102},
+        {"gate 2, from the highlands", {18, 0, 106}, Engine::KeyCode::S, {0, -1}, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall);
+        TestSupport::TempFolder folder;
+        CampRun run(folder);
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.1f);
+        run.At("Hero").GetTransform().SetPosition(c.start);
+        run.Send(App::TimelineEventType::KeyDown, c.key);
+        run.Seconds(4);
+        Engine::Vec3 end = run.HeroPosition();
+        float along = c.heading.x != 0 ? end.x * c.heading.x : end.z * c.heading.y;
+        float line = c.wallLine * (c.heading.x != 0 ? c.heading.x : c.heading.y);
+        EXPECT_LE(along, line - 0.85f) << "the hero went through, to " << end.x << ", " << end.z;
+        EXPECT_GE(along, line - 1.2f) << "the hero did not reach the wall: " << end.x << ", " << end.z;
+    }
+}
+
+// Wherever the hero stands inside the walls, every ray from the follow camera
+// through the screen that meets the ground's height within the far plane meets
+// it on the ground's plane.
+TEST(CampWorldEdge, TheGroundCoversAllTheCameraShowsFromAnyCornerOfTheMap) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
+    ASSERT_NE(camera, nullptr);
+    Engine::GameObject& ground = run.At("Ground");
+    Engine::Vec3 centre = ground.GetTransform().Position();
+    // The plane mesh is 10 x 10 before its scale.
+    Engine::Vec3 scale = ground.GetComponent<Engine::MeshRenderer>()->Scale() * ground.GetTransform().LocalScale();
+    Engine::Vec2 halfSize = 5.0f * Engine::Vec2(scale.x, scale.z);
+    for (Engine::Vec3 stand : {Engine::Vec3(-29, 0, -13), Engine::Vec3(29, 0, -13), Engine::Vec3(-29, 0, 141),
+                               Engine::Vec3(29, 0, 141), Engine::Vec3(0, 0, 64)}) {
+        run.At("Hero").GetTransform().SetPosition(stand);
+        run.Seconds(0.1f);
+        const float w = App::kHeadlessScreenWidth, h = App::kHeadlessScreenHeight;
+        for (Engine::Vec2 pixel : {Engine::Vec2(0, 0), Engine::Vec2(w, 0), Engine::Vec2(0, h), Engine::Vec2(w, h),
+                                   Engine::Vec2(w / 2, h)}) {
+            Engine::Vec3 near = camera->ScreenToWorldPoint({pixel.x, pixel.y, camera->NearClipPlane()});
+            Engine::Vec3 far = camera->ScreenToWorldPoint({pixel.x, pixel.y, camera->FarClipPlane()});
+            if (far.y >= 0) continue; // sky
+            Engine::Vec3 hit = near + (far - near) * (near.y / (near.y - far.y));
+            EXPECT_LE(std::fabs(hit.x - centre.x), halfSize.x) << "standing at " << stand.x << ", " << stand.z;
+            EXPECT_LE(std::fabs(hit.z - centre.z), halfSize.y) << "standing at " << stand.x << ", " << stand.z;
+        }
+    }
+}
+
+TEST(CampWorldEdge, ThePathLeavesTheCampNorthThroughTheGapInTheForestEdge) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.1f);
+    run.At("Hero").GetTransform().SetPosition({0, 0, 11});
+    run.Send(App::TimelineEventType::KeyDown, Engine::KeyCode::W);
+    run.Seconds(3);
+    EXPECT_GT(run.HeroPosition().z, 21) << "the trees at z 14..20 leave the path free around x = 0";
+    EXPECT_NEAR(run.HeroPosition().x, 0, 0.5f);
+}
+
+TEST(CampPile, AThousandCarriedItemsShowAtMostTheConfiguredPileAndSpendingBringsItDown) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.1f);
+    auto& inventory = *run.At("Hero").GetComponent<Items::Inventory>();
+    auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+    const std::size_t limit = 40; // data/assets/Items/PileConfig.json
+    for (int i = 0; i < 1000; ++i) inventory.AddArrow(1, 1, Items::TypeItems::Arrow);
+    run.Seconds(0.1f);
+    EXPECT_EQ(run.CarriedArrows(), 1000) << "the inventory keeps every item";
+    EXPECT_EQ(pile.Pile().size(), limit);
+    const std::size_t objects = run.At("Hero/Back").Children().size();
+    inventory.AddArrow(500, 1, Items::TypeItems::Arrow);
+    EXPECT_EQ(run.At("Hero/Back").Children().size(), objects) << "a full pile makes no new copies";
+
+    inventory.RemoveArrow(Items::TypeItems::Arrow, 1490);
+    EXPECT_EQ(run.CarriedArrows(), 10);
+    EXPECT_EQ(pile.Pile().size(), 10u);
+    inventory.RemoveArrow(Items::TypeItems::Arrow, 10);
+    EXPECT_TRUE(pile.Pile().empty());
 }

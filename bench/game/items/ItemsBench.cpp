@@ -6,6 +6,7 @@
 #include "game/items/Generator.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/items/RegisterItemsTypes.hpp"
+#include "game/items/VisualAnimatorStack.hpp"
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 
 #include "engine/core/World.hpp"
@@ -94,10 +95,10 @@ struct Camp {
         fs::remove_all(folder, ignored);
     }
 
-    // One frame; every 0.1 s the hero spends one item of each kind it carries.
-    void Step() {
+    // One frame; every 0.1 s the hero spends one item of each kind it carries (unless it hoards).
+    void Step(bool spend = true) {
         world.Step(0.02f);
-        if (++frame % 5 != 0) return;
+        if (++frame % 5 != 0 || !spend) return;
         for (std::size_t i = 0; i < inventory->Items.size(); ++i)
             if (inventory->Items[i].amount > 0) {
                 inventory->RemoveArrow(inventory->Items[i].typeItems, 1);
@@ -121,5 +122,27 @@ void BM_HeroAtFourStationsSpendingItsItems(benchmark::State& state) {
     state.counters["spent_per_frame"] = static_cast<double>(camp.spent - spent) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HeroAtFourStationsSpendingItsItems)->Unit(benchmark::kMicrosecond);
+
+// The hero stands at the four stations and spends nothing: after the warm-up
+// it carries far more than its pile shows, and every frame adds more.
+void BM_HeroHoardingAtFourStations(benchmark::State& state) {
+    Camp camp;
+    for (int i = 0; i < 6000; ++i) camp.Step(false); // two minutes: the pile is full long before
+    Bench::AllocationScope allocations;
+    std::uint64_t frames = 0;
+    std::uint64_t thrown = camp.thrown;
+    for (auto _ : state) {
+        camp.Step(false);
+        ++frames;
+    }
+    int carried = 0;
+    for (const Items::ArrowData& stack : camp.inventory->Items) carried += stack.amount;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["thrown_per_frame"] = static_cast<double>(camp.thrown - thrown) / static_cast<double>(frames);
+    state.counters["carried"] = carried;
+    state.counters["pile_copies"] =
+        static_cast<double>(camp.scene->Find("Hero/Back")->GetComponent<Items::VisualAnimatorStack>()->Pile().size());
+}
+BENCHMARK(BM_HeroHoardingAtFourStations)->Unit(benchmark::kMicrosecond);
 
 } // namespace

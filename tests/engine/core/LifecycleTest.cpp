@@ -240,4 +240,31 @@ TEST_F(Lifecycle, PauseReachesEveryAwakeActiveAndEnabledComponentPersistentScene
     EXPECT_THAT(Take(), ElementsAre("keeper.Resume", "a.Resume", "child.Resume"));
 }
 
+TEST_F(Lifecycle, WhileTheApplicationIsPausedNoGameTimePassesAndNothingRuns) {
+    HookRecorder& a = Add(world.CreateGameObject("A"), "a");
+    Frame();
+    int resumed = 0;
+    a.StartRoutine([](int& count) -> Engine::Routine {
+        co_await Engine::Seconds{0.5f};
+        ++count;
+    }(resumed));
+    const float before = world.GetTime().Now();
+    const auto stepsBefore = world.GetTime().PhysicsStepCount();
+    world.SetApplicationPaused(true);
+    Add(world.CreateGameObject("B"), "b"); // enabled during the pause: starts after it
+    Take();
+    for (int frame = 0; frame < 60; ++frame) world.Step(1.0f / 15);
+    EXPECT_THAT(Take(), IsEmpty()) << "no Start, FixedUpdate, Update or LateUpdate";
+    EXPECT_EQ(world.GetTime().Now(), before);
+    EXPECT_EQ(world.GetTime().PhysicsStepCount(), stepsBefore);
+    EXPECT_EQ(resumed, 0) << "a routine waiting for seconds waits on";
+
+    world.SetApplicationPaused(false);
+    Take();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                    "a.LateUpdate", "b.LateUpdate"));
+    EXPECT_GT(world.GetTime().Now(), before);
+}
+
 } // namespace

@@ -143,6 +143,25 @@ TEST(MathConventions, RotateTowardsTurnsByAtMostTheAngleAndStepsTheLength) {
     EXPECT_TRUE(Near(RotateTowards(Vec3(0), Vectors::Right, 1, 0.5f), {0.5f, 0, 0})) << "from zero it only moves";
 }
 
+TEST(MathConventions, RotateTowardsTurnsOppositeGroundVectorsAboutWorldUp) {
+    struct Case {
+        Vec3 from;
+        Vec3 expected; // after a quarter turn towards -from
+    };
+    const Case cases[] = {
+        {Vectors::Forward, Vectors::Right},
+        {-Vectors::Right, Vectors::Forward},
+        {{kRootHalf, 0, kRootHalf}, {kRootHalf, 0, -kRootHalf}},
+    };
+    for (const Case& c : cases) {
+        Vec3 turned = RotateTowards(2.0f * c.from, -c.from, kHalfPi, 0);
+        EXPECT_TRUE(Near(turned, 2.0f * c.expected)) << turned.x << "," << turned.y << "," << turned.z;
+    }
+    Vec3 up = RotateTowards(Vectors::Up, -Vectors::Up, kHalfPi, 0);
+    EXPECT_NEAR(glm::dot(up, Vectors::Up), 0, 1e-5) << "straight up to straight down still turns";
+    EXPECT_NEAR(glm::length(up), 1, 1e-5);
+}
+
 TEST(MathConventions, Clamp01AndLerpKeepTheFactorWithinZeroAndOne) {
     EXPECT_EQ(Clamp01(-1), 0);
     EXPECT_EQ(Clamp01(0.25f), 0.25f);

@@ -227,4 +227,54 @@ TEST_F(PointerRoutingTest, AWorldSpaceElementIsHitWhereTheCameraShowsIt) {
     EXPECT_EQ(ui.Pointers().Raycast({250, 300}), nullptr) << "nothing behind the camera is hit";
 }
 
+// A canvas and a touch area stretched over it (anchors 0..1), built as the scene
+// loader builds them: inside a construction scope, so every component wakes
+// after all of them exist, with the canvas's own rectangle in either order.
+struct StretchedCase {
+    int width;
+    int height;
+    float scaleFactor;
+    bool rectBeforeCanvas;
+};
+
+class StretchedElementTest : public ::testing::TestWithParam<StretchedCase> {};
+
+TEST_P(StretchedElementTest, APointerAnywhereOnTheScreenReachesAnElementStretchedOverTheCanvas) {
+    const StretchedCase& param = GetParam();
+    journal.clear();
+    World world;
+    world.CreateScene("Main");
+    world.System<UISystem>().SetScreenSize(param.width, param.height);
+    {
+        World::ConstructionScope scope(world);
+        GameObject& canvasObject = world.CreateGameObject("Canvas");
+        if (param.rectBeforeCanvas) canvasObject.AddComponent<RectTransform>();
+        canvasObject.AddComponent<Canvas>().SetScaleFactor(param.scaleFactor);
+        if (!param.rectBeforeCanvas) canvasObject.AddComponent<RectTransform>();
+        GameObject& area = world.CreateGameObject("Area", canvasObject.GetTransform());
+        RectTransform& rect = area.AddComponent<RectTransform>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({1, 1});
+        rect.SetSizeDelta({0, 0});
+        area.AddComponent<Image>();
+        area.AddComponent<Recorder>();
+    }
+    world.Step(0.02f);
+    const float right = static_cast<float>(param.width) - 1;
+    const float top = static_cast<float>(param.height) - 1;
+    for (Vec2 point : {Vec2(1, 1), Vec2(right, 1), Vec2(1, top), Vec2(right, top), Vec2(right / 2, top / 2)}) {
+        journal.clear();
+        world.System<Input>().PushPointer(PointerPhase::Down, 0, point);
+        world.System<Input>().PushPointer(PointerPhase::Up, 0, point);
+        world.Step(0.02f);
+        EXPECT_EQ(journal.size(), 3u) << "a press at " << point.x << "," << point.y << " on a " << param.width << " x "
+                                      << param.height << " screen, scale " << param.scaleFactor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndScales, StretchedElementTest,
+                         ::testing::Values(StretchedCase{1280, 720, 1, false}, StretchedCase{1280, 720, 1, true},
+                                           StretchedCase{800, 600, 2, false}, StretchedCase{1920, 1080, 0.5f, true},
+                                           StretchedCase{720, 1280, 1.5f, false}));
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UISystem.hpp"
 
+#include "tests/support/ReflectedField.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -44,6 +46,26 @@ TEST_F(RectTransformTest, AnOverlayCanvasCoversTheScreenSoWorldPositionsArePixel
     auto corners = root.WorldCorners();
     ExpectNear(Vec2(corners[0]), {0, 0}, "bottom left pixel");
     ExpectNear(Vec2(corners[2]), {800, 600}, "top right pixel");
+}
+
+TEST_F(RectTransformTest, ElementsBuiltWithTheirCanvasInOneLoadKeepTheirAnchoredPositions) {
+    // As a scene load does: the canvas wakes (and covers the screen) before the elements inside it.
+    RectTransform* element = nullptr;
+    {
+        World::ConstructionScope scope(world);
+        GameObject& overlay = world.CreateGameObject("Overlay");
+        overlay.AddComponent<Canvas>(); // listed before its rectangle, as scene data may
+        overlay.AddComponent<RectTransform>();
+        element = &world.CreateGameObject("TopLeft", overlay.GetTransform()).AddComponent<RectTransform>();
+        // The loader fills the fields themselves, not through the setters.
+        TypeRegistry registry;
+        RegisterEngineTypes(registry);
+        for (auto [name, value] : {std::pair{"anchorMin", Vec2(0, 1)}, std::pair{"anchorMax", Vec2(0, 1)},
+                                   std::pair{"pivot", Vec2(0, 1)}, std::pair{"anchoredPosition", Vec2(20, -20)}})
+            TestSupport::SetField(registry, *element, name, value);
+    }
+    ExpectNear(element->AnchoredPosition(), {20, -20}, "anchored position");
+    ExpectNear(Vec2(element->WorldPosition()), {20, 580}, "20 pixels in from the top left corner");
 }
 
 struct LayoutCase {

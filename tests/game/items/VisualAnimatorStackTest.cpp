@@ -72,6 +72,12 @@ struct PileFixture : ::testing::Test {
         for (auto& root : world.ActiveScene()->Roots()) count += root->GetName() == name && root->ActiveSelf();
         return count;
     }
+    // Copies of `name` ever made under the back, shown or hidden.
+    int Children(std::string_view name) const {
+        int count = 0;
+        for (auto& child : back->Children()) count += child->GetName() == name;
+        return count;
+    }
     static Engine::Vec3 GridPlace(int index) {
         // _Grid (2, 3), cells (0.3, 0.2, 0.25), no jitter.
         return {static_cast<float>(index % 2) * 0.3f, static_cast<float>(index / 6) * 0.2f,
@@ -195,6 +201,43 @@ TEST_F(PileFixture, RemovingMovesTheTopCopyOfThePileIntoTheGap) {
     EXPECT_FALSE(top->ActiveSelf());
     EXPECT_EQ(PileObjects(), (std::vector<Engine::GameObject*>{before[0], before[1], before[3]}));
     ExpectNear(before[3]->GetTransform().LocalPosition(), GridPlace(2));
+}
+
+TEST_F(PileFixture, AFullPileCountsFurtherItemsAndShowsThemAsRoomComesFree) {
+    SetField(config, "_MaxShown", std::int32_t{5});
+    MakePile();
+    pile->Activate(TypeItems::Arrow, 4);
+    pile->Activate(TypeItems::BigAxe, 10);
+    EXPECT_EQ(pile->Pile().size(), 5u);
+    EXPECT_EQ(Shown("ArrowCopy"), 4);
+    EXPECT_EQ(Shown("AxeCopy"), 1);
+    EXPECT_EQ(pile->Unshown(TypeItems::BigAxe), 9);
+
+    // Spent arrows make room for the waiting axes.
+    pile->Deactivate(TypeItems::Arrow, 4);
+    EXPECT_EQ(Shown("ArrowCopy"), 0);
+    EXPECT_EQ(Shown("AxeCopy"), 5);
+    EXPECT_EQ(pile->Unshown(TypeItems::BigAxe), 5);
+    for (int i = 0; i < 5; ++i) ExpectNear(pile->Pile()[i]->GetTransform().LocalPosition(), GridPlace(i));
+
+    // Axes spent go from the unshown ones first: the pile stays full while it can.
+    pile->Deactivate(TypeItems::BigAxe, 6);
+    EXPECT_EQ(Shown("AxeCopy"), 4);
+    EXPECT_EQ(pile->Unshown(TypeItems::BigAxe), 0);
+    pile->Deactivate(TypeItems::BigAxe, 4);
+    EXPECT_TRUE(pile->Pile().empty());
+    EXPECT_EQ(Children("AxeCopy"), 5) << "no more copies were ever made than the pile shows";
+}
+
+TEST_F(PileFixture, AThrownOffPileForgetsTheItemsItDidNotShow) {
+    SetField(config, "_MaxShown", std::int32_t{3});
+    MakePile();
+    pile->Activate(TypeItems::Arrow, 7);
+    pile->ClearAnimated();
+    EXPECT_EQ(pile->Unshown(TypeItems::Arrow), 0);
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    pile->Activate(TypeItems::Arrow, 2);
+    EXPECT_EQ(pile->Pile().size(), 2u);
 }
 
 TEST_F(PileFixture, AKindWithoutASectionShowsAndRemovesNothing) {

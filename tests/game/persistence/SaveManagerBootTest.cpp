@@ -128,6 +128,7 @@ TEST_F(BootFixture, AManagerOfALaterSceneIsDestroyedAndTouchesNothing) {
     ASSERT_EQ(Scenes().LoadScene(1), "");
     App().SetPaused(true); // before the second one is gone at the end of the frame
     EXPECT_EQ(TimesLogged("PROCESSING SAVING"), 1);
+    App().SetPaused(false); // a paused application runs no frames
     Frames(1);
     EXPECT_EQ(&Manager(), first);
     EXPECT_EQ(world->FindComponents<SaveManager>(*Scenes().GetActiveScene()).size(), 0u);

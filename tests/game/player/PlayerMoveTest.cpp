@@ -179,6 +179,17 @@ TEST_F(PlayerMoveFixture, TurningFollowsTheOneDegreeRuleAgainstTheWorldForwardAx
     }
 }
 
+TEST_F(PlayerMoveFixture, AStraightDownDragTurnsTheHeroRoundUprightToFaceIt) {
+    AddMove();
+    Drag({200, 200}, {200, 100});
+    for (int step = 0; step < 100; ++step) {
+        world.Step(kStep);
+        ASSERT_NEAR(hero.GetTransform().Up().y, 1, 1e-4f) << "at step " << step << " the hero pitched over";
+    }
+    ExpectNear(hero.GetTransform().Forward(), {0, 0, -1});
+    EXPECT_LT(hero.GetTransform().Position().z, -1) << "it walks towards the camera";
+}
+
 TEST_F(PlayerMoveFixture, ATurnStandsTheHeroUpright) {
     AddMove();
     hero.GetTransform().SetEulerAngles({0, 45, 30});

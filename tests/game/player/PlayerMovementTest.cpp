@@ -212,12 +212,13 @@ TEST(PlayerMovement, WithoutATargetTheBodyFollowsTheStickAndTurnsOnBrieflyAfterR
     EXPECT_NEAR(Yaw(rig.Body()), settled, 1e-4f);
 }
 
-TEST(PlayerMovement, AStickHeldExactlyAgainstTheFacingDoesNotTurnTheBody) {
+TEST(PlayerMovement, AStickHeldExactlyAgainstTheFacingTurnsTheBodyRoundUpright) {
     HeroRig straight;
     straight.stick.Hold({0, -1});
     straight.Frames(240);
-    EXPECT_NEAR(Yaw(straight.Body()), 0, 1e-4f);
-    EXPECT_LT(straight.Body().Position().z, -1) << "it still walks";
+    EXPECT_NEAR(std::fabs(Yaw(straight.Body())), 180, 1) << "it faces where it walks";
+    EXPECT_NEAR(straight.Body().Up().y, 1, 1e-4f);
+    EXPECT_LT(straight.Body().Position().z, -1) << "it walks";
 
     HeroRig slanted;
     slanted.stick.Hold({0.02f, -1});
