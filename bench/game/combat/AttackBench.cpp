@@ -1,7 +1,7 @@
 // The hero's attack on the shipped level, in a headless game session:
 //   * ViewPass: one view pass of PlayerDamage over the level's whole target
 //     list (every enemy pool member and both bosses), with the hero standing
-//     before the first gate's guard; reports the targets and the ray casts of
+//     near the first gate's guard; reports the targets and the ray casts of
 //     one pass (only candidates in range and in the cone cost a ray).
 //   * FrameWithHeroAttacking: whole frames while the hero shoots the guard
 //     without pause (its arrow section made endless, arrows topped up), so
@@ -37,8 +37,8 @@ void TopUpArrows() {
     inventory.AddArrow(8, 1, Items::TypeItems::Arrow);
 }
 
-// The hero a few metres south of the first guard, facing it, with arrows; the
-// guard's arrow section never runs out.
+// The hero a few metres south-west of the first guard (clear of the thicket
+// east of the path), with arrows; the guard's arrow section never runs out.
 bool FaceTheGuard(CampSession& camp, benchmark::State& state) {
     if (!camp.error.empty()) {
         state.SkipWithError(camp.error.c_str());
@@ -51,7 +51,8 @@ bool FaceTheGuard(CampSession& camp, benchmark::State& state) {
         state.SkipWithError("the level has no hero, inventory or first guard");
         return false;
     }
-    hero->GetTransform().SetPosition(guard->GetTransform().Position() + Engine::Vec3(0, 0, -6));
+    for (int i = 0; i < 10; ++i) camp.Session().Frame(kFrame); // the level start places the hero first
+    hero->GetTransform().SetPosition(guard->GetTransform().Position() + Engine::Vec3(-4, 0, -4));
     guard->GetComponent<BossHealth>()->healths.at(0).hitPoints = 1 << 30;
     TopUpArrows();
     // Long enough for the target list, the pools, the routine frames and every
