@@ -1,10 +1,11 @@
 // The shipped level, run headless through the game's session: group 0 of the
-// forest shows its first enemy, which dies (the hero cannot attack yet, so
-// the test deals the damage); its chest opens; a finger drags the hero into
-// the chest, which glides onto the hero's chest point, and home to the drop
-// zone, where the chest pays its coins, sends coins flying and hides; 5 s
-// later the group is back one enemy larger with its chest. A pause saves the
-// wave sizes, and the next start spawns waves of those sizes.
+// forest shows its first enemy, which dies (the hero carries no arrows, so
+// the test deals the damage; HeroAttackTest has the hero shoot); its chest
+// opens; a finger drags the hero into the chest, which glides onto the hero's
+// chest point, and home to the drop zone, where the chest pays its coins,
+// sends coins flying and hides; 5 s later the group is back one enemy larger
+// with its chest. A pause saves the wave sizes, and the next start spawns
+// waves of those sizes.
 #include "tests/scenarios/LevelRun.hpp"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(Forest, AClearedGroupsChestCarriedHomePaysAndTheGroupComesBackLargerAndSave
         EXPECT_EQ(chest.coins, 10);
         EXPECT_FALSE(chest.open);
 
-        first.TakeDamage(3); // the hero's arrows come with the combat issue
+        first.TakeDamage(3); // the hero carries nothing to attack with
         float opened = run.Until([&] { return chest.open; }, 1);
         EXPECT_LE(opened, 0.3f + kFrame) << "the group check opens the chest";
 
