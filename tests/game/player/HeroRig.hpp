@@ -42,6 +42,7 @@ struct HeroRig {
         aim.SetConstrainedObject(&spine);
         aim.SetSourceObject(&aimPoint);
         aim.SetWeight(0);
+        attack.SetEnabled(false); // the tests choose the target; no view pass clears it
         world.Step(kFrame); // the stick's first frame hides its body
     }
 
