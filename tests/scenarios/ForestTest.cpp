@@ -189,3 +189,30 @@ TEST(Forest, AClearedGroupsChestCarriedHomePaysAndTheGroupComesBackLargerAndSave
         EXPECT_EQ(run.Chest().coins, 20);
     }
 }
+
+TEST(Forest, TheRaisedSpawnPointLiftsItsEnemyAndAFullWaveOfTheUnlockedGroupBringsTheBigEnemy) {
+    TestSupport::TempFolder folder;
+    ForestRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    // As the save of a player whose first group reached its limit restores it.
+    run.Manager().LoadData(R"({"enemyCounts":[3,1],"activeBigEnemy":true})");
+    run.Seconds(0.15f);
+    ASSERT_EQ(run.Up(0).size(), 4u);
+    EXPECT_TRUE(run.At("Forest/Group0/BigEnemy").ActiveSelf());
+    EXPECT_EQ(run.Chest().coins, 40);
+
+    Enemy::EnemyHealth* raised = nullptr;
+    for (Enemy::EnemyHealth* enemy : run.Up(0)) {
+        Engine::Transform& self = enemy->GetTransform();
+        bool onRock = enemy->GetGameObject().Parent() == &run.At("Forest/Group0/SpawnPoint (2)");
+        if (onRock) raised = enemy;
+        EXPECT_FLOAT_EQ(self.Find("Body")->LocalPosition().y, onRock ? 1.5f : 0) << enemy->GetGameObject().Path();
+        EXPECT_FLOAT_EQ(self.Find("Label")->LocalPosition().y, onRock ? 3.9f : 2.4f) << enemy->GetGameObject().Path();
+    }
+    ASSERT_NE(raised, nullptr);
+    raised->TakeDamage(3);
+    run.Seconds(1.7f);
+    EXPECT_FALSE(raised->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(raised->GetTransform().Find("Body")->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(raised->GetTransform().Find("Label")->LocalPosition().y, 2.4f);
+}

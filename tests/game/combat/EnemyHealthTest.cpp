@@ -1,6 +1,6 @@
 #include "game/combat/EnemyHealth.hpp"
 
-#include "EnemyTestSupport.hpp"
+#include "../enemies/EnemyTestSupport.hpp"
 
 #include "engine/core/Log.hpp"
 
