@@ -13,6 +13,7 @@
 #include "engine/ui/TextMesh.hpp"
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/EnemyManager.hpp"
+#include "game/items/Inventory.hpp"
 #include "game/level/AppController.hpp"
 #include "game/mercenaries/MercenaryManager.hpp"
 #include "game/mercenaries/MercenaryScript.hpp"
@@ -26,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,9 +162,11 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
     ASSERT_TRUE(run.WalkTo(Engine::Vec3(5, 0, -6), 0.5f));
     run.Seconds(0.5f);
     const Engine::Vec3 standing = run.HeroPosition();
+    for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)
+        ASSERT_EQ(stack.amount, 0) << "the hero carries no weapons: every kill is the mercenaries'";
     const std::int32_t before = run.CashAmount();
     std::set<Items::TypeItems> fetched;          // kinds handed to mercenaries at generators
-    std::set<std::size_t> groupsHit;             // groups whose enemies lost hit points to them
+    std::set<std::size_t> groupsHit;             // groups that lost enemies
     int kills = 0, carriedHome = 0;
     std::vector<bool> wasAlive, carrying;
     std::vector<Enemy::EnemyHealth*> enemies;
@@ -201,5 +203,4 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
     EXPECT_GE(kills, 4);
     EXPECT_GE(carriedHome, 2) << "mercenaries carried chests to the drop zone";
     EXPECT_GT(run.CashAmount(), before) << "and the cash grew";
-    std::printf("kills %d, chests home %d, cash %d -> %d\n", kills, carriedHome, before, run.CashAmount());
 }
