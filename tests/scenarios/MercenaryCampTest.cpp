@@ -9,9 +9,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextMesh.hpp"
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/EnemyManager.hpp"
+#include "game/items/Inventory.hpp"
 #include "game/level/AppController.hpp"
 #include "game/mercenaries/MercenaryManager.hpp"
 #include "game/mercenaries/MercenaryScript.hpp"
@@ -100,6 +102,18 @@ struct MercenaryRun {
         return FlatDistance(HeroPosition(), place) <= within + 0.5f;
     }
     bool WalkTo(std::string_view path, float within) { return WalkTo(At(path).GetTransform().Position(), within); }
+    // A tap in the middle of a user-interface element.
+    void Tap(std::string_view path) {
+        auto corners = At(path).GetComponent<Engine::RectTransform>()->WorldCorners();
+        const Engine::Vec2 middle = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
+        Deliver(App::TimelineEventType::PointerDown, middle);
+        Seconds(kFrame);
+        Deliver(App::TimelineEventType::PointerUp, middle);
+        Seconds(kFrame);
+    }
+    std::vector<Enemy::EnemyData>& Groups() {
+        return At("Forest/EnemyManager").GetComponent<Enemy::EnemyManager>()->enemies;
+    }
 
     Engine::ScopedLogCapture log;
     App::GameSession session;
@@ -130,4 +144,63 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
     run.Seconds(1);
     ASSERT_EQ(run.Hired().size(), 2u);
     EXPECT_EQ(run.CashAmount(), rich - 50 - 100);
+
+    // Chest carrying at the smith, then the first building stage, which clears
+    // the fallen trees that cut group 1's clearing off.
+    ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
+    run.WalkTo("Camp/Smith/Shop", 0.6f); // the shop stops the hero at its door
+    ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy())
+        << "the hero stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
+    run.Tap("UI/SmithPanel/ChestLine/Offer/Buy");
+    EXPECT_TRUE(run.Table().CanPickChest());
+    run.Tap("UI/SmithPanel/Close");
+    ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
+    ASSERT_TRUE(run.WalkTo("Building/BuildPad", 0.5f));
+    EXPECT_FALSE(run.At("Forest/Barrier").ActiveSelf());
+
+    // The hero stands still beside the drop zone from now on.
+    ASSERT_TRUE(run.WalkTo(Engine::Vec3(5, 0, -6), 0.5f));
+    run.Seconds(0.5f);
+    const Engine::Vec3 standing = run.HeroPosition();
+    for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)
+        ASSERT_EQ(stack.amount, 0) << "the hero carries no weapons: every kill is the mercenaries'";
+    const std::int32_t before = run.CashAmount();
+    std::set<Items::TypeItems> fetched;          // kinds handed to mercenaries at generators
+    std::set<std::size_t> groupsHit;             // groups that lost enemies
+    int kills = 0, carriedHome = 0;
+    std::vector<bool> wasAlive, carrying;
+    std::vector<Enemy::EnemyHealth*> enemies;
+    std::vector<std::size_t> groupOf;
+    for (std::size_t g = 0; g < run.Groups().size(); ++g)
+        for (auto& enemy : run.Groups()[g].pool) {
+            enemies.push_back(enemy->GetComponent<Enemy::EnemyHealth>());
+            groupOf.push_back(g);
+            wasAlive.push_back(enemies.back()->alive);
+        }
+    const auto hired = run.Hired();
+    carrying.assign(hired.size(), false);
+    constexpr float kStep = 1.0f / 30;
+    for (float t = 0; t < 300; t += kStep) {
+        run.session.Frame(kStep);
+        for (std::size_t m = 0; m < hired.size(); ++m) {
+            if (hired[m]->haveWeapon) fetched.insert(hired[m]->arrowData.typeItems);
+            if (carrying[m] && !hired[m]->haveChest) ++carriedHome;
+            carrying[m] = hired[m]->haveChest;
+        }
+        for (std::size_t i = 0; i < enemies.size(); ++i) {
+            if (wasAlive[i] && !enemies[i]->alive) {
+                ++kills;
+                groupsHit.insert(groupOf[i]);
+            }
+            wasAlive[i] = enemies[i]->alive;
+        }
+        ASSERT_LT(FlatDistance(run.HeroPosition(), standing), 0.01f) << "the hero never moves, at " << t << " s";
+    }
+    EXPECT_TRUE(fetched.count(Items::TypeItems::Arrow)) << "arrows for group 0";
+    EXPECT_TRUE(fetched.count(Items::TypeItems::Sword) || fetched.count(Items::TypeItems::StarSmall))
+        << "swords or stars for group 1";
+    EXPECT_EQ(groupsHit.size(), 2u) << "both groups lost enemies";
+    EXPECT_GE(kills, 4);
+    EXPECT_GE(carriedHome, 2) << "mercenaries carried chests to the drop zone";
+    EXPECT_GT(run.CashAmount(), before) << "and the cash grew";
 }

@@ -59,6 +59,9 @@ public:
         return found;
     }
     Mercenary::MercenaryScript& First() { return *first_; }
+    std::vector<Enemy::EnemyData>& ForestGroups() {
+        return Camp().Find("Forest/EnemyManager")->GetComponent<Enemy::EnemyManager>()->enemies;
+    }
 
     std::string error;
 
@@ -73,14 +76,14 @@ void BM_MercenaryCampFrame(benchmark::State& state) {
         state.SkipWithError(camp.error.c_str());
         return;
     }
-    camp.Seconds(60); // trips, throws, waves and chests: pools and routine frames warm up
-    Bench::AllocationScope allocations;
-    std::uint64_t frames = 0;
+    camp.Seconds(120); // trips, throws, waves and chests: pools, paths and routine frames warm up
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        std::uint64_t before = Bench::AllocationCount();
         camp.Frame();
-        ++frames;
+        allocations += Bench::AllocationCount() - before;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetLabel("5 mercenaries, full waves");
 }
 BENCHMARK(BM_MercenaryCampFrame)->Unit(benchmark::kMicrosecond);
@@ -92,26 +95,35 @@ void BM_MercenaryTargetChoice(benchmark::State& state) {
         return;
     }
     camp.Seconds(1);
+    // The enemies a mercenary looks at: those of the forest's manager.
     std::vector<Enemy::EnemyHealth*> enemies;
-    for (Enemy::EnemyManager* manager : camp.Managers())
-        for (Enemy::EnemyData& group : manager->enemies)
-            for (auto& enemy : group.pool)
-                if (enemy) enemies.push_back(enemy->GetComponent<Enemy::EnemyHealth>());
+    for (Enemy::EnemyData& group : camp.ForestGroups())
+        for (auto& enemy : group.pool)
+            if (enemy) enemies.push_back(enemy->GetComponent<Enemy::EnemyHealth>());
     Mercenary::MercenaryScript& mercenary = camp.First();
     auto claimAll = [&] {
         for (Enemy::EnemyHealth* enemy : enemies) enemy->chooseTarget = true;
     };
-    for (int i = 0; i < 10; ++i) {
+    // Between two choices a frame runs (untimed), as in the game, so that the
+    // walks each choice stops are let go of.
+    auto choose = [&](std::uint64_t& allocations) {
         claimAll();
+        std::uint64_t before = Bench::AllocationCount();
         mercenary.ChooseTarget();
+        allocations += Bench::AllocationCount() - before;
+    };
+    std::uint64_t warmUp = 0, allocations = 0;
+    for (int i = 0; i < 100; ++i) {
+        choose(warmUp);
+        camp.Frame();
     }
-    Bench::AllocationScope allocations;
     for (auto _ : state) {
-        claimAll();
-        mercenary.ChooseTarget();
+        choose(allocations);
+        state.PauseTiming();
+        camp.Frame();
+        state.ResumeTiming();
     }
-    state.counters["allocs_per_choice"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_choice"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["enemies"] = static_cast<double>(enemies.size());
 }
 BENCHMARK(BM_MercenaryTargetChoice)->Unit(benchmark::kMicrosecond);

@@ -66,6 +66,7 @@ TEST_F(TraderFixture, AnEmptyListIsExhaustedFromTheStartAndTradeDoesNothing) {
 }
 
 struct PriceCase {
+    const char* name;
     int cash;
     bool sold;
     int cashAfter;
@@ -86,8 +87,10 @@ TEST_P(TraderPrice, TheCashMustCoverThePriceWhenCashIsRequired) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, TraderPrice,
-                         ::testing::Values(PriceCase{100, true, 0}, PriceCase{99, false, 99},
-                                           PriceCase{250, true, 150}, PriceCase{-5, false, -5}));
+                         ::testing::Values(PriceCase{"CashEqualToThePrice", 100, true, 0},
+                                           PriceCase{"OneShort", 99, false, 99}, PriceCase{"More", 250, true, 150},
+                                           PriceCase{"InDebt", -5, false, -5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TraderFixture, TradeWithoutCashGivesTheStepAndLeavesTheCash) {
     MakeTrader({100, 150});
