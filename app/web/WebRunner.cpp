@@ -29,11 +29,11 @@ struct WebPage {
     std::optional<Engine::FontAtlas> font;
     std::optional<Engine::FrameBuilder> builder;
     std::vector<Engine::WindowEvent> events;
-    double lastFrame = 0;  // ms
+    double lastFrame = 0; // ms
     long frames = 0;
-    double updateMs = 0;   // summed cost of the game's steps
-    double drawMs = 0;     // summed cost of building and submitting the frames
-    std::string probe;     // the last probe's text, kept alive for the page's script
+    double updateMs = 0; // summed cost of the game's steps
+    double drawMs = 0;   // summed cost of building and submitting the frames
+    std::string probe;   // the last probe's text, kept alive for the page's script
 };
 
 WebPage page;
@@ -51,7 +51,8 @@ void Fail(const std::string& message) {
 
 void DeliverPending() {
     page.canvas->PollEvents(page.events);
-    for (const Engine::WindowEvent& event : page.events) page.session->Deliver(TranslateWindowEvent(event));
+    for (const Engine::WindowEvent& event : page.events)
+        page.session->Deliver(TranslateWindowEvent(event));
 }
 
 void Frame() {

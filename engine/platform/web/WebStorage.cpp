@@ -11,8 +11,9 @@ Engine::WebStorage::LoadedCallback loadedCallback = nullptr;
 // Called from the page's script when a load or a sync has finished.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void WebStorageLoaded(int ok, const char* error) {
-    if (!ok) Engine::Log::Error(std::string("saved data in the browser could not be read (") + error +
-                                "); a new game starts");
+    if (!ok)
+        Engine::Log::Error(std::string("saved data in the browser could not be read (") + error +
+                           "); a new game starts");
     if (loadedCallback) loadedCallback(ok != 0);
 }
 EMSCRIPTEN_KEEPALIVE void WebStorageSyncFailed(const char* error) {

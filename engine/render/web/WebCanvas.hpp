@@ -49,7 +49,8 @@ class WebCanvas {
     struct Callbacks; // the browser's event handlers
 
   private:
-    explicit WebCanvas(std::string selector, int context) : selector_(std::move(selector)), context_(context) {}
+    explicit WebCanvas(std::string selector, int context)
+        : selector_(std::move(selector)), context_(context) {}
     void Push(WindowEventKind kind, Vec2 position = Vec2(0), KeyCode key = KeyCode::None);
     // Page pixels (CSS, from the canvas's top left) to drawing-buffer pixels from the bottom left.
     Vec2 ToPixels(double x, double y) const;

@@ -29,24 +29,52 @@ template <class Real> void ExpectSameReading(const std::string& text) {
     }
 }
 
-const char* const kTexts[] = {
-    "1.5", "-0.25", "0", "-0", "1e10", "2.5E-3", "3.4028235e38", "1e39", "1e-50", "1e-40", "1.7976931348623157e308",
-    "1e400", ".5", "5.", "1.5abc", "12,5", "inf", "-infinity", "nan", "abc", "", "-", "+1", " 1", "0x10", "-0x1p3",
-    "1e", "1e+", "00012", "123456789012345678901234567890"};
+const char* const kTexts[] = {"1.5",
+                              "-0.25",
+                              "0",
+                              "-0",
+                              "1e10",
+                              "2.5E-3",
+                              "3.4028235e38",
+                              "1e39",
+                              "1e-50",
+                              "1e-40",
+                              "1.7976931348623157e308",
+                              "1e400",
+                              ".5",
+                              "5.",
+                              "1.5abc",
+                              "12,5",
+                              "inf",
+                              "-infinity",
+                              "nan",
+                              "abc",
+                              "",
+                              "-",
+                              "+1",
+                              " 1",
+                              "0x10",
+                              "-0x1p3",
+                              "1e",
+                              "1e+",
+                              "00012",
+                              "123456789012345678901234567890"};
 
 } // namespace
 
 TEST(CharConv, PortableReadingOfFloatsMatchesTheStandardLibrary) {
-    for (const char* text : kTexts) ExpectSameReading<float>(text);
+    for (const char* text : kTexts)
+        ExpectSameReading<float>(text);
 }
 
 TEST(CharConv, PortableReadingOfDoublesMatchesTheStandardLibrary) {
-    for (const char* text : kTexts) ExpectSameReading<double>(text);
+    for (const char* text : kTexts)
+        ExpectSameReading<double>(text);
 }
 
 TEST(CharConv, PortableWritingOfFloatsReadsBackTheSameWithNoMoreDigits) {
-    const float values[] = {0.0f, -0.0f, 1.0f, 0.1f, -2.5f, 1.0f / 3, 123456.7f, 1e10f, 3.4028235e38f, 1e-38f, 1e-45f,
-                            16777216.0f, 0.3f, 2.0f / 3};
+    const float values[] = {0.0f,  -0.0f,         1.0f,   0.1f,   -2.5f,       1.0f / 3, 123456.7f,
+                            1e10f, 3.4028235e38f, 1e-38f, 1e-45f, 16777216.0f, 0.3f,     2.0f / 3};
     for (float value : values) {
         char portable[32], standard[32];
         auto written = Engine::PortableCharConv::ToChars(portable, portable + sizeof portable, value);
@@ -72,7 +100,8 @@ TEST(CharConv, PortableWritingOfFloatsReadsBackTheSameWithNoMoreDigits) {
             }
             return count;
         };
-        EXPECT_LE(digits(text), std::max<std::size_t>(1, digits(std::string_view(standard, shortest.ptr)))) << text;
+        EXPECT_LE(digits(text), std::max<std::size_t>(1, digits(std::string_view(standard, shortest.ptr))))
+            << text;
     }
 }
 
