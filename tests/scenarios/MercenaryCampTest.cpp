@@ -123,84 +123,101 @@ struct MercenaryRun {
 
 TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileTheHeroStandsStill) {
     TestSupport::TempFolder folder;
-    MercenaryRun run(folder);
-    ASSERT_FALSE(run.session.Start().has_value());
-    run.Seconds(0.5f);
-    run.Press(Engine::KeyCode::Q);
-    const std::int32_t rich = run.CashAmount();
-    ASSERT_GT(rich, 1000) << "the developer key gives cash";
-    EXPECT_EQ(run.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "50");
+    {
+        MercenaryRun run(folder);
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.5f);
+        run.Press(Engine::KeyCode::Q);
+        const std::int32_t rich = run.CashAmount();
+        ASSERT_GT(rich, 1000) << "the developer key gives cash";
+        EXPECT_EQ(run.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "50");
 
-    // Onto the pad, off it and on again: two hires, each after its short delay.
-    ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
-    run.Seconds(1);
-    ASSERT_EQ(run.Hired().size(), 1u) << "the first step on the pad hires one mercenary";
-    EXPECT_LT(FlatDistance(run.Hired()[0]->GetTransform().Position(), run.At("MercenaryTent").GetTransform().Position()),
-              6.0f)
-        << "it comes out of the tent";
-    EXPECT_EQ(run.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "100");
-    ASSERT_TRUE(run.WalkTo(run.At("HirePad").GetTransform().Position() + Engine::Vec3(3, 0, 0), 0.5f));
-    ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
-    run.Seconds(1);
-    ASSERT_EQ(run.Hired().size(), 2u);
-    EXPECT_EQ(run.CashAmount(), rich - 50 - 100);
+        // Onto the pad, off it and on again: two hires, each after its short delay.
+        ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
+        run.Seconds(1);
+        ASSERT_EQ(run.Hired().size(), 1u) << "the first step on the pad hires one mercenary";
+        EXPECT_LT(FlatDistance(run.Hired()[0]->GetTransform().Position(), run.At("MercenaryTent").GetTransform().Position()),
+                  6.0f)
+            << "it comes out of the tent";
+        EXPECT_EQ(run.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "100");
+        ASSERT_TRUE(run.WalkTo(run.At("HirePad").GetTransform().Position() + Engine::Vec3(3, 0, 0), 0.5f));
+        ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
+        run.Seconds(1);
+        ASSERT_EQ(run.Hired().size(), 2u);
+        EXPECT_EQ(run.CashAmount(), rich - 50 - 100);
 
-    // Chest carrying at the smith, then the first building stage, which clears
-    // the fallen trees that cut group 1's clearing off.
-    ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
-    run.WalkTo("Camp/Smith/Shop", 0.6f); // the shop stops the hero at its door
-    ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy())
-        << "the hero stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
-    run.Tap("UI/SmithPanel/ChestLine/Offer/Buy");
-    EXPECT_TRUE(run.Table().CanPickChest());
-    run.Tap("UI/SmithPanel/Close");
-    ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
-    ASSERT_TRUE(run.WalkTo("Building/BuildPad", 0.5f));
-    EXPECT_FALSE(run.At("Forest/Barrier").ActiveSelf());
+        // Chest carrying at the smith, then the first building stage, which clears
+        // the fallen trees that cut group 1's clearing off.
+        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
+        run.WalkTo("Camp/Smith/Shop", 0.6f); // the shop stops the hero at its door
+        ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy())
+            << "the hero stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
+        run.Tap("UI/SmithPanel/ChestLine/Offer/Buy");
+        EXPECT_TRUE(run.Table().CanPickChest());
+        run.Tap("UI/SmithPanel/Close");
+        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
+        ASSERT_TRUE(run.WalkTo("Building/BuildPad", 0.5f));
+        EXPECT_FALSE(run.At("Forest/Barrier").ActiveSelf());
 
-    // The hero stands still beside the drop zone from now on.
-    ASSERT_TRUE(run.WalkTo(Engine::Vec3(5, 0, -6), 0.5f));
-    run.Seconds(0.5f);
-    const Engine::Vec3 standing = run.HeroPosition();
-    for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)
-        ASSERT_EQ(stack.amount, 0) << "the hero carries no weapons: every kill is the mercenaries'";
-    const std::int32_t before = run.CashAmount();
-    std::set<Items::TypeItems> fetched;          // kinds handed to mercenaries at generators
-    std::set<std::size_t> groupsHit;             // groups that lost enemies
-    int kills = 0, carriedHome = 0;
-    std::vector<bool> wasAlive, carrying;
-    std::vector<Enemy::EnemyHealth*> enemies;
-    std::vector<std::size_t> groupOf;
-    for (std::size_t g = 0; g < run.Groups().size(); ++g)
-        for (auto& enemy : run.Groups()[g].pool) {
-            enemies.push_back(enemy->GetComponent<Enemy::EnemyHealth>());
-            groupOf.push_back(g);
-            wasAlive.push_back(enemies.back()->alive);
-        }
-    const auto hired = run.Hired();
-    carrying.assign(hired.size(), false);
-    constexpr float kStep = 1.0f / 30;
-    for (float t = 0; t < 300; t += kStep) {
-        run.session.Frame(kStep);
-        for (std::size_t m = 0; m < hired.size(); ++m) {
-            if (hired[m]->haveWeapon) fetched.insert(hired[m]->arrowData.typeItems);
-            if (carrying[m] && !hired[m]->haveChest) ++carriedHome;
-            carrying[m] = hired[m]->haveChest;
-        }
-        for (std::size_t i = 0; i < enemies.size(); ++i) {
-            if (wasAlive[i] && !enemies[i]->alive) {
-                ++kills;
-                groupsHit.insert(groupOf[i]);
+        // The hero stands still beside the drop zone from now on.
+        ASSERT_TRUE(run.WalkTo(Engine::Vec3(5, 0, -6), 0.5f));
+        run.Seconds(0.5f);
+        const Engine::Vec3 standing = run.HeroPosition();
+        for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)
+            ASSERT_EQ(stack.amount, 0) << "the hero carries no weapons: every kill is the mercenaries'";
+        const std::int32_t before = run.CashAmount();
+        std::set<Items::TypeItems> fetched;          // kinds handed to mercenaries at generators
+        std::set<std::size_t> groupsHit;             // groups that lost enemies
+        int kills = 0, carriedHome = 0;
+        std::vector<bool> wasAlive, carrying;
+        std::vector<Enemy::EnemyHealth*> enemies;
+        std::vector<std::size_t> groupOf;
+        for (std::size_t g = 0; g < run.Groups().size(); ++g)
+            for (auto& enemy : run.Groups()[g].pool) {
+                enemies.push_back(enemy->GetComponent<Enemy::EnemyHealth>());
+                groupOf.push_back(g);
+                wasAlive.push_back(enemies.back()->alive);
             }
-            wasAlive[i] = enemies[i]->alive;
+        const auto hired = run.Hired();
+        carrying.assign(hired.size(), false);
+        constexpr float kStep = 1.0f / 30;
+        for (float t = 0; t < 300; t += kStep) {
+            run.session.Frame(kStep);
+            for (std::size_t m = 0; m < hired.size(); ++m) {
+                if (hired[m]->haveWeapon) fetched.insert(hired[m]->arrowData.typeItems);
+                if (carrying[m] && !hired[m]->haveChest) ++carriedHome;
+                carrying[m] = hired[m]->haveChest;
+            }
+            for (std::size_t i = 0; i < enemies.size(); ++i) {
+                if (wasAlive[i] && !enemies[i]->alive) {
+                    ++kills;
+                    groupsHit.insert(groupOf[i]);
+                }
+                wasAlive[i] = enemies[i]->alive;
+            }
+            ASSERT_LT(FlatDistance(run.HeroPosition(), standing), 0.01f) << "the hero never moves, at " << t << " s";
         }
-        ASSERT_LT(FlatDistance(run.HeroPosition(), standing), 0.01f) << "the hero never moves, at " << t << " s";
+        EXPECT_TRUE(fetched.count(Items::TypeItems::Arrow)) << "arrows for group 0";
+        EXPECT_TRUE(fetched.count(Items::TypeItems::Sword) || fetched.count(Items::TypeItems::StarSmall))
+            << "swords or stars for group 1";
+        EXPECT_EQ(groupsHit.size(), 2u) << "both groups lost enemies";
+        EXPECT_GE(kills, 4);
+        EXPECT_GE(carriedHome, 2) << "mercenaries carried chests to the drop zone";
+        EXPECT_GT(run.CashAmount(), before) << "and the cash grew";
+
+        App::TimelineEvent pause; // saves
+        pause.type = App::TimelineEventType::Pause;
+        run.session.Deliver(pause);
+        run.Seconds(0.1f);
+        ASSERT_FALSE(run.session.Quit().has_value());
     }
-    EXPECT_TRUE(fetched.count(Items::TypeItems::Arrow)) << "arrows for group 0";
-    EXPECT_TRUE(fetched.count(Items::TypeItems::Sword) || fetched.count(Items::TypeItems::StarSmall))
-        << "swords or stars for group 1";
-    EXPECT_EQ(groupsHit.size(), 2u) << "both groups lost enemies";
-    EXPECT_GE(kills, 4);
-    EXPECT_GE(carriedHome, 2) << "mercenaries carried chests to the drop zone";
-    EXPECT_GT(run.CashAmount(), before) << "and the cash grew";
+    // Hires are not saved, and neither is the hire pad's place in its list:
+    // the next start sells the first mercenary again instead of none at all.
+    // Chest carrying, bought at the smith, stays.
+    MercenaryRun again(folder);
+    ASSERT_FALSE(again.session.Start().has_value());
+    again.Seconds(0.5f);
+    EXPECT_TRUE(again.Hired().empty());
+    EXPECT_EQ(again.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "50");
+    EXPECT_TRUE(again.Table().CanPickChest());
 }
