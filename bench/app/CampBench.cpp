@@ -35,8 +35,9 @@ void BM_CampHeadlessFrame(benchmark::State& state) {
         return;
     }
     if (state.range(0) == 1) camp.PutHeroAt("Generators/ArrowGenerator");
-    // Long enough for pools, piles and routine frames to warm up.
-    for (int i = 0; i < 600; ++i) camp.Session().Frame(kFrame);
+    // Long enough for pools and routine frames to warm up, and for the pile of a
+    // hero in the generator to reach its limit (40 copies, in about a minute).
+    for (int i = 0; i < 6000; ++i) camp.Session().Frame(kFrame);
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {

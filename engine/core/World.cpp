@@ -308,7 +308,12 @@ void World::RunStarts() {
     // Components enabled by a Start start right after it, before their first update.
     while (!startQueue_.empty()) {
         startScratch_.swap(startQueue_);
+<<<<<<< HEAD
         SortByExecutionOrder(startScratch_);
+=======
+        std::stable_sort(startScratch_.begin(), startScratch_.end(),
+                         [](const Component* a, const Component* b) { return a->StartOrder() < b->StartOrder(); });
+>>>>>>> main
         for (Component* component : startScratch_) {
             auto& state = component->lifecycle_;
             state.startQueued = false;

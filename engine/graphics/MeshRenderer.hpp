@@ -5,7 +5,8 @@
 // sized by `scale`, all in the object's local space, so that one object can
 // carry a shape that does not fill its transform (a roof on a hut, a blade on
 // a handle). With `castShadow` a round shadow lies on the ground under it;
-// scene data sets it on things that move (the hero, enemies, carried chests).
+// scene data sets it on the hero, on things that move (enemies, carried
+// chests) and on solid round props (tents, huts, tree crowns).
 #include "engine/core/Component.hpp"
 #include "engine/graphics/MeshKind.hpp"
 #include "engine/math/Color.hpp"
