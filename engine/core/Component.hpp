@@ -59,15 +59,12 @@ public:
     // Whether this component takes part in the lifecycle now.
     bool IsActiveAndEnabled() const;
     virtual bool IsEnabled() const { return true; }
-<<<<<<< HEAD
     // This type's slot in the order of Start (see the table above).
     virtual int ExecutionOrder() const { return 0; }
-=======
     // Where this type's Start runs among the Starts due at the same point:
     // lower first; 0 unless a type must start after the others (the level
     // start reads the level that the gates' Starts have raised).
     virtual int StartOrder() const { return 0; }
->>>>>>> main
 
     // Hooks; see the table above.
     virtual void Awake() {}

@@ -308,12 +308,7 @@ void World::RunStarts() {
     // Components enabled by a Start start right after it, before their first update.
     while (!startQueue_.empty()) {
         startScratch_.swap(startQueue_);
-<<<<<<< HEAD
         SortByExecutionOrder(startScratch_);
-=======
-        std::stable_sort(startScratch_.begin(), startScratch_.end(),
-                         [](const Component* a, const Component* b) { return a->StartOrder() < b->StartOrder(); });
->>>>>>> main
         for (Component* component : startScratch_) {
             auto& state = component->lifecycle_;
             state.startQueued = false;
@@ -330,7 +325,11 @@ void World::RunStarts() {
 }
 
 void World::SortByExecutionOrder(std::vector<Component*>& batch) {
-    auto earlier = [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    // StartOrder() first, then the type's slot.
+    auto earlier = [](const Component* a, const Component* b) {
+        if (a->StartOrder() != b->StartOrder()) return a->StartOrder() < b->StartOrder();
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    };
     if (std::is_sorted(batch.begin(), batch.end(), earlier)) return;
     // A stable insertion sort in place: std::stable_sort may take a heap buffer, and
     // batches are short and nearly sorted (most types keep slot 0).
