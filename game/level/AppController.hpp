@@ -15,11 +15,21 @@ namespace Engine {
 template <class T> class TypeBuilder;
 }
 
+// The level start and the analytics controller start after every other
+// before-the-first-frame step, so that they see the level the gates of a
+// loaded game have raised.
+inline constexpr int kAfterGatesStartOrder = 100;
+
 class AppController : public Engine::Behaviour {
 public:
     // The controller of the level, set at its creation.
     static Engine::Ref<AppController> instance;
 
+private:
+    Engine::AnalyticsParameters levelStartData; // of "level_start"
+    Engine::AnalyticsParameters levelExitData;  // of "level_finish", refilled at every report
+
+public:
     std::int32_t level = 1;        // the current level, from 1
     std::int32_t procent = 0;      // progress of the level in percent; reported at most 100
     std::int32_t viewADSCount = 0; // advert offers in this level
@@ -29,6 +39,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    static constexpr int kExecutionOrder = kAfterGatesStartOrder;
+    int ExecutionOrder() const override { return kExecutionOrder; }
     void FixedUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
@@ -47,9 +59,7 @@ private:
     void SetLevelKeys(Engine::AnalyticsParameters& parameters) const;
     void Send(const char* eventName, const Engine::AnalyticsParameters& parameters);
 
-    Engine::AnalyticsParameters levelStartData;
-    Engine::AnalyticsParameters levelExitData;
-    std::int32_t allGame = 0;     // game starts, this one included
-    std::string abTest;           // the test group
-    float timeInLevel = 0;        // game seconds since the controller started; never reset
+    std::int32_t allGame = 0; // game starts, this one included
+    std::string abTest;       // the test group
+    float timeInLevel = 0;    // game seconds since the controller started; never reset
 };

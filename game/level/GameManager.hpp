@@ -5,6 +5,7 @@
 // later raises ActiveMoventEvent. Every frame it watches the developer keys,
 // on the frame each goes down, in this order: Q adds 10000 to the cash, Z
 // sets it to 0, R runs the game at three times the speed, E at normal speed.
+#include "game/level/AppController.hpp"
 #include "game/treasure/Cash.hpp"
 
 #include "engine/core/Component.hpp"
@@ -21,6 +22,8 @@ template <class T> class TypeBuilder;
 class GameManager : public Engine::Behaviour {
 public:
     void Start() override;
+    static constexpr int kExecutionOrder = kAfterGatesStartOrder;
+    int ExecutionOrder() const override { return kExecutionOrder; }
     void Update() override;
 
     static void Describe(Engine::TypeBuilder<GameManager>& type);

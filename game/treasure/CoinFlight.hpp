@@ -19,8 +19,7 @@ public:
 
     static void Describe(Engine::TypeBuilder<CoinFlight>& type);
 
-    static constexpr float G = 9.7f;        // the rise loses 2 G of upward speed per second
-    static constexpr float kStartSpeed = 5; // of the homing phase, units per second
+    static constexpr float kStartSpeed = 5;      // of the homing phase, units per second
     static constexpr float kSpeedGrowth = 1.07f; // per frame, whatever the frame's length
     static constexpr float kArrivalSlack = 0.5f;
 
@@ -32,4 +31,7 @@ private:
     float ImpulseX = 5;  // bound of the random starting speed along world x
     float ImpulseZ = 5;  // bound of the random starting speed along world z
     static constexpr Engine::NextPhysicsStep interval{}; // the one wait every rising coin shares
+
+public:
+    static constexpr float G = 9.7f; // the rise loses 2 G of upward speed per second
 };

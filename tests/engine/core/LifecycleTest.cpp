@@ -30,6 +30,26 @@ TEST_F(Lifecycle, ObjectCreatedActiveWakesAtOnceAndStartsInTheNextFrame) {
     EXPECT_THAT(Take(), ElementsAre("a.FixedUpdate", "a.Update", "a.LateUpdate"));
 }
 
+// A recorder whose type asks to start after the others.
+class LateStarter : public TestSupport::HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+    int ExecutionOrder() const override { return 100; }
+};
+
+TEST_F(Lifecycle, StartsDueTogetherRunByExecutionOrderThenInTheOrderOfEnabling) {
+    GameObject& object = world.CreateGameObject("A");
+    object.AddComponent<LateStarter>(log, "late");
+    Add(object, "a");
+    Add(world.CreateGameObject("B"), "b");
+    Take();
+    Frame();
+    std::vector<std::string> starts;
+    for (const std::string& line : Take())
+        if (line.ends_with(".Start")) starts.push_back(line);
+    EXPECT_THAT(starts, ElementsAre("a.Start", "b.Start", "late.Start"));
+}
+
 TEST_F(Lifecycle, ObjectCreatedInactiveWakesAtItsFirstActivation) {
     GameObject& object = Inactive("A");
     Add(object, "a");

@@ -78,6 +78,22 @@ TEST_F(AnalyticsFixture, TheFirstStartEverCountsOneAndReportsLevelStartWithItsKe
     EXPECT_EQ(p["level_type"], "Normal");
 }
 
+// Stands for a gate opened in an earlier run: it raises the level before its first frame.
+class ReplayedGate : public Engine::Behaviour {
+public:
+    void Start() override { ++AppController::instance->level; }
+};
+
+TEST_F(AnalyticsFixture, LevelStartReportsTheLevelThatTheGatesOfALoadedGameRaised) {
+    world = std::make_unique<Engine::World>();
+    world->System<Engine::Application>().SetDataFolder(folder.Path());
+    world->CreateScene("Level");
+    controller = &world->CreateGameObject("AppController").AddComponent<AppController>();
+    world->CreateGameObject("Gate").AddComponent<ReplayedGate>();
+    Frames(1);
+    EXPECT_EQ(Events().at(0)["params"]["level_number"], 2);
+}
+
 TEST_F(AnalyticsFixture, TheThirdStartReportsLevelCountThree) {
     Run();
     Run();

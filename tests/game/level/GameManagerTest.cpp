@@ -79,6 +79,12 @@ struct Level {
 
 struct LevelFixture : ::testing::Test, Level {};
 
+// Stands for a gate opened in an earlier run: it raises the level before its first frame.
+class ReplayedGate : public Engine::Behaviour {
+public:
+    void Start() override { ++AppController::instance->level; }
+};
+
 } // namespace
 
 TEST_F(LevelFixture, AFreshGameStartsTheHeroAtTheFirstSpawnPointWithTheCameraOnIt) {
@@ -107,6 +113,14 @@ TEST_F(LevelFixture, TheHeroStartsAtTheSpawnPointOfTheLevelAndALevelBeyondTheLis
                                                "; the hero starts at entry 3"));
         else EXPECT_TRUE(log.Texts().empty());
     }
+}
+
+TEST_F(LevelFixture, TheLevelStartReadsTheLevelAfterTheGatesOfTheSameFrameHaveRaisedIt) {
+    controller->level = 1;
+    manager->GetGameObject().SetActive(true);
+    world.CreateGameObject("Gate").AddComponent<ReplayedGate>(); // enabled after the level manager
+    Frames(1);
+    EXPECT_EQ(hero->GetTransform().Position(), spawns[1]);
 }
 
 TEST_F(LevelFixture, ActiveMoventEventIsRaisedOnceOneFrameAfterTheLevelStart) {
