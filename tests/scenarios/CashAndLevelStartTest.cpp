@@ -137,8 +137,7 @@ TEST(CashAndLevelStart, AChestsWorthOfCoinsFliesFromTheDropZoneToTheCounter) {
         return pixel.x >= corners[0].x - 10 && pixel.x <= corners[2].x && pixel.y >= corners[0].y &&
                pixel.y <= corners[2].y + 10;
     };
-    auto c = run.At("UI/CashCounter").GetComponent<Engine::RectTransform>()->WorldCorners();
-    EXPECT_TRUE(onCounter(pointOnScreen())) << pointOnScreen().x << ", " << pointOnScreen().y << " " << c[0].x << "," << c[0].y << " " << c[2].x << "," << c[2].y;
+    EXPECT_TRUE(onCounter(pointOnScreen())) << pointOnScreen().x << ", " << pointOnScreen().y;
 
     coins->InChest(&run.At("DropZone"), 15, true);
     auto flying = [&] {
@@ -147,9 +146,15 @@ TEST(CashAndLevelStart, AChestsWorthOfCoinsFliesFromTheDropZoneToTheCounter) {
         return count;
     };
     EXPECT_EQ(flying(), 15);
-    run.Seconds(1.5f);
-    EXPECT_GT(flying(), 0) << "some coins are still in the air after 1.5 s";
-    run.Seconds(3);
+    run.Seconds(0.9f);
+    EXPECT_EQ(flying(), 15) << "every coin is still popping out of the drop zone";
+    for (auto& coin : coins->Coins()) {
+        if (!coin->GetGameObject().ActiveSelf()) continue;
+        Engine::Vec3 at = coin->GetTransform().Position();
+        EXPECT_LT(glm::distance(at, run.At("DropZone").GetTransform().Position()), 6.0f)
+            << "the burst stays around its source, in view of the camera";
+    }
+    run.Seconds(3.5f);
     EXPECT_EQ(flying(), 0) << "every coin has reached the counter and gone back to the pool";
 
     run.At("Hero").GetTransform().SetPosition({6, 0, 4});
