@@ -10,9 +10,7 @@
 //   Start        once, before its first FixedUpdate or Update: at the start
 //                of the next frame after its first enabling (in the same
 //                frame when another Start enabled it); not while it is
-//                disabled (it waits for the next enabling); the Starts due
-//                at one point run in ascending StartOrder(), then in the
-//                order of enabling
+//                disabled (it waits for the next enabling)
 //   FixedUpdate  every physics step        Update, LateUpdate  every frame
 //                (only between Start and OnDisable)
 //   OnTriggerEnter / OnTriggerExit         trigger contacts, after each physics step
@@ -61,10 +59,6 @@ public:
     virtual bool IsEnabled() const { return true; }
     // This type's slot in the order of Start (see the table above).
     virtual int ExecutionOrder() const { return 0; }
-    // Where this type's Start runs among the Starts due at the same point:
-    // lower first; 0 unless a type must start after the others (the level
-    // start reads the level that the gates' Starts have raised).
-    virtual int StartOrder() const { return 0; }
 
     // Hooks; see the table above.
     virtual void Awake() {}

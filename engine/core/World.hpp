@@ -26,8 +26,6 @@
 //    of enabling (and for components enabled by those Starts, right after
 //    them, ordered among themselves the same way); a component disabled
 //    before then starts at the first frame after it is enabled again.
-//    Among the Starts due together, a type's StartOrder() comes first: lower
-//    orders start before higher ones, equal ones in the order of enabling.
 //  * Step(frameTime), every frame:
 //      1. Start of components enabled since the last frame
 //      2. each physics step due: FixedUpdate, NextPhysicsStep routines,

@@ -194,6 +194,7 @@ void PhysicsWorld::Deliver(const Event& event) {
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers) const {
+    ++raycastCount_;
     Vec3 unit = Normalized(direction);
     if (unit == Vec3(0) || !(maxDistance >= 0)) return false;
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||

@@ -58,6 +58,8 @@ public:
     void AllColliders(std::vector<Collider*>& out) const;
 
     std::size_t ColliderCount() const { return colliderCount_; }
+    // Ray casts made so far in this world (for benchmarks and statistics).
+    std::uint64_t RaycastCount() const { return raycastCount_; }
     std::size_t ContactCount() const { return contacts_.size(); }
     bool InContact(const Collider& a, const Collider& b) const;
 
@@ -110,6 +112,7 @@ private:
     std::vector<Event> events_;
     std::size_t colliderCount_ = 0;
     std::uint32_t nextId_ = 1;
+    mutable std::uint64_t raycastCount_ = 0;
 };
 
 } // namespace Engine

@@ -55,6 +55,8 @@ public:
     static void Describe(Engine::TypeBuilder<PlayerDamage>& type);
 
 private:
+    friend class PlayerDamageProbe; // benchmarks time the view pass on its own
+
     // A projectile in flight and what it will hurt on arrival.
     struct Shot {
         Engine::Ref<Items::ArrowScript> projectile;

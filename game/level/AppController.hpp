@@ -39,7 +39,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    int StartOrder() const override { return kAfterGatesStartOrder; }
+    static constexpr int kExecutionOrder = kAfterGatesStartOrder;
+    int ExecutionOrder() const override { return kExecutionOrder; }
     void FixedUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;

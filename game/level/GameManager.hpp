@@ -22,7 +22,8 @@ template <class T> class TypeBuilder;
 class GameManager : public Engine::Behaviour {
 public:
     void Start() override;
-    int StartOrder() const override { return kAfterGatesStartOrder; }
+    static constexpr int kExecutionOrder = kAfterGatesStartOrder;
+    int ExecutionOrder() const override { return kExecutionOrder; }
     void Update() override;
 
     static void Describe(Engine::TypeBuilder<GameManager>& type);

@@ -1,123 +1,20 @@
 // The shipped level, run headless through the game's session: group 0 of the
-// forest shows its first enemy, which dies (the hero cannot attack yet, so
-// the test deals the damage); its chest opens; a finger drags the hero into
-// the chest, which glides onto the hero's chest point, and home to the drop
-// zone, where the chest pays its coins, sends coins flying and hides; 5 s
-// later the group is back one enemy larger with its chest. A pause saves the
-// wave sizes, and the next start spawns waves of those sizes.
-#include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/scene/AssetStore.hpp"
-#include "engine/ui/Camera.hpp"
-#include "game/combat/EnemyHealth.hpp"
-#include "game/enemies/CloudManager.hpp"
-#include "game/enemies/EnemyManager.hpp"
-#include "game/items/PlayerItemsPoint.hpp"
-#include "game/level/AppController.hpp"
-#include "game/persistence/SaveManager.hpp"
-#include "game/treasure/Cash.hpp"
-#include "game/treasure/CoinsManager.hpp"
-#include "game/treasure/DowerChest.hpp"
-#include "tests/support/TempFolder.hpp"
+// forest shows its first enemy, which dies (the hero carries no arrows, so
+// the test deals the damage; HeroAttackTest has the hero shoot); its chest
+// opens; a finger drags the hero into the chest, which glides onto the hero's
+// chest point, and home to the drop zone, where the chest pays its coins,
+// sends coins flying and hides; 5 s later the group is back one enemy larger
+// with its chest. A pause saves the wave sizes, and the next start spawns
+// waves of those sizes.
+#include "tests/scenarios/LevelRun.hpp"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <vector>
-
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-struct ForestRun {
-    explicit ForestRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
-        // Each run is a fresh process as far as the statics go.
-        Game::SaveLoadSystem::SaveManager::ResetProcessState();
-        AppController::instance.Reset();
-        CoinsManager::instance.Reset();
-        CloudManager::instance.Reset();
-        Items::PlayerItemsPoint::instance.Reset();
-    }
-    static App::Options Options(const TestSupport::TempFolder& folder) {
-        App::Options options;
-        options.headless = true;
-        options.dataDir = folder.Path().string();
-        return options;
-    }
-    Engine::GameObject& At(std::string_view path) {
-        Engine::GameObject* object = session.GetWorld().ActiveScene()->Find(path);
-        if (!object) throw std::runtime_error("the level has no " + std::string(path));
-        return *object;
-    }
-    Enemy::EnemyManager& Manager() { return *At("Forest/EnemyManager").GetComponent<Enemy::EnemyManager>(); }
-    DowerChest& Chest() { return *At("Forest/Group0/Chest").GetComponent<DowerChest>(); }
-    Cash& Gold() { return *session.GetWorld().System<Engine::AssetStore>().Find<Cash>("Cash"); }
-    std::vector<Enemy::EnemyHealth*> Up(std::size_t group) {
-        std::vector<Enemy::EnemyHealth*> up;
-        for (auto& member : Manager().enemies[group].pool)
-            if (member->ActiveSelf() && member->GetComponent<Enemy::EnemyHealth>()->alive)
-                up.push_back(member->GetComponent<Enemy::EnemyHealth>());
-        return up;
-    }
-    int FlyingCoins() {
-        int flying = 0;
-        for (auto& coin : CoinsManager::instance->Coins()) flying += coin->GetGameObject().ActiveSelf() ? 1 : 0;
-        return flying;
-    }
-    Engine::Vec3 HeroPosition() { return At("Hero").GetTransform().Position(); }
-    void Pointer(App::TimelineEventType type, Engine::Vec2 at) {
-        App::TimelineEvent event;
-        event.type = type;
-        event.position = at;
-        session.Deliver(event);
-    }
-    void Seconds(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
-    }
-    // Steps until `done` holds, at most `limit` seconds; the seconds that took.
-    template <class Done> float Until(Done done, float limit) {
-        float waited = 0;
-        while (!done() && waited < limit) {
-            session.Frame(kFrame);
-            waited += kFrame;
-        }
-        return waited;
-    }
-    // A finger drags from mid-screen towards each waypoint in turn, as a
-    // player steers round the trees, until `arrived` holds or the last
-    // waypoint is reached; then it lets go.
-    template <class Arrived> void DragHero(std::initializer_list<Engine::Vec3> waypoints, Arrived arrived) {
-        Engine::Camera* camera = Engine::Camera::Main(session.GetWorld());
-        ASSERT_NE(camera, nullptr);
-        const Engine::Vec2 from(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
-        Pointer(App::TimelineEventType::PointerDown, from);
-        Engine::Vec2 to = from;
-        float walked = 0;
-        for (const Engine::Vec3& waypoint : waypoints) {
-            while (!arrived() && Flat(HeroPosition(), waypoint) > 0.8f && walked < 30) {
-                Engine::Vec3 onScreen =
-                    camera->WorldToScreenPoint(waypoint) - camera->WorldToScreenPoint(HeroPosition());
-                to = from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
-                Pointer(App::TimelineEventType::PointerMove, to);
-                Seconds(kFrame);
-                walked += kFrame;
-            }
-        }
-        Pointer(App::TimelineEventType::PointerUp, to);
-    }
-    static float Flat(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
-
-    Engine::ScopedLogCapture log;
-    App::GameSession session;
-};
-
-void Pause(ForestRun& run) {
-    App::TimelineEvent pause;
-    pause.type = App::TimelineEventType::Pause;
-    run.session.Deliver(pause);
-    run.Seconds(0.1f);
-}
+using ForestRun = ScenarioTest::LevelRun;
+using ScenarioTest::kFrame;
+using ScenarioTest::Pause;
 
 } // namespace
 
@@ -140,7 +37,7 @@ TEST(Forest, AClearedGroupsChestCarriedHomePaysAndTheGroupComesBackLargerAndSave
         EXPECT_EQ(chest.coins, 10);
         EXPECT_FALSE(chest.open);
 
-        first.TakeDamage(3); // the hero's arrows come with the combat issue
+        first.TakeDamage(3); // the hero carries nothing to attack with
         float opened = run.Until([&] { return chest.open; }, 1);
         EXPECT_LE(opened, 0.3f + kFrame) << "the group check opens the chest";
 

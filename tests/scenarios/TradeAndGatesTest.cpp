@@ -91,6 +91,13 @@ struct LevelRun {
         Send(App::TimelineEventType::PointerDown, from);
         Engine::Vec2 to = from;
         for (float walked = 0; FlatDistance(HeroPosition(), place) > near && walked < limit; walked += kFrame) {
+            if (At("UI/AdvertPanel").ActiveSelf()) {
+                // The advert chest came up on the way: no thanks, walk on.
+                Send(App::TimelineEventType::PointerUp, to);
+                Tap("UI/AdvertPanel/Close");
+                ++advertsDeclined;
+                Send(App::TimelineEventType::PointerDown, from);
+            }
             Engine::Vec3 onScreen = camera->WorldToScreenPoint(place) - camera->WorldToScreenPoint(HeroPosition());
             to = from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
             Send(App::TimelineEventType::PointerMove, to);
@@ -114,6 +121,7 @@ struct LevelRun {
 
     Engine::ScopedLogCapture log;
     App::GameSession session;
+    int advertsDeclined = 0;
 };
 
 } // namespace
@@ -190,6 +198,9 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         run.DragHeroTo({0, 0, 67}, 0.8f);
         EXPECT_GT(run.HeroPosition().z, 64) << "through the gate into the ravine";
 
+        if (run.advertsDeclined > 0) {
+            EXPECT_TRUE(run.HeroWalks()) << "closing the advert panel frees the hero";
+        }
         ASSERT_FALSE(run.session.Quit().has_value());
     }
     {

@@ -34,10 +34,10 @@ TEST_F(Lifecycle, ObjectCreatedActiveWakesAtOnceAndStartsInTheNextFrame) {
 class LateStarter : public TestSupport::HookRecorder {
 public:
     using HookRecorder::HookRecorder;
-    int StartOrder() const override { return 100; }
+    int ExecutionOrder() const override { return 100; }
 };
 
-TEST_F(Lifecycle, StartsDueTogetherRunByStartOrderThenInTheOrderOfEnabling) {
+TEST_F(Lifecycle, StartsDueTogetherRunByExecutionOrderThenInTheOrderOfEnabling) {
     GameObject& object = world.CreateGameObject("A");
     object.AddComponent<LateStarter>(log, "late");
     Add(object, "a");

@@ -369,3 +369,25 @@ TEST_F(AttackFixture, ADyingEnemyKeepsTheAttackStateAndDropsOutOfSightWithItsCol
     EXPECT_EQ(Target(), nullptr) << "its collider is off while it dies";
     EXPECT_FALSE(Shooting());
 }
+
+TEST_F(AttackFixture, AHeroDestroyedWhileItsArrowFliesEndsTheFlightWithoutAHit) {
+    Enemy::EnemyHealth& enemy = AddEnemy({0, 0, 12}, TypeItems::Arrow, 3);
+    inventory->AddArrow(5, 1, TypeItems::Arrow);
+    Begin();
+    damage->AttackCallback();
+    Frames(2);
+    ASSERT_EQ(Flying(TypeItems::Arrow), 1);
+    world.Destroy(*hero);
+    Frames(30);
+    EXPECT_EQ(Flying(TypeItems::Arrow), 0) << "back in its pool";
+    EXPECT_EQ(FieldOf<std::int32_t>(enemy, "heathPoints"), 3);
+}
+
+TEST_F(AttackFixture, TheWorldMayEndWithTheHerosProjectilesInTheAir) {
+    AddEnemy({0, 0, 12}, TypeItems::Arrow, 3);
+    inventory->AddArrow(5, 1, TypeItems::Arrow);
+    Begin();
+    damage->AttackCallback();
+    Frames(2);
+    EXPECT_EQ(Flying(TypeItems::Arrow), 1); // the fixture's world goes now
+}

@@ -5,6 +5,8 @@
 
 #include "EnemyTestSupport.hpp"
 
+#include "game/player/PlayerMove.hpp"
+
 #include "engine/navigation/NavMeshSurface.hpp"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,18 @@ TEST_F(WalkFixture, NearTheHeroItStandsKeepingItsDestinationAndWalksAgainWhenThe
     EXPECT_FLOAT_EQ(agent->speed, EnemyMove::kWalkSpeed);
     StepSeconds(world, 4);
     EXPECT_NEAR(Distance(), 4, 0.3f); // and stands again once within maxDistance
+}
+
+TEST_F(WalkFixture, WithoutAHeroReferenceItFollowsTheSceneHeroFoundAtEnabling) {
+    Engine::GameObject& sceneHero = world.CreateGameObject("SceneHero");
+    sceneHero.GetTransform().SetPosition({6, 0, 6});
+    sceneHero.AddComponent<Player::PlayerMove>();
+    SetField(*move, "player", Engine::Ref<Engine::GameObject>());
+    move->GetGameObject().SetActive(false);
+    move->GetGameObject().SetActive(true);
+    world.Step(kStep);
+    EXPECT_EQ(Field<Engine::Ref<Engine::GameObject>>(*move, "player").Get(), &sceneHero);
+    EXPECT_EQ(agent->Destination(), Engine::Vec3(6, 0, 6));
 }
 
 TEST_F(WalkFixture, WithNoHeroAnywhereItStaysPut) {
