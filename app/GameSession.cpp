@@ -6,7 +6,7 @@
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/SceneManager.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
 #include "engine/ui/UISystem.hpp"

@@ -12,6 +12,8 @@
 #include "engine/math/Color.hpp"
 #include "engine/math/MathUtil.hpp"
 
+#include <cstdint>
+
 namespace Engine {
 
 template <class T> class TypeBuilder;
@@ -32,7 +34,8 @@ class MeshRenderer : public Behaviour {
     void SetRotation(const Vec3& degrees) { rotation = degrees; }
     void SetScale(const Vec3& value) { scale = value; }
 
-    // Local space of the mesh to world space: the object's placement, then offset, rotation and scale.
+    // Local space of the mesh to world space: the object's placement, then
+    // offset, rotation and scale. Kept until the object moves or the fields change.
     Mat4 MeshToWorld() const;
 
     void OnEnable() override;
@@ -47,6 +50,15 @@ class MeshRenderer : public Behaviour {
     Vec3 offset{0};
     Vec3 rotation{0};
     Vec3 scale{1};
+
+    struct Placement {
+        Vec3 offset, rotation, scale;
+        bool operator==(const Placement&) const = default;
+    };
+    mutable Placement cachedPlacement_{};
+    mutable std::uint32_t cachedChangeCount_ = 0;
+    mutable bool cached_ = false;
+    mutable Mat4 cachedMeshToWorld_{1};
 };
 
 } // namespace Engine

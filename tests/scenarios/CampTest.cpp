@@ -396,3 +396,18 @@ TEST(CampReadability, EveryGeneratorHasItsOwnStrongFillColourAndAnEmblemFacingTh
         EXPECT_GT(std::fabs(glm::dot(face, camera->GetTransform().Forward())), 0.6f) << flatPart << " is seen edge-on";
     }
 }
+
+TEST(Camp, AHeroStandingStillLeavesItselfAndItsPileUntouched) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(3); // the mover settles on the ground, the stick's smoothing runs out
+    Engine::Transform& hero = run.At("Hero").GetTransform();
+    Engine::Transform& back = run.At("Hero/Back").GetTransform();
+    std::uint32_t heroChanges = hero.ChangeCount(), backChanges = back.ChangeCount();
+    Engine::Vec3 standing = run.HeroPosition();
+    run.Seconds(2);
+    EXPECT_EQ(run.HeroPosition(), standing);
+    EXPECT_EQ(hero.ChangeCount(), heroChanges) << "the mover writes the place the hero has: nothing moved";
+    EXPECT_EQ(back.ChangeCount(), backChanges) << "so nothing on its back is placed again";
+}
