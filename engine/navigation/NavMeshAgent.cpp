@@ -81,14 +81,23 @@ float NavMeshAgent::RemainingDistance() const {
     return distance;
 }
 
+bool NavMeshAgent::CornerReached(const Vec3& position, const NavMeshGrid& grid, float dt) const {
+    const Vec3& corner = path_.corners[corner_];
+    // Within this frame's reach.
+    if (FlatDistance(position, corner) <= std::max(0.05f, speed * dt * 0.5f)) return true;
+    // Or past it, with the next corner in sight: agents crowding one corner
+    // can never all stand on it, and would circle it for ever.
+    if (corner_ == 0) return false;
+    Vec3 leg = corner - path_.corners[corner_ - 1], beyond = position - corner;
+    return leg.x * beyond.x + leg.z * beyond.z > 0 && grid.LineWalkable(position, path_.corners[corner_ + 1]);
+}
+
 Vec3 NavMeshAgent::DesiredVelocity(double now, const NavMeshGrid& grid, float dt) {
     bool stale = planPending_ || (HasPath() && plannedVersion_ != grid.Version());
     if (hasDestination_ && stale && now - plannedAt_ >= kRepathInterval) Plan();
     if (!HasPath() || isStopped || speed <= 0) return Vec3(0);
     Vec3 position = GetTransform().Position();
-    // Corners passed within this frame's reach count as reached.
-    float reach = std::max(0.05f, speed * dt * 0.5f);
-    while (!OnLastCorner() && FlatDistance(position, path_.corners[corner_]) <= reach) ++corner_;
+    while (!OnLastCorner() && CornerReached(position, grid, dt)) ++corner_;
     Vec3 toCorner = path_.corners[corner_] - position;
     toCorner.y = 0;
     float distance = glm::length(toCorner);

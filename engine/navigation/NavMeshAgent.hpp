@@ -67,6 +67,8 @@ private:
     // Moves by the (steered) desired velocity, staying on walkable cells.
     void Advance(const Vec3& desired, float dt, const NavMeshGrid& grid);
     bool OnLastCorner() const { return corner_ + 1 >= path_.corners.size(); }
+    // Whether the corner walked towards (not the last one) counts as reached.
+    bool CornerReached(const Vec3& position, const NavMeshGrid& grid, float dt) const;
 
     NavigationSystem* system_ = nullptr;
     NavMeshPath path_;
