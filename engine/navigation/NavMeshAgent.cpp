@@ -57,15 +57,35 @@ NavMeshPathStatus NavMeshAgent::PathStatusTo(const Vec3& target) const {
 void NavMeshAgent::Warp(const Vec3& position) {
     GetTransform().SetPosition(position);
     velocity_ = Vec3(0);
-    if (hasDestination_ && IsActiveAndEnabled()) Plan();
+    if (hasDestination_ && IsActiveAndEnabled()) Plan(true);
 }
 
-void NavMeshAgent::Plan() {
+bool NavMeshAgent::KeepPath(const NavMeshGrid& grid) {
+    int x, z, px, pz;
+    if (!HasPath() || plannedVersion_ != grid.Version() || !grid.CellAt(destination_, x, z) ||
+        !grid.CellAt(plannedDestination_, px, pz) || x != px || z != pz)
+        return false;
+    // Pushed out of sight of the corner it walks towards, it plans afresh.
+    Vec3 position = GetTransform().Position();
+    if (!grid.LineWalkable(position, path_.corners[corner_])) return false;
+    // A path that ends on the target itself follows it within its cell.
+    Vec3& last = path_.corners.back();
+    if (last.x == plannedDestination_.x && last.z == plannedDestination_.z) last = {destination_.x, last.y, destination_.z};
+    return true;
+}
+
+void NavMeshAgent::Plan(bool afresh) {
     NavigationSystem& navigation = GetWorld().System<NavigationSystem>();
-    navigation.CalculatePath(GetTransform().Position(), destination_, path_);
-    corner_ = path_.corners.size() > 1 ? 1 : 0;
+    const NavMeshGrid& grid = navigation.Grid();
+    // A destination renewed within the cell it was planned for, on an unchanged
+    // grid, keeps the path: the search would find the same way again.
+    if (afresh || !KeepPath(grid)) {
+        navigation.CalculatePath(GetTransform().Position(), destination_, path_);
+        corner_ = path_.corners.size() > 1 ? 1 : 0;
+    }
+    plannedDestination_ = destination_;
     plannedAt_ = GetWorld().GetTime().Now();
-    plannedVersion_ = navigation.Grid().Version();
+    plannedVersion_ = grid.Version();
     planPending_ = false;
 }
 
