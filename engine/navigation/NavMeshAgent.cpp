@@ -70,7 +70,8 @@ bool NavMeshAgent::KeepPath(const NavMeshGrid& grid) {
     if (!grid.LineWalkable(position, path_.corners[corner_])) return false;
     // A path that ends on the target itself follows it within its cell.
     Vec3& last = path_.corners.back();
-    if (last.x == plannedDestination_.x && last.z == plannedDestination_.z) last = {destination_.x, last.y, destination_.z};
+    if (last.x == plannedDestination_.x && last.z == plannedDestination_.z)
+        last = {destination_.x, last.y, destination_.z};
     return true;
 }
 

@@ -232,8 +232,9 @@ int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint
     int maxRing = std::max(settings_.width, settings_.depth);
     int firstRing = std::max({0, box.x0 - cx, cx - box.x1, box.z0 - cz, cz - box.z1});
     for (int k = firstRing; k <= maxRing; ++k) {
-        // A point off the area sees ring k no nearer than this: off the area, then across k - 1 cells
-        // at a right angle to that (not their sum, which would skip nearer cells).
+        // A point off the area sees ring k no nearer than this: off the area, then
+        // across k - 1 cells at a right angle to that (not their sum, which would
+        // skip nearer cells).
         float across = static_cast<float>(std::max(k - 1, 0)) * cs;
         float nearestInRing = std::sqrt(outside * outside + across * across);
         if (nearestInRing > maxDistance || nearestInRing > bestDistance) break;
