@@ -6,11 +6,23 @@
 namespace Engine {
 
 namespace {
+using SinkList = std::vector<std::shared_ptr<LogSink>>;
+
 struct LogState {
     std::mutex mutex;
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    SinkList sinks;
     std::shared_ptr<LogSink> standardError = std::make_shared<StandardErrorSink>();
     int standardErrorMutes = 0;
+    // What a line goes to, rebuilt whenever the sinks change: a line takes a
+    // reference to it, so it is written outside the lock without copying the
+    // list (a sink may attach or detach sinks meanwhile).
+    std::shared_ptr<const SinkList> writing = std::make_shared<const SinkList>(SinkList{standardError});
+
+    void Rebuild() {
+        auto list = std::make_shared<SinkList>(sinks);
+        if (standardErrorMutes == 0) list->push_back(standardError);
+        writing = std::move(list);
+    }
 };
 
 LogState& State() {
@@ -33,55 +45,70 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    std::shared_ptr<const SinkList> sinks;
     {
         std::lock_guard lock(state.mutex);
-        sinks = state.sinks;
-        if (state.standardErrorMutes == 0) sinks.push_back(state.standardError);
+        sinks = state.writing;
     }
-    for (auto& sink : sinks) sink->Write(level, line);
+    for (auto& sink : *sinks) sink->Write(level, line);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
     std::lock_guard lock(State().mutex);
     State().sinks.push_back(std::move(sink));
+    State().Rebuild();
 }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    State().Rebuild();
 }
 
 void Log::SetStandardErrorEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);
     State().standardErrorMutes += enabled ? -1 : 1;
     if (State().standardErrorMutes < 0) State().standardErrorMutes = 0;
+    State().Rebuild();
 }
 
 void Log::SetStandardErrorPrefix(std::string prefix) {
     auto sink = std::make_shared<StandardErrorSink>(std::move(prefix));
     std::lock_guard lock(State().mutex);
     State().standardError = std::move(sink);
+    State().Rebuild();
 }
 
 std::string RepeatFolding::Fold(LogLevel level, std::string_view line) {
-    std::string text = Prefix(level) + std::string(line);
-    if (level == LogLevel::Info) return text;
+    std::string text;
+    Fold(level, line, text);
+    return text;
+}
+
+void RepeatFolding::Fold(LogLevel level, std::string_view line, std::string& text) {
+    text.assign(Prefix(level));
+    text.append(line);
+    if (level == LogLevel::Info) return;
     auto it = std::find_if(seen_.begin(), seen_.end(), [&](auto& entry) { return entry.first == text; });
     if (it == seen_.end()) {
         if (seen_.size() >= kRemembered) seen_.clear();
         seen_.emplace_back(text, 1);
-        return text;
+        return;
     }
     std::uint64_t count = ++it->second;
-    if ((count & (count - 1)) != 0) return "";
-    return text + " (" + std::to_string(count) + " times so far)";
+    if ((count & (count - 1)) != 0) {
+        text.clear();
+        return;
+    }
+    char times[48];
+    std::snprintf(times, sizeof times, " (%llu times so far)", static_cast<unsigned long long>(count));
+    text.append(times);
 }
 
 void StandardErrorSink::Write(LogLevel level, std::string_view line) {
-    std::string text = folding_.Fold(level, line);
-    if (!text.empty()) std::fprintf(stderr, "%s%s\n", prefix_.c_str(), text.c_str());
+    folding_.Fold(level, line, text_);
+    if (!text_.empty()) std::fprintf(stderr, "%s%s\n", prefix_.c_str(), text_.c_str());
 }
 
 FileSink::FileSink(const std::string& path, std::uint64_t sizeLimit)
@@ -106,7 +133,8 @@ void FileSink::Rotate() {
 
 void FileSink::Write(LogLevel level, std::string_view line) {
     if (!file_) return;
-    std::string text = folding_.Fold(level, line);
+    folding_.Fold(level, line, text_);
+    const std::string& text = text_;
     if (text.empty()) return;
     if (sizeLimit_ > 0 && size_ > 0 && size_ + text.size() + 1 > sizeLimit_) {
         Rotate();

@@ -43,6 +43,8 @@ class RepeatFolding {
 public:
     // The text to write for this line, or empty when it is folded away.
     std::string Fold(LogLevel level, std::string_view line);
+    // The same into `text`, whose storage is reused: a line seen before costs no allocation.
+    void Fold(LogLevel level, std::string_view line, std::string& text);
 
 private:
     static constexpr std::size_t kRemembered = 256; // distinct lines; forgotten all at once past this
@@ -58,6 +60,7 @@ public:
 private:
     std::string prefix_;
     RepeatFolding folding_;
+    std::string text_;
 };
 
 // Appends every line to a file, flushed per line so that a crash keeps what
@@ -79,6 +82,7 @@ private:
     std::uint64_t size_ = 0;
     std::FILE* file_ = nullptr;
     RepeatFolding folding_;
+    std::string text_;
 };
 
 // Keeps every line in memory, for tests.

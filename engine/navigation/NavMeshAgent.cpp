@@ -57,15 +57,36 @@ NavMeshPathStatus NavMeshAgent::PathStatusTo(const Vec3& target) const {
 void NavMeshAgent::Warp(const Vec3& position) {
     GetTransform().SetPosition(position);
     velocity_ = Vec3(0);
-    if (hasDestination_ && IsActiveAndEnabled()) Plan();
+    if (hasDestination_ && IsActiveAndEnabled()) Plan(true);
 }
 
-void NavMeshAgent::Plan() {
+bool NavMeshAgent::KeepPath(const NavMeshGrid& grid) {
+    int x, z, px, pz;
+    if (!HasPath() || plannedVersion_ != grid.Version() || !grid.CellAt(destination_, x, z) ||
+        !grid.CellAt(plannedDestination_, px, pz) || x != px || z != pz)
+        return false;
+    // Pushed out of sight of the corner it walks towards, it plans afresh.
+    Vec3 position = GetTransform().Position();
+    if (!grid.LineWalkable(position, path_.corners[corner_])) return false;
+    // A path that ends on the target itself follows it within its cell.
+    Vec3& last = path_.corners.back();
+    if (last.x == plannedDestination_.x && last.z == plannedDestination_.z)
+        last = {destination_.x, last.y, destination_.z};
+    return true;
+}
+
+void NavMeshAgent::Plan(bool afresh) {
     NavigationSystem& navigation = GetWorld().System<NavigationSystem>();
-    navigation.CalculatePath(GetTransform().Position(), destination_, path_);
-    corner_ = path_.corners.size() > 1 ? 1 : 0;
+    const NavMeshGrid& grid = navigation.Grid();
+    // A destination renewed within the cell it was planned for, on an unchanged
+    // grid, keeps the path: the search would find the same way again.
+    if (afresh || !KeepPath(grid)) {
+        navigation.CalculatePath(GetTransform().Position(), destination_, path_);
+        corner_ = path_.corners.size() > 1 ? 1 : 0;
+    }
+    plannedDestination_ = destination_;
     plannedAt_ = GetWorld().GetTime().Now();
-    plannedVersion_ = navigation.Grid().Version();
+    plannedVersion_ = grid.Version();
     planPending_ = false;
 }
 
@@ -81,14 +102,23 @@ float NavMeshAgent::RemainingDistance() const {
     return distance;
 }
 
+bool NavMeshAgent::CornerReached(const Vec3& position, const NavMeshGrid& grid, float dt) const {
+    const Vec3& corner = path_.corners[corner_];
+    // Within this frame's reach.
+    if (FlatDistance(position, corner) <= std::max(0.05f, speed * dt * 0.5f)) return true;
+    // Or past it, with the next corner in sight: agents crowding one corner
+    // can never all stand on it, and would circle it for ever.
+    if (corner_ == 0) return false;
+    Vec3 leg = corner - path_.corners[corner_ - 1], beyond = position - corner;
+    return leg.x * beyond.x + leg.z * beyond.z > 0 && grid.LineWalkable(position, path_.corners[corner_ + 1]);
+}
+
 Vec3 NavMeshAgent::DesiredVelocity(double now, const NavMeshGrid& grid, float dt) {
     bool stale = planPending_ || (HasPath() && plannedVersion_ != grid.Version());
     if (hasDestination_ && stale && now - plannedAt_ >= kRepathInterval) Plan();
     if (!HasPath() || isStopped || speed <= 0) return Vec3(0);
     Vec3 position = GetTransform().Position();
-    // Corners passed within this frame's reach count as reached.
-    float reach = std::max(0.05f, speed * dt * 0.5f);
-    while (!OnLastCorner() && FlatDistance(position, path_.corners[corner_]) <= reach) ++corner_;
+    while (!OnLastCorner() && CornerReached(position, grid, dt)) ++corner_;
     Vec3 toCorner = path_.corners[corner_] - position;
     toCorner.y = 0;
     float distance = glm::length(toCorner);

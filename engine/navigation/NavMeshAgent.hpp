@@ -6,8 +6,10 @@
 //
 // SetDestination plans at once unless the agent planned within the last
 // kRepathInterval seconds; then the new destination is planned at the end of
-// that interval, so that a destination renewed every step stays cheap. The
-// path is also planned again when the grid changes (an obstacle came or went).
+// that interval, so that a destination renewed every step stays cheap. A
+// destination in the cell planned for keeps the path while the agent still
+// sees the corner it walks towards. The path is also planned again when the
+// grid changes (an obstacle came or went).
 #include "engine/core/Component.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
 #include "engine/physics/Collider.hpp"
@@ -61,17 +63,22 @@ public:
 
 private:
     friend class NavigationSystem;
-    void Plan();
+    // Plans the path to the destination; unless `afresh`, keeps the path it has when that still serves.
+    void Plan(bool afresh = false);
+    bool KeepPath(const NavMeshGrid& grid);
     // Plans if due, and returns the velocity its path asks for now.
     Vec3 DesiredVelocity(double now, const NavMeshGrid& grid, float dt);
     // Moves by the (steered) desired velocity, staying on walkable cells.
     void Advance(const Vec3& desired, float dt, const NavMeshGrid& grid);
     bool OnLastCorner() const { return corner_ + 1 >= path_.corners.size(); }
+    // Whether the corner walked towards (not the last one) counts as reached.
+    bool CornerReached(const Vec3& position, const NavMeshGrid& grid, float dt) const;
 
     NavigationSystem* system_ = nullptr;
     NavMeshPath path_;
     std::size_t corner_ = 0; // index of the corner walked towards
     Vec3 destination_{0};
+    Vec3 plannedDestination_{0};
     Vec3 velocity_{0};
     double plannedAt_ = -1e9;
     std::uint32_t plannedVersion_ = 0;

@@ -149,6 +149,8 @@ void NavMeshGrid::ChangeObstacle(const std::vector<std::int32_t>& cells, int del
 
 void NavMeshGrid::LabelRegions() const {
     std::fill(region_.begin(), region_.end(), 0);
+    regionBox_.clear();
+    regionBox_.push_back({0, 0, -1, -1}); // region 0, the blocked cells, spans none
     std::uint32_t next = 0;
     const int w = settings_.width;
     for (int start = 0; start < cellCount_; ++start) {
@@ -157,9 +159,11 @@ void NavMeshGrid::LabelRegions() const {
         queue_.clear();
         queue_.push_back(start);
         region_[static_cast<std::size_t>(start)] = next;
+        CellBox box{start % w, start / w, start % w, start / w};
         for (std::size_t head = 0; head < queue_.size(); ++head) {
             int cell = queue_[head];
             int x = cell % w, z = cell / w;
+            box = {std::min(box.x0, x), std::min(box.z0, z), std::max(box.x1, x), std::max(box.z1, z)};
             for (int dz = -1; dz <= 1; ++dz)
                 for (int dx = -1; dx <= 1; ++dx) {
                     if ((dx == 0 && dz == 0) || !CanStep(x, z, dx, dz)) continue;
@@ -169,6 +173,7 @@ void NavMeshGrid::LabelRegions() const {
                     queue_.push_back(n);
                 }
         }
+        regionBox_.push_back(box);
     }
     labelledVersion_ = version_;
 }
@@ -199,35 +204,57 @@ int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint
     };
     int cx = clampCell(point.x, settings_.origin.x, settings_.width);
     int cz = clampCell(point.z, settings_.origin.z, settings_.depth);
+    // Only cells inside the region's box can answer; outside it the rings are skipped.
+    CellBox box{0, 0, settings_.width - 1, settings_.depth - 1};
+    if (region) {
+        if (region >= regionBox_.size()) return -1;
+        box = regionBox_[region];
+    }
+    auto matches = [&](int index) {
+        return IsWalkable(index) && (!region || region_[static_cast<std::size_t>(index)] == region);
+    };
+    float outside = DistanceToCell(point, cx, cz); // how far the point lies off the area
+    // A point on a matching cell is its own answer: nothing is nearer.
+    if (outside == 0 && matches(IndexOf(cx, cz))) return IndexOf(cx, cz);
     int best = -1;
     float bestDistance = std::numeric_limits<float>::max();
     auto consider = [&](int x, int z) {
-        if (!Contains(x, z)) return;
         int index = IndexOf(x, z);
-        if (!IsWalkable(index) || (region && region_[static_cast<std::size_t>(index)] != region)) return;
+        if (!matches(index)) return;
         float distance = DistanceToCell(point, x, z);
         if (distance < bestDistance && distance <= maxDistance) {
             bestDistance = distance;
             best = index;
         }
     };
+    auto inX = [&](int x) { return x >= box.x0 && x <= box.x1; };
+    auto inZ = [&](int z) { return z >= box.z0 && z <= box.z1; };
     int maxRing = std::max(settings_.width, settings_.depth);
-    float outside = DistanceToCell(point, cx, cz); // how far the point lies off the area
-    for (int k = 0; k <= maxRing; ++k) {
-        float nearestInRing = outside + static_cast<float>(std::max(k - 1, 0)) * cs;
+    int firstRing = std::max({0, box.x0 - cx, cx - box.x1, box.z0 - cz, cz - box.z1});
+    for (int k = firstRing; k <= maxRing; ++k) {
+        // A point off the area sees ring k no nearer than this: off the area, then
+        // across k - 1 cells at a right angle to that (not their sum, which would
+        // skip nearer cells).
+        float across = static_cast<float>(std::max(k - 1, 0)) * cs;
+        float nearestInRing = std::sqrt(outside * outside + across * across);
         if (nearestInRing > maxDistance || nearestInRing > bestDistance) break;
         if (k == 0) {
             consider(cx, cz);
             continue;
         }
-        for (int dx = -k; dx <= k; ++dx) {
-            consider(cx + dx, cz - k);
-            consider(cx + dx, cz + k);
-        }
-        for (int dz = -k + 1; dz <= k - 1; ++dz) {
-            consider(cx - k, cz + dz);
-            consider(cx + k, cz + dz);
-        }
+        // The ring's rows, then its columns, each clipped to the box.
+        const bool low = inZ(cz - k), high = inZ(cz + k);
+        if (low || high)
+            for (int x = std::max(cx - k, box.x0), last = std::min(cx + k, box.x1); x <= last; ++x) {
+                if (low) consider(x, cz - k);
+                if (high) consider(x, cz + k);
+            }
+        const bool left = inX(cx - k), right = inX(cx + k);
+        if (left || right)
+            for (int z = std::max(cz - k + 1, box.z0), last = std::min(cz + k - 1, box.z1); z <= last; ++z) {
+                if (left) consider(cx - k, z);
+                if (right) consider(cx + k, z);
+            }
     }
     return best;
 }

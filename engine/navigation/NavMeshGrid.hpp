@@ -62,12 +62,16 @@ public:
     // The connected region of a cell; 0 for a blocked cell.
     std::uint32_t Region(int index) const;
     // The walkable cell nearest to `point` (distance to the cell's square) within
-    // maxDistance, optionally only in `region`; -1 when there is none.
+    // maxDistance, optionally only in `region`; -1 when there is none. It
+    // searches rings of cells outwards, only where the region has cells.
     int NearestWalkable(const Vec3& point, float maxDistance, std::uint32_t region = 0) const;
     // Whether the straight line from a to b crosses walkable cells only.
     bool LineWalkable(const Vec3& a, const Vec3& b) const;
 
 private:
+    struct CellBox {
+        int x0, z0, x1, z1; // inclusive
+    };
     void RasterizeRaw(const WorldShape& shape, std::vector<std::int32_t>& cells) const;
     void LabelRegions() const;
     float DistanceToCell(const Vec3& point, int x, int z) const;
@@ -85,6 +89,7 @@ private:
     std::uint32_t version_ = 0;
 
     mutable std::vector<std::uint32_t> region_;
+    mutable std::vector<CellBox> regionBox_; // the cells each region spans, by region (0 unused)
     mutable std::vector<std::int32_t> queue_;
     mutable std::uint32_t labelledVersion_ = ~0u;
 };

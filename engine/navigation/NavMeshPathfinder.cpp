@@ -23,7 +23,8 @@ float NavMeshPath::Length() const {
     return length;
 }
 
-NavMeshPathfinder::Ends NavMeshPathfinder::Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to) const {
+NavMeshPathfinder::Ends NavMeshPathfinder::Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to,
+                                                   bool partialGoal) const {
     Ends ends;
     // An agent pressed a little into the widened rim of a wall still counts as on the grid.
     const float snap = grid.Settings().agentRadius + grid.CellSize();
@@ -42,13 +43,14 @@ NavMeshPathfinder::Ends NavMeshPathfinder::Resolve(const NavMeshGrid& grid, cons
         ends.status = NavMeshPathStatus::PathComplete;
         return ends;
     }
-    ends.goal = grid.NearestWalkable(to, std::numeric_limits<float>::max(), region);
+    // The closest reachable place may lie far off; only a path needs it, not the status.
+    ends.goal = partialGoal ? grid.NearestWalkable(to, std::numeric_limits<float>::max(), region) : -1;
     ends.status = NavMeshPathStatus::PathPartial;
     return ends;
 }
 
 NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to) {
-    return Resolve(grid, from, to).status;
+    return Resolve(grid, from, to, false).status;
 }
 
 // Jump-point search: A* that, instead of stepping to every neighbour, runs
@@ -235,7 +237,7 @@ void NavMeshPathfinder::Straighten(const NavMeshGrid& grid, const Vec3& first, c
 
 bool NavMeshPathfinder::FindPath(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavMeshPath& path) {
     path.Clear();
-    Ends ends = Resolve(grid, from, to);
+    Ends ends = Resolve(grid, from, to, true);
     if (ends.status == NavMeshPathStatus::PathInvalid || !Search(grid, ends.start, ends.goal)) return false;
     path.status = ends.status;
     const float y = grid.GroundHeight();

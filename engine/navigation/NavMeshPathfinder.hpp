@@ -27,7 +27,8 @@ private:
         int goal = -1;
         bool exactGoal = false; // `to` itself lies on the goal cell
     };
-    Ends Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to) const;
+    // With partialGoal, a target out of reach gets the closest reachable cell as its goal.
+    Ends Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, bool partialGoal) const;
     bool Search(const NavMeshGrid& grid, int start, int goal);
     void Straighten(const NavMeshGrid& grid, const Vec3& first, const Vec3& last, NavMeshPath& path);
 

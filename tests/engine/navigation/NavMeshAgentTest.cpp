@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Engine;
 
@@ -126,6 +127,29 @@ TEST_F(NavigationAgents, CrossingAgentsNeverOverlapAndTheLowerNumberKeepsItsWay)
         world.Destroy(east.GetGameObject());
         world.Destroy(west.GetGameObject());
         world.Step(kFrame);
+    }
+}
+
+TEST_F(NavigationAgents, AgentsPlacedOnOneSpotAtOnceAllGetRoundTheirSharedCorner) {
+    // A wall across the way, with the way round it at its east end: every path
+    // turns at the same corner there, which only one agent can stand on at a time.
+    GameObject& wall = world.CreateGameObject("Wall");
+    wall.GetTransform().SetPosition({-2, 1, 0});
+    wall.AddComponent<BoxCollider>().size = {16, 2, 0.5f};
+    const Vec3 goal{0, 0, 6};
+    std::vector<NavMeshAgent*> agents;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        NavMeshAgent& agent = Agent(name, {0, 0, -6});
+        agent.SetDestination(goal);
+        agents.push_back(&agent);
+    }
+    ASSERT_GE(agents.front()->Path().corners.size(), 3u);
+    for (int frame = 0; frame < 60 * 20; ++frame) world.Step(kFrame);
+    for (NavMeshAgent* agent : agents) {
+        SCOPED_TRACE(agent->GetGameObject().GetName());
+        EXPECT_EQ(agent->SteeringTarget(), agent->Path().corners.back()) << "still short of a corner on its way";
+        // Five agents of radius 0.5 crowd round the goal in a few metres.
+        EXPECT_LT(Flat(At(*agent), goal), 2.5f);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -176,6 +177,57 @@ TEST_F(NavigationPaths, TriggersMovingBodiesAndHighShapesDoNotBlock) {
     Wall({0, 3.5f, 4}, {20, 1, 0.4f}); // a beam above the agents' heads
     Wall({0, -1, 0}, {40, 2, 40});     // the ground itself
     EXPECT_EQ(Status({0, 0, -5}, {0, 0, 8}), NavMeshPathStatus::PathComplete);
+}
+
+// The distance from a point to a cell's square, as the grid measures it.
+float DistanceToSquare(const NavMeshGrid& grid, Vec3 point, int cell) {
+    Vec3 centre = grid.CenterOf(cell);
+    float half = grid.CellSize() / 2;
+    float dx = std::max(std::abs(point.x - centre.x) - half, 0.0f);
+    float dz = std::max(std::abs(point.z - centre.z) - half, 0.0f);
+    return std::hypot(dx, dz);
+}
+
+TEST_F(NavigationPaths, NearestWalkableFindsTheNearestCellOfTheRegionAsAScanOfEveryCellDoes) {
+    // A closed pen, a solid block and a wall split the field into regions of different extents.
+    Wall({5, 1, 3}, {4.4f, 2, 0.4f});
+    Wall({5, 1, 7}, {4.4f, 2, 0.4f});
+    Wall({3, 1, 5}, {0.4f, 2, 4.4f});
+    Wall({7, 1, 5}, {0.4f, 2, 4.4f});
+    Wall({-5, 1, 5}, {4, 2, 4});
+    Wall({0, 1, -4}, {20, 2, 0.4f});
+    surface->BuildNavMesh();
+    const NavMeshGrid& grid = Navigation().Grid();
+    const std::uint32_t pen = grid.Region(grid.NearestWalkable({5, 0, 5}, 0));
+    const std::uint32_t south = grid.Region(grid.NearestWalkable({0, 0, -8}, 0));
+    const std::uint32_t north = grid.Region(grid.NearestWalkable({0, 0, 8}, 0));
+    ASSERT_NE(pen, south);
+    ASSERT_NE(south, north);
+    Random& random = world.GetRandom();
+    for (int i = 0; i < 300; ++i) {
+        // Points on and off the area, some far off it.
+        Vec3 point(random.Range(-14.0f, 14.0f), 0, random.Range(-14.0f, 14.0f));
+        for (std::uint32_t region : {0u, pen, south, north})
+            for (float reach : {0.6f, 3.0f, std::numeric_limits<float>::max()}) {
+                SCOPED_TRACE(testing::Message() << "point (" << point.x << ", " << point.z << ") region " << region
+                                                << " reach " << reach);
+                float nearest = std::numeric_limits<float>::max();
+                for (int cell = 0; cell < grid.CellCount(); ++cell)
+                    if (grid.IsWalkable(cell) && (!region || grid.Region(cell) == region))
+                        nearest = std::min(nearest, DistanceToSquare(grid, point, cell));
+                int found = grid.NearestWalkable(point, reach, region);
+                if (nearest > reach) {
+                    EXPECT_EQ(found, -1);
+                    continue;
+                }
+                ASSERT_GE(found, 0);
+                EXPECT_TRUE(grid.IsWalkable(found));
+                if (region) {
+                    EXPECT_EQ(grid.Region(found), region);
+                }
+                EXPECT_NEAR(DistanceToSquare(grid, point, found), nearest, 1e-4f);
+            }
+    }
 }
 
 // The shortest walk over the cells (steps of 1 and, diagonally, of the square
