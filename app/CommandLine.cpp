@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -15,8 +16,11 @@ template <class Number> bool ParseNumber(const std::string& text, Number& out) {
     return error == std::errc() && pointer == end;
 }
 
-bool LooksLikeIndex(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+// "-1" and "1x" are meant as indexes too; a scene file is named by a path that
+// starts otherwise ("./1x").
+bool StartsLikeNumber(const std::string& text) {
+    if (text.empty()) return false;
+    return std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+';
 }
 
 } // namespace
@@ -26,7 +30,7 @@ std::string UsageText() {
            "  --headless           run without a window, at a fixed frame time\n"
            "  --data-dir DIR       keep the save file, settings and logs in DIR\n"
            "  --scene INDEX|FILE   start in the scene with this build index, or from this scene file\n"
-           "  --seconds S          quit cleanly after S seconds of the session (pauses count; a pause is delivered first)\n"
+           "  --seconds S          quit cleanly after S seconds, pauses included (a pause comes first)\n"
            "  --seed N             seed of the random numbers (default 1)\n"
            "  --frame-time S       length of one headless frame in seconds (default 1/60)\n"
            "  --max-fps N          window mode: at most N frames per second (default 60, 0: no cap)\n"
@@ -47,9 +51,11 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
              return std::nullopt;
          }},
         {"--scene", [&](const std::string& v) -> std::optional<std::string> {
-             if (LooksLikeIndex(v)) {
+             if (StartsLikeNumber(v)) {
                  int index = 0;
-                 if (!ParseNumber(v, index)) return "is not a build index";
+                 if (!ParseNumber(v, index) || index < 0)
+                     return "is not a build index (a whole number from 0; a scene file starting like a "
+                            "number is named ./" + v + ")";
                  options.sceneIndex = index;
              } else {
                  options.sceneFile = v;

@@ -16,7 +16,7 @@ struct Options {
     std::string dataDir;          // empty: the platform's default data folder
     std::optional<int> sceneIndex;
     std::string sceneFile;        // a scene file outside the build list, for tests
-    std::optional<double> seconds; // game seconds, then quit cleanly
+    std::optional<double> seconds; // seconds of the session's clock, then quit cleanly
     std::uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f; // headless frames are this long
     int maxFps = 60;                // window frames per second at most (0: no cap)

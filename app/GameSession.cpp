@@ -6,7 +6,7 @@
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/SceneManager.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
 #include "engine/ui/UISystem.hpp"
@@ -26,7 +26,25 @@ GameSession::~GameSession() {
     if (logFile_) Engine::Log::RemoveSink(logFile_);
 }
 
+namespace {
+
+// A file the run writes when it ends must have a folder to go to, said before the run rather than after it.
+std::optional<SessionError> CheckOutputFolder(const char* flag, const std::string& file) {
+    if (file.empty()) return std::nullopt;
+    std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return std::nullopt;
+    return SessionError{kExitBadFlag, std::string(flag) + " " + file + ": the folder " + folder.string() +
+                                          " does not exist"};
+}
+
+} // namespace
+
 std::optional<SessionError> GameSession::Start(const std::filesystem::path& contentFolder) {
+    for (auto [flag, file] : {std::pair{"--record", &options_.recordFile},
+                              std::pair{"--dump", &options_.dumpFile},
+                              std::pair{"--screenshot", &options_.screenshotFile}})
+        if (auto error = CheckOutputFolder(flag, *file)) return error;
     auto folder = Engine::DataFolder::Resolve(options_.dataDir, kGameFolderName);
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
     dataFolder_ = folder.path;
@@ -69,6 +87,14 @@ std::optional<SessionError> GameSession::LoadFirstScene() {
         if (!result) return SessionError{kExitBadData, result.error};
         world_->SetActiveScene(*result.scene);
         return std::nullopt;
+    }
+    if (options_.sceneIndex) {
+        // Checked here, so that the scene manager does not log what the caller prints.
+        Engine::SceneLoader::BuildList list = world_->System<Engine::SceneLoader>().ReadBuildList();
+        if (list.error.empty() && static_cast<std::size_t>(*options_.sceneIndex) >= list.scenes.size())
+            return SessionError{kExitBadFlag, "--scene " + std::to_string(*options_.sceneIndex) +
+                                                  ": no scene has that build index (build.json lists " +
+                                                  std::to_string(list.scenes.size()) + ")"};
     }
     std::string error = world_->System<Engine::SceneManager>().LoadScene(options_.sceneIndex.value_or(0));
     if (!error.empty()) return SessionError{kExitBadData, error};

@@ -8,12 +8,12 @@ int RunHeadless(GameSession& session) {
     const Options& options = session.GetOptions();
     if (!options.seconds && options.inputFile.empty()) {
         // Without an end the run would never stop; a headless run is for machines.
-        std::fprintf(stderr, "headless runs need --seconds S or an --input timeline that quits\n");
+        std::fprintf(stderr, "game: headless runs need --seconds S or an --input timeline that quits\n");
         return kExitBadFlag;
     }
     while (!session.WantsQuit() && (options.seconds || !session.TimelineFinished())) session.Frame(options.frameTime);
     if (auto error = session.Quit()) {
-        std::fprintf(stderr, "%s\n", error->message.c_str());
+        std::fprintf(stderr, "game: %s\n", error->message.c_str());
         return error->exitCode;
     }
     return kExitSuccess;

@@ -75,6 +75,9 @@ std::variant<InputTimeline, TimelineError> InputTimeline::Parse(std::string_view
         nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
         if (object.is_discarded() || !object.is_object()) return fail("not a JSON object");
         TimelineEvent event;
+        for (auto& [key, value] : object.items())
+            if (key != "t" && key != "type" && key != "x" && key != "y" && key != "key")
+                return fail("\"" + key + "\" is not a key of an input event (they are t, type, x, y, key)");
         auto time = object.find("t");
         if (time == object.end() || !time->is_number()) return fail("\"t\" must be a number of seconds");
         event.time = time->get<double>();

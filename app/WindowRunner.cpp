@@ -61,7 +61,8 @@ int RunWindow(GameSession& session) {
     std::string error;
     auto window = Engine::Window::Open({"Forest Camp", kHeadlessScreenWidth, kHeadlessScreenHeight, true}, error);
     if (!window) {
-        std::fprintf(stderr, "game: cannot open a window (%s); run with --headless\n", error.c_str());
+        // The error itself begins with "cannot open a window".
+        std::fprintf(stderr, "game: %s; run with --headless\n", error.c_str());
         return kExitCannotRun;
     }
     auto renderer = Engine::Renderer::Create(error);

@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
+#include "engine/core/Log.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    Engine::Log::SetStandardErrorPrefix("game: "); // every line the executable prints names it
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = App::ParseCommandLine(arguments);
     if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {

@@ -1,10 +1,13 @@
 // The shipped camp scene, as the game runs it:
 //   * CampHeadlessFrame: one headless frame (the world's step through the game
 //     session); with argument 1 the hero stands in the arrow generator, so the
-//     ring fills, weapons hop and the pile grows and is kept at its size.
+//     ring fills and weapons hop onto the pile, and the pile is held at
+//     kHeldPile arrows (what arrives beyond them is spent at once, as at the
+//     smith): every frame measured carries the same pile.
 //   * CampWindowFrame1280x720: a whole frame of window mode (events, step,
-//     frame building, drawing) in a 1280 x 720 window, shown without waiting
-//     for the display; its "fps" counter is the figure to quote. Under Xvfb
+//     frame building, drawing) with the hero in the arrow generator and its
+//     pile filled and held as above, in a 1280 x 720 window, shown without
+//     waiting for the display; its "fps" counter is the figure to quote. Under Xvfb
 //     with LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
 #include "app/GameSession.hpp"
 #include "bench/support/AllocationCounter.hpp"
@@ -15,6 +18,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/items/Inventory.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +31,31 @@ namespace {
 using Bench::CampSession;
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kHeldPile = 30;
+
+// The arrows the hero carries.
+int CarriedArrows() {
+    Items::Inventory* inventory = Items::Inventory::instance.Get();
+    if (!inventory) return 0;
+    for (const Items::ArrowData& stack : inventory->Items)
+        if (stack.typeItems == Items::TypeItems::Arrow) return stack.amount;
+    return 0;
+}
+
+// Spends what the hero carries beyond kHeldPile arrows.
+void HoldPile() {
+    if (int extra = CarriedArrows() - kHeldPile; extra > 0)
+        Items::Inventory::instance.Get()->RemoveArrow(Items::TypeItems::Arrow, extra);
+}
+
+// Puts the hero into the arrow generator and plays until its pile holds
+// kHeldPile arrows; false when ten minutes of play do not fill it.
+bool FillPileAtGenerator(CampSession& camp) {
+    camp.PutHeroAt("Generators/ArrowGenerator");
+    for (int i = 0; i < 60 * 60 * 10 && CarriedArrows() < kHeldPile; ++i) camp.Session().Frame(kFrame);
+    HoldPile();
+    return CarriedArrows() >= kHeldPile;
+}
 
 void BM_CampHeadlessFrame(benchmark::State& state) {
     CampSession camp;
@@ -34,17 +63,26 @@ void BM_CampHeadlessFrame(benchmark::State& state) {
         state.SkipWithError(camp.error.c_str());
         return;
     }
-    if (state.range(0) == 1) camp.PutHeroAt("Generators/ArrowGenerator");
+    const bool atGenerator = state.range(0) == 1;
+    auto frame = [&] {
+        camp.Session().Frame(kFrame);
+        if (atGenerator) HoldPile();
+    };
+    if (atGenerator && !FillPileAtGenerator(camp)) {
+        state.SkipWithError("the pile did not fill in ten minutes of play");
+        return;
+    }
     // Long enough for pools, piles and routine frames to warm up.
-    for (int i = 0; i < 600; ++i) camp.Session().Frame(kFrame);
+    for (int i = 0; i < 600; ++i) frame();
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        camp.Session().Frame(kFrame);
+        frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
-    state.SetLabel(state.range(0) == 1 ? "hero in the arrow generator" : "hero idle");
+    state.counters["carried"] = CarriedArrows();
+    state.SetLabel(atGenerator ? "hero in the arrow generator, pile held at its size" : "hero idle");
 }
 BENCHMARK(BM_CampHeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -69,13 +107,17 @@ void BM_CampWindowFrame1280x720(benchmark::State& state) {
     if (auto path = Engine::FontAtlas::FindDefaultFont()) font = Engine::FontAtlas::Load(*path, error);
     if (font) renderer->SetFont(*font);
     Engine::FrameBuilder builder(font ? &*font : nullptr);
-    camp.PutHeroAt("Generators/ArrowGenerator");
+    if (!FillPileAtGenerator(camp)) {
+        state.SkipWithError("the pile did not fill in ten minutes of play");
+        return;
+    }
     std::vector<Engine::WindowEvent> events;
     auto frame = [&] {
         window->PollEvents(events);
         Engine::Vec2 size = window->FramebufferSize();
         camp.World().System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
         camp.Session().Frame(kFrame);
+        HoldPile();
         renderer->Draw(builder.Build(camp.World(), size));
         window->SwapBuffers(0);
     };

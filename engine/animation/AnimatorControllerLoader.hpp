@@ -41,8 +41,9 @@ public:
 
 // Reads one controller from JSON text or a parsed document. `path` names it
 // in messages, and its file name without ".json" becomes the controller's
-// name. Throws AnimatorControllerError. The scene loader reads the files of
-// data/animators/ this way, with the animation system's behaviour types.
+// name. Throws AnimatorControllerError. The game data's data/animators/ are
+// read this way (see RegisterAnimationTypes), with the animation system's
+// behaviour types.
 std::unique_ptr<AnimatorController> ReadAnimatorController(std::string_view text, const std::string& path,
                                                            const StateMachineBehaviourFactory& behaviours);
 std::unique_ptr<AnimatorController> ReadAnimatorController(const DataNode& document, const std::string& path,

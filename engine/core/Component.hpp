@@ -31,7 +31,10 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
 
+#include <concepts>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -81,6 +84,10 @@ public:
     void StopRoutine(Routine& routine);
     void StopAllRoutines();
 
+    // The per-frame hooks, as bits: the world calls only those a type overrides.
+    enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    static constexpr int kFrameHookCount = 3;
+
     // Lifecycle bookkeeping, kept by the world.
     struct LifecycleState {
         bool awake = false;
@@ -89,7 +96,10 @@ public:
         bool startQueued = false;
         bool destroyQueued = false;
         bool destroyed = false;
-        std::int32_t updateIndex = -1;
+        // Set by NewComponent; a component made otherwise is called for all three.
+        std::uint8_t frameHooks = kAllFrameHooks;
+        // Places in the world's FixedUpdate, Update and LateUpdate lists (-1: not in it).
+        std::int32_t hookIndex[kFrameHookCount] = {-1, -1, -1};
     };
     const LifecycleState& Lifecycle() const { return lifecycle_; }
 
@@ -101,12 +111,40 @@ private:
     friend class World;
     friend class RoutineScheduler;
     friend class Behaviour;
+    template <class T, class... Args> friend std::unique_ptr<T> NewComponent(Args&&... args);
     friend void detail::LinkOwner(detail::RoutinePromise&, Component&);
     friend void detail::UnlinkOwner(detail::RoutinePromise&);
     GameObject* gameObject_ = nullptr;
     LifecycleState lifecycle_;
     detail::RoutinePromise* ownedRoutines_ = nullptr; // intrusive list of routines this component owns
 };
+
+namespace detail {
+// A hook that T only inherits from Component names Component's own function.
+// One that T (or a base between them) redeclares names another, or cannot be
+// named at all when redeclared protected or private.
+template <class T> concept InheritsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <class T> concept InheritsUpdate = requires {
+    { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <class T> concept InheritsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+} // namespace detail
+
+// A new component of type T that the world calls only for the frame hooks T overrides.
+template <class T, class... Args> std::unique_ptr<T> NewComponent(Args&&... args) {
+    static_assert(std::derived_from<T, Component>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    std::uint8_t hooks = 0;
+    if constexpr (!detail::InheritsFixedUpdate<T>) hooks |= Component::kFixedUpdate;
+    if constexpr (!detail::InheritsUpdate<T>) hooks |= Component::kUpdate;
+    if constexpr (!detail::InheritsLateUpdate<T>) hooks |= Component::kLateUpdate;
+    component->lifecycle_.frameHooks = hooks;
+    return component;
+}
 
 // A component with its own enabled flag.
 class Behaviour : public Component {

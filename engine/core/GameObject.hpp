@@ -50,7 +50,7 @@ public:
     // Adds a component. On an object active in the hierarchy it wakes at once
     // (Awake, OnEnable), unless a construction scope is open (see World.hpp).
     template <class T, class... Args> T& AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = NewComponent<T>(std::forward<Args>(args)...);
         T& reference = *component;
         AddComponent(std::unique_ptr<Component>(std::move(component)));
         return reference;

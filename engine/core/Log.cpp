@@ -59,8 +59,15 @@ void Log::SetStandardErrorEnabled(bool enabled) {
     if (State().standardErrorMutes < 0) State().standardErrorMutes = 0;
 }
 
+void Log::SetStandardErrorPrefix(std::string prefix) {
+    auto sink = std::make_shared<StandardErrorSink>(std::move(prefix));
+    std::lock_guard lock(State().mutex);
+    State().standardError = std::move(sink);
+}
+
 void StandardErrorSink::Write(LogLevel level, std::string_view line) {
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s%s%.*s\n", prefix_.c_str(), Prefix(level), static_cast<int>(line.size()),
+                 line.data());
 }
 
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "ab")) {}

@@ -29,12 +29,18 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     // Standard error is attached when the process starts; quiet runs detach it.
     static void SetStandardErrorEnabled(bool enabled);
+    // Text before every line on standard error, such as the program's name ("game: ").
+    static void SetStandardErrorPrefix(std::string prefix);
 };
 
-// Writes every line to standard error, prefixed by its level when not Info.
+// Writes every line to standard error after `prefix`, and its level when not Info.
 class StandardErrorSink : public LogSink {
 public:
+    explicit StandardErrorSink(std::string prefix = {}) : prefix_(std::move(prefix)) {}
     void Write(LogLevel level, std::string_view line) override;
+
+private:
+    std::string prefix_;
 };
 
 // Appends every line to a file, flushed per line so that a crash keeps what was logged.

@@ -68,17 +68,25 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
 }
 
+// Writing the value a transform already has changes nothing, so nothing below it needs recomputing.
+
 void Transform::SetLocalPosition(const Vec3& position) {
+    if (position == localPosition_) return;
     localPosition_ = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& rotation) {
-    localRotation_ = glm::normalize(rotation);
+    // (Normalising the rotation it holds may round it a little.)
+    if (rotation == localRotation_) return;
+    Quat normalized = glm::normalize(rotation);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& scale) {
+    if (scale == localScale_) return;
     localScale_ = scale;
     MarkDirty();
 }
@@ -86,6 +94,8 @@ void Transform::SetLocalScale(const Vec3& scale) {
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const Vec3& position) {
+    // Under a parent the local value goes through an inverse, whose rounding would look like a move.
+    if (parent_ && position == Position()) return;
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
@@ -95,6 +105,7 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quat& rotation) {
+    if (parent_ && rotation == Rotation()) return;
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
 }
 
@@ -143,6 +154,10 @@ std::uint32_t Transform::ChangeCount() const {
     return changeCount_;
 }
 
+void Transform::Unwatch() {
+    if (watchers_ > 0 && --watchers_ == 0 && movedQueued_) owner_->GetWorld().ForgetMoved(*this);
+}
+
 void Transform::MarkDirty() {
     // A dirty node's descendants are always dirty too, so the walk can stop there.
     if (dirty_) {
@@ -150,6 +165,7 @@ void Transform::MarkDirty() {
     }
     dirty_ = true;
     ++changeCount_;
+    if (watchers_ > 0 && !movedQueued_) owner_->GetWorld().QueueMoved(*this);
     for (auto& child : owner_->children_) child->GetTransform().MarkDirty();
 }
 

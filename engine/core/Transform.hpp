@@ -71,6 +71,12 @@ public:
     // Grows whenever the world placement of this object changes; lets caches know.
     std::uint32_t ChangeCount() const;
 
+    // A watched transform tells its world when its world placement starts to
+    // change (see World::TakeMovedTransforms); a system that caches where
+    // things are watches them. Watches count: each Watch needs an Unwatch.
+    void Watch() { ++watchers_; }
+    void Unwatch();
+
 private:
     friend class GameObject;
     friend class World;
@@ -87,6 +93,8 @@ private:
     mutable Quat worldRotation_{kIdentityRotation};
     mutable bool dirty_ = true;
     mutable std::uint32_t changeCount_ = 0;
+    std::uint32_t watchers_ = 0;
+    bool movedQueued_ = false; // in the world's list of moved transforms
 };
 
 } // namespace Engine

@@ -4,6 +4,13 @@
 
 namespace Engine {
 
+namespace {
+// The update lists by hook; list i holds the components with bit 1 << i.
+constexpr int kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2;
+static_assert(Component::kFixedUpdate == 1 << kFixedUpdateList && Component::kUpdate == 1 << kUpdateList &&
+              Component::kLateUpdate == 1 << kLateUpdateList);
+} // namespace
+
 // Marks a stretch in which component hooks may run: nothing is freed inside
 // it, so no hook can free the object whose code is running.
 class World::HookScope {
@@ -155,6 +162,17 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
     scene.roots_.push_back(std::move(owned));
 }
 
+void World::QueueMoved(Transform& transform) {
+    transform.movedQueued_ = true;
+    movedTransforms_.push_back(&transform);
+}
+
+void World::ForgetMoved(Transform& transform) {
+    transform.movedQueued_ = false;
+    movedTransforms_.erase(std::remove(movedTransforms_.begin(), movedTransforms_.end(), &transform),
+                           movedTransforms_.end());
+}
+
 // ---------------------------------------------------------------- construction
 
 World::ConstructionScope::ConstructionScope(World& world)
@@ -254,9 +272,27 @@ void World::Enable(Component& component) {
             state.startQueued = true;
             startQueue_.push_back(&component);
         }
-    } else if (state.updateIndex < 0) {
-        state.updateIndex = static_cast<std::int32_t>(updateList_.size());
-        updateList_.push_back(&component);
+    } else {
+        JoinUpdates(component);
+    }
+}
+
+void World::JoinUpdates(Component& component) {
+    auto& state = component.lifecycle_;
+    for (int list = 0; list < Component::kFrameHookCount; ++list) {
+        if (!(state.frameHooks & (1 << list)) || state.hookIndex[list] >= 0) continue;
+        state.hookIndex[list] = static_cast<std::int32_t>(updateLists_[list].size());
+        updateLists_[list].push_back(&component);
+    }
+}
+
+void World::LeaveUpdates(Component& component) {
+    auto& state = component.lifecycle_;
+    for (int list = 0; list < Component::kFrameHookCount; ++list) {
+        if (state.hookIndex[list] < 0) continue;
+        updateLists_[list][static_cast<std::size_t>(state.hookIndex[list])] = nullptr;
+        state.hookIndex[list] = -1;
+        ++updateListHoles_[list];
     }
 }
 
@@ -264,11 +300,7 @@ void World::Disable(Component& component) {
     auto& state = component.lifecycle_;
     if (!state.enabledNotified) return;
     state.enabledNotified = false;
-    if (state.updateIndex >= 0) {
-        updateList_[static_cast<std::size_t>(state.updateIndex)] = nullptr;
-        state.updateIndex = -1;
-        updateListHasHoles_ = true;
-    }
+    LeaveUpdates(component);
     component.OnDisable();
 }
 
@@ -315,10 +347,7 @@ void World::RunStarts() {
             if (state.started || state.destroyed || !state.enabledNotified) continue;
             state.started = true;
             component->Start();
-            if (state.enabledNotified && state.updateIndex < 0) {
-                state.updateIndex = static_cast<std::int32_t>(updateList_.size());
-                updateList_.push_back(component);
-            }
+            if (state.enabledNotified) JoinUpdates(*component);
         }
         startScratch_.clear();
     }
@@ -333,23 +362,26 @@ void World::SortByExecutionOrder(std::vector<Component*>& batch) {
         std::rotate(std::upper_bound(batch.begin(), it, *it, earlier), it, it + 1);
 }
 
-template <class Hook> void World::RunUpdates(Hook hook) {
-    std::size_t count = updateList_.size();
+template <class Hook> void World::RunUpdates(int list, Hook hook) {
+    auto& components = updateLists_[list];
+    std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = updateList_[i]) hook(*component);
-    CompactUpdateList();
+        if (Component* component = components[i]) hook(*component);
+    CompactUpdateList(list);
 }
 
-void World::CompactUpdateList() {
-    if (!updateListHasHoles_) return;
+void World::CompactUpdateList(int list) {
+    // Holes go once they are half the list, so that leaving costs constant time on average.
+    auto& components = updateLists_[list];
+    if (updateListHoles_[list] == 0 || 2 * updateListHoles_[list] < components.size()) return;
     std::size_t kept = 0;
-    for (Component* component : updateList_) {
+    for (Component* component : components) {
         if (!component) continue;
-        component->lifecycle_.updateIndex = static_cast<std::int32_t>(kept);
-        updateList_[kept++] = component;
+        component->lifecycle_.hookIndex[list] = static_cast<std::int32_t>(kept);
+        components[kept++] = component;
     }
-    updateList_.resize(kept);
-    updateListHasHoles_ = false;
+    components.resize(kept);
+    updateListHoles_[list] = 0;
 }
 
 void World::Step(float frameTime) {
@@ -375,17 +407,17 @@ void World::Step(float frameTime) {
             ++time_.physicsStepCount_;
             time_.inPhysicsStep_ = true;
             routines_.BeginPhysicsStep();
-            RunUpdates([](Component& c) { c.FixedUpdate(); });
+            RunUpdates(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
             routines_.RunPhysicsStep();
             for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep();
             time_.inPhysicsStep_ = false;
         }
 
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
-        RunUpdates([](Component& c) { c.Update(); });
+        RunUpdates(kUpdateList, [](Component& c) { c.Update(); });
         routines_.RunFrame();
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate();
-        RunUpdates([](Component& c) { c.LateUpdate(); });
+        RunUpdates(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnDraw();
         routines_.RunEndOfFrame();
         FlushDestroyed();

@@ -44,7 +44,8 @@
 //     11. systems' OnFrameEnd
 //    FixedUpdate, Update and LateUpdate run over the components in the order
 //    in which they joined: at their Start, or when enabled again after it. A
-//    component that joins during a phase takes part from the next one.
+//    component that joins during a phase takes part from the next one. Each
+//    hook visits only the components whose type overrides it.
 //  * SetApplicationPaused delivers OnApplicationPause to every awake, active
 //    and enabled component: the persistent scene first, then the others in
 //    the order they were created, depth first. From a pause until the resume,
@@ -155,6 +156,19 @@ public:
         return nullptr;
     }
 
+    // --- watched transforms (Transform::Watch)
+    // Calls visit(transform) for each watched transform whose placement began
+    // to change since the last call, once each, and forgets them.
+    template <class Visit> void TakeMovedTransforms(Visit visit) {
+        for (std::size_t i = 0; i < movedTransforms_.size(); ++i) {
+            movedTransforms_[i]->movedQueued_ = false;
+            visit(*movedTransforms_[i]);
+        }
+        movedTransforms_.clear();
+    }
+    void QueueMoved(Transform& transform);
+    void ForgetMoved(Transform& transform);
+
     // --- lifecycle, used by GameObject, Component and the scene loader
     void OnComponentAdded(Component& component);
     void RefreshActivation(GameObject& object);
@@ -176,8 +190,10 @@ private:
     void Disable(Component& component);
     void RunStarts();
     static void SortByExecutionOrder(std::vector<Component*>& batch);
-    template <class Hook> void RunUpdates(Hook hook);
-    void CompactUpdateList();
+    void JoinUpdates(Component& component);
+    void LeaveUpdates(Component& component);
+    template <class Hook> void RunUpdates(int list, Hook hook);
+    void CompactUpdateList(int list);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void CallDestroy(GameObject& object);
@@ -200,13 +216,16 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<SystemEntry> systems_;
 
-    std::vector<Component*> updateList_;
-    bool updateListHasHoles_ = false;
+    // One list per frame hook (FixedUpdate, Update, LateUpdate); a component
+    // that leaves leaves a hole, squeezed out after a walk once they are many.
+    std::vector<Component*> updateLists_[Component::kFrameHookCount];
+    std::size_t updateListHoles_[Component::kFrameHookCount] = {};
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     std::vector<Ref<GameObject>> destroyQueue_, destroyScratch_;
     std::vector<Ref<Component>> destroyComponentQueue_, destroyComponentScratch_;
     std::vector<Scene*> pendingUnloads_;
+    std::vector<Transform*> movedTransforms_;
     // What the open construction scopes built: new objects, and components added to older objects.
     std::vector<Ref<GameObject>> builtObjects_;
     std::vector<Ref<Component>> builtComponents_;

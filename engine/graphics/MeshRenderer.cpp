@@ -10,9 +10,16 @@
 namespace Engine {
 
 Mat4 MeshRenderer::MeshToWorld() const {
+    std::uint32_t changes = GetTransform().ChangeCount();
+    Placement placement{offset, rotation, scale};
+    if (cached_ && placement == cachedPlacement_ && changes == cachedChangeCount_) return cachedMeshToWorld_;
     Mat4 local =
         glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
-    return GetTransform().LocalToWorld() * local;
+    cachedMeshToWorld_ = GetTransform().LocalToWorld() * local;
+    cachedPlacement_ = placement;
+    cachedChangeCount_ = changes;
+    cached_ = true;
+    return cachedMeshToWorld_;
 }
 
 void MeshRenderer::OnEnable() {

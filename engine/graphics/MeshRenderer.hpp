@@ -5,11 +5,14 @@
 // sized by `scale`, all in the object's local space, so that one object can
 // carry a shape that does not fill its transform (a roof on a hut, a blade on
 // a handle). With `castShadow` a round shadow lies on the ground under it;
-// scene data sets it on things that move (the hero, enemies, carried chests).
+// scene data sets it on the hero, on things that move (enemies, carried
+// chests) and on solid round props (tents, huts, tree crowns).
 #include "engine/core/Component.hpp"
 #include "engine/graphics/MeshKind.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/MathUtil.hpp"
+
+#include <cstdint>
 
 namespace Engine {
 
@@ -31,7 +34,8 @@ class MeshRenderer : public Behaviour {
     void SetRotation(const Vec3& degrees) { rotation = degrees; }
     void SetScale(const Vec3& value) { scale = value; }
 
-    // Local space of the mesh to world space: the object's placement, then offset, rotation and scale.
+    // Local space of the mesh to world space: the object's placement, then
+    // offset, rotation and scale. Kept until the object moves or the fields change.
     Mat4 MeshToWorld() const;
 
     void OnEnable() override;
@@ -46,6 +50,15 @@ class MeshRenderer : public Behaviour {
     Vec3 offset{0};
     Vec3 rotation{0};
     Vec3 scale{1};
+
+    struct Placement {
+        Vec3 offset, rotation, scale;
+        bool operator==(const Placement&) const = default;
+    };
+    mutable Placement cachedPlacement_{};
+    mutable std::uint32_t cachedChangeCount_ = 0;
+    mutable bool cached_ = false;
+    mutable Mat4 cachedMeshToWorld_{1};
 };
 
 } // namespace Engine

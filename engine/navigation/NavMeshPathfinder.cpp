@@ -51,6 +51,57 @@ NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3&
     return Resolve(grid, from, to).status;
 }
 
+// Jump-point search: A* that, instead of stepping to every neighbour, runs
+// along straight and diagonal lines and stops only where a path may turn (a
+// wall's corner ends beside it, or the goal). It finds paths as good as A*
+// stepping cell by cell with the same heuristic, while expanding a few cells
+// instead of whole areas, which keeps long detours cheap. Diagonal steps need both cells beside
+// them free, as for the agents, and the jumps keep to that rule.
+namespace {
+
+struct JumpGrid {
+    const NavMeshGrid& grid;
+    int width, depth, goal;
+
+    bool Free(int x, int z) const {
+        return x >= 0 && z >= 0 && x < width && z < depth && grid.IsWalkable(z * width + x);
+    }
+    // The first jump point of a straight run from (x, z) on, (x, z) included;
+    // -1 when the run ends without one. It stops beside a wall's end: a cell
+    // to its side is free where the one behind that was blocked, so the path
+    // may turn there. Each step carries the side cells over as the next
+    // step's cells behind.
+    int Run(int x, int z, int dx, int dz) const {
+        const int sideX = dz != 0 ? 1 : 0, sideZ = dx != 0 ? 1 : 0;
+        bool behindA = Free(x - dx + sideX, z - dz + sideZ), behindB = Free(x - dx - sideX, z - dz - sideZ);
+        for (;; x += dx, z += dz) {
+            if (!Free(x, z)) return -1;
+            int cell = z * width + x;
+            if (cell == goal) return cell;
+            bool sideA = Free(x + sideX, z + sideZ), sideB = Free(x - sideX, z - sideZ);
+            if ((sideA && !behindA) || (sideB && !behindB)) return cell;
+            behindA = sideA;
+            behindB = sideB;
+        }
+    }
+    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1 when the run ends without one.
+    int Jump(int x, int z, int dx, int dz) const {
+        if (dx == 0 || dz == 0) return Run(x, z, dx, dz);
+        for (;; x += dx, z += dz) {
+            if (!Free(x, z)) return -1;
+            int cell = z * width + x;
+            if (cell == goal) return cell;
+            // A diagonal run stops where a straight run from it finds a jump point.
+            if (Run(x + dx, z, dx, 0) >= 0 || Run(x, z + dz, 0, dz) >= 0) return cell;
+            if (!Free(x + dx, z) || !Free(x, z + dz)) return -1;
+        }
+    }
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+} // namespace
+
 bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
     std::size_t n = static_cast<std::size_t>(grid.CellCount());
     if (cost_.size() != n) {
@@ -65,9 +116,10 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
         std::fill(closed_.begin(), closed_.end(), 0);
         searchId_ = 1;
     }
-    const int w = grid.Width(), depth = grid.Depth();
+    const int w = grid.Width();
     const int gx = goal % w, gz = goal / w;
-    // A heuristic weighted above 1 expands far fewer cells on a big open
+    const JumpGrid jumps{grid, w, grid.Depth(), goal};
+    // A heuristic weighted above 1 expands fewer jump points on a big open
     // grid; the paths it finds are a little longer, and straightening the
     // corners afterwards takes back most of that.
     constexpr float kHeuristicWeight = 1.25f;
@@ -91,35 +143,66 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
         }
         const int x = cell % w, z = cell / w;
         const float base = cost_[c];
-        auto relax = [&](int dx, int dz, float step) {
-            int next = cell + dz * w + dx;
+        auto jump = [&](int dx, int dz) {
+            int next = jumps.Jump(x + dx, z + dz, dx, dz);
+            if (next < 0) return;
             std::size_t nn = static_cast<std::size_t>(next);
             if (closed_[nn] == searchId_) return;
-            float g = base + step;
+            const int nx = next % w, nz = next / w;
+            float g = base + Octile(nx - x, nz - z);
             if (seen_[nn] == searchId_ && g >= cost_[nn]) return;
             seen_[nn] = searchId_;
             cost_[nn] = g;
             parent_[nn] = cell;
-            open_.push_back({g + Octile(x + dx - gx, z + dz - gz) * kHeuristicWeight, next});
+            open_.push_back({g + Octile(nx - gx, nz - gz) * kHeuristicWeight, next});
             std::push_heap(open_.begin(), open_.end(), later);
         };
-        // Orthogonal steps first; a diagonal one needs both cells beside it free.
-        const bool left = x > 0 && grid.IsWalkable(cell - 1);
-        const bool right = x + 1 < w && grid.IsWalkable(cell + 1);
-        const bool back = z > 0 && grid.IsWalkable(cell - w);
-        const bool front = z + 1 < depth && grid.IsWalkable(cell + w);
-        if (left) relax(-1, 0, 1);
-        if (right) relax(1, 0, 1);
-        if (back) relax(0, -1, 1);
-        if (front) relax(0, 1, 1);
-        if (left && back && grid.IsWalkable(cell - 1 - w)) relax(-1, -1, kDiagonal);
-        if (right && back && grid.IsWalkable(cell + 1 - w)) relax(1, -1, kDiagonal);
-        if (left && front && grid.IsWalkable(cell - 1 + w)) relax(-1, 1, kDiagonal);
-        if (right && front && grid.IsWalkable(cell + 1 + w)) relax(1, 1, kDiagonal);
+        auto diagonal = [&](int dx, int dz) {
+            if (jumps.Free(x + dx, z) && jumps.Free(x, z + dz)) jump(dx, dz);
+        };
+        const int parent = parent_[c];
+        if (parent < 0) {
+            // The start: every direction.
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 && dz != 0) diagonal(dx, dz);
+                    else if (dx != 0 || dz != 0) jump(dx, dz);
+            continue;
+        }
+        // Only the directions a path through here may need: on along the
+        // way it came, and the turns a wall's end opens.
+        const int dx = Sign(x - parent % w), dz = Sign(z - parent / w);
+        if (dx != 0 && dz != 0) {
+            jump(dx, 0);
+            jump(0, dz);
+            diagonal(dx, dz);
+        } else if (dx != 0) {
+            jump(dx, 0);
+            for (int side : {-1, 1}) {
+                if (!jumps.Free(x, z + side)) continue;
+                jump(0, side);
+                diagonal(dx, side);
+            }
+        } else {
+            jump(0, dz);
+            for (int side : {-1, 1}) {
+                if (!jumps.Free(x + side, z)) continue;
+                jump(side, 0);
+                diagonal(side, dz);
+            }
+        }
     }
     if (!found) return false;
+    // The jump points, then every cell between them (each leg is straight or diagonal).
     cells_.clear();
-    for (int cell = goal; cell >= 0; cell = parent_[static_cast<std::size_t>(cell)]) cells_.push_back(cell);
+    for (int cell = goal; cell >= 0; cell = parent_[static_cast<std::size_t>(cell)]) {
+        int from = parent_[static_cast<std::size_t>(cell)];
+        cells_.push_back(cell);
+        if (from < 0) break;
+        int stepX = Sign(from % w - cell % w), stepZ = Sign(from / w - cell / w);
+        for (int between = cell + stepZ * w + stepX; between != from; between += stepZ * w + stepX)
+            cells_.push_back(between);
+    }
     std::reverse(cells_.begin(), cells_.end());
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Paths over a NavMeshGrid: the status of a walk from a point to a point (a
-// lookup of regions, cheap enough to ask often) and the full path (A* over the
-// cells, then straightened into corners). Buffers are kept between searches,
+// lookup of regions, cheap enough to ask often) and the full path (a
+// jump-point search over the cells, then straightened into corners). Buffers are kept between searches,
 // so a warmed-up pathfinder does not allocate.
 #include "engine/navigation/NavMeshGrid.hpp"
 #include "engine/navigation/NavMeshPath.hpp"

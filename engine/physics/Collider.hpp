@@ -3,7 +3,9 @@
 // (position, rotation and scale). A trigger reports contacts; a solid collider
 // stops character movers and rays. Enabled colliders take part in the
 // physics of their world from their OnEnable to their OnDisable; fields may be
-// changed at any time and count from the next query or physics step.
+// changed at any time and count from the next query or physics step (a size
+// that grows between steps reaches the queries fully from the next step; see
+// PhysicsWorld.hpp).
 #include "engine/core/Component.hpp"
 #include "engine/physics/Shapes.hpp"
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 
 #include <algorithm>
@@ -64,11 +65,17 @@ void PhysicsWorld::Add(Collider& collider) {
         proxies_.emplace_back();
     }
     Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+    proxy.bounds = collider.Bounds();
+    proxy.settled = false;
+    proxy.still = false;
     proxy.collider = &collider;
+    proxy.object = &collider.GetGameObject();
     proxy.id = nextId_++;
+    proxy.kinds = 0;
     collider.proxy_ = slot;
     collider.movingBody_ = MovingBodyOn(collider.GetGameObject());
-    sweep_.push_back({collider.Bounds(), &collider, &collider.GetGameObject(), proxy.id, slot, 0});
+    collider.GetTransform().Watch();
+    MakeLoose(slot);
     ++colliderCount_;
 }
 
@@ -81,10 +88,13 @@ void PhysicsWorld::Remove(Collider& collider) {
     contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
                                    [id](const Contact& c) { return c.lowId == id || c.highId == id; }),
                     contacts_.end());
-    sweep_.erase(std::find_if(sweep_.begin(), sweep_.end(), [slot](const SweepEntry& e) { return e.slot == slot; }));
+    // The slot stays in loose_ until the next step; a collider that takes it over is loose as well.
+    bool loose = proxy.loose;
     proxy = Proxy{};
+    proxy.loose = loose;
     freeSlots_.push_back(slot);
     collider.proxy_ = -1;
+    collider.GetTransform().Unwatch();
     --colliderCount_;
 }
 
@@ -109,55 +119,109 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
 
 // ---------------------------------------------------------------- contacts
 
-void PhysicsWorld::UpdateProxies() {
-    for (SweepEntry& entry : sweep_) {
-        entry.bounds = entry.collider->Bounds();
-        entry.kinds = static_cast<std::uint8_t>((entry.collider->isTrigger ? kTrigger : 0) |
-                                                (entry.collider->movingBody_ ? kMoving : 0));
+void PhysicsWorld::Rebuild() {
+    // Every collider's bounds are read again, so what moved so far is known.
+    GetWorld().TakeMovedTransforms([](Transform&) {});
+    for (std::int32_t slot : loose_) proxies_[static_cast<std::size_t>(slot)].loose = false;
+    loose_.clear();
+    large_.clear();
+    movers_.clear();
+    dynamicGrid_.Begin();
+    std::size_t settling = 0;
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& proxy = proxies_[i];
+        if (!proxy.collider) continue;
+        auto slot = static_cast<std::int32_t>(i);
+        const Aabb& bounds = proxy.collider->Bounds();
+        proxy.still = bounds.min == proxy.bounds.min && bounds.max == proxy.bounds.max;
+        proxy.bounds = bounds;
+        proxy.kinds = static_cast<std::uint8_t>((proxy.collider->isTrigger ? kTrigger : 0) |
+                                                (proxy.collider->movingBody_ ? kMoving : 0));
+        if (proxy.kinds & kMoving) movers_.push_back(slot);
+        if (proxy.still && proxy.settled) continue;
+        // One that moved leaves the still grid at once (its entry there is passed over).
+        proxy.settled = false;
+        if (!dynamicGrid_.Insert(slot, bounds)) large_.push_back(slot);
+        else if (proxy.still) ++settling;
     }
+    dynamicGrid_.Finish();
+    // The colliders that stood still since the last step join the still grid
+    // once keeping them in the moving one has cost about as much as that
+    // rebuild: so a collider that comes to rest costs constant time on average.
+    settleDebt_ += settling;
+    if (settling > 0 && settleDebt_ >= colliderCount_) SettleStill();
 }
 
-void PhysicsWorld::SortByMinX() {
-    // Objects move little between steps, so the order is nearly sorted and
-    // an insertion sort runs in about linear time.
-    auto before = [](const SweepEntry& a, const SweepEntry& b) {
-        return a.bounds.min.x != b.bounds.min.x ? a.bounds.min.x < b.bounds.min.x : a.id < b.id;
-    };
-    for (std::size_t i = 1; i < sweep_.size(); ++i) {
-        if (!before(sweep_[i], sweep_[i - 1])) continue;
-        SweepEntry value = sweep_[i];
-        std::size_t j = i;
-        while (j > 0 && before(value, sweep_[j - 1])) {
-            sweep_[j] = sweep_[j - 1];
-            --j;
-        }
-        sweep_[j] = value;
+void PhysicsWorld::SettleStill() {
+    settleDebt_ = 0;
+    stillGrid_.Begin();
+    dynamicGrid_.Begin();
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& proxy = proxies_[i];
+        if (!proxy.collider) continue;
+        auto slot = static_cast<std::int32_t>(i);
+        // Large ones (which neither grid takes) never settle.
+        proxy.settled = (proxy.settled || proxy.still) && stillGrid_.Insert(slot, proxy.bounds);
+        if (!proxy.settled) dynamicGrid_.Insert(slot, proxy.bounds);
     }
+    stillGrid_.Finish();
+    dynamicGrid_.Finish();
+}
+
+void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
+    if ((a.kinds | b.kinds) != (kTrigger | kMoving)) return;
+    if (!a.bounds.Overlaps(b.bounds) || a.object == b.object) return;
+    if (!Geometry::Overlap(a.collider->Shape(), b.collider->Shape())) return;
+    const Proxy& low = a.id < b.id ? a : b;
+    const Proxy& high = a.id < b.id ? b : a;
+    found_.push_back({low.id, high.id, low.collider->proxy_, high.collider->proxy_});
+}
+
+template <class Visit> void PhysicsWorld::ForEachFiled(Visit visit) const {
+    visit(stillGrid_, [this](std::int32_t slot) {
+        const Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+        return proxy.settled;
+    });
+    visit(dynamicGrid_, [this](std::int32_t slot) {
+        const Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+        return !proxy.settled;
+    });
 }
 
 void PhysicsWorld::FindContacts() {
-    // Sweep and prune along X: only pairs whose X ranges overlap are looked at.
+    // Every contact has a moving body on one side: look around each of them.
+    // Levels have few of those among many still colliders, so this costs
+    // about the movers times the colliders near each.
     found_.clear();
-    const std::size_t count = sweep_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const SweepEntry& a = sweep_[i];
-        for (std::size_t j = i + 1; j < count; ++j) {
-            const SweepEntry& b = sweep_[j];
-            if (b.bounds.min.x > a.bounds.max.x) break;
-            if ((a.kinds | b.kinds) != (kTrigger | kMoving)) continue;
-            if (!a.bounds.Overlaps(b.bounds) || a.object == b.object) continue;
-            if (!Geometry::Overlap(a.collider->Shape(), b.collider->Shape())) continue;
-            const SweepEntry& low = a.id < b.id ? a : b;
-            const SweepEntry& high = a.id < b.id ? b : a;
-            found_.push_back({low.id, high.id, low.slot, high.slot});
-        }
+    for (std::int32_t moverSlot : movers_) {
+        const Proxy& mover = proxies_[static_cast<std::size_t>(moverSlot)];
+        const std::uint32_t stamp = NextStamp();
+        auto meet = [&](std::int32_t slot) {
+            Proxy& other = proxies_[static_cast<std::size_t>(slot)];
+            if (!other.collider || other.seen == stamp || slot == moverSlot) return;
+            other.seen = stamp;
+            // Two moving bodies meet once, from the one in the lower slot.
+            if ((other.kinds & kMoving) && slot < moverSlot) return;
+            Consider(mover, other);
+        };
+        for (std::int32_t slot : large_) meet(slot);
+        ForEachFiled([&](const BroadPhaseGrid& grid, auto filed) {
+            auto visit = [&](std::int32_t slot) {
+                if (filed(slot)) meet(slot);
+            };
+            if (!grid.ForEachInBox(mover.bounds, visit))
+                for (std::size_t i = 0; i < proxies_.size(); ++i) visit(static_cast<std::int32_t>(i));
+        });
     }
+    // A large moving body and one in a grid may meet from both sides.
     std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const Contact& a, const Contact& b) { return a.SamePair(b); }),
+                 found_.end());
 }
 
 void PhysicsWorld::OnPhysicsStep() {
-    UpdateProxies();
-    SortByMinX();
+    Rebuild();
     FindContacts();
 
     // Both lists are sorted: one merge finds the contacts that ended and began.
@@ -192,6 +256,49 @@ void PhysicsWorld::Deliver(const Event& event) {
 
 // ---------------------------------------------------------------- queries
 
+std::uint32_t PhysicsWorld::NextStamp() const {
+    if (++queryStamp_ == 0) {
+        // After four billion looks the marks start again, so an old one cannot pass for new.
+        for (Proxy& proxy : proxies_) proxy.seen = 0;
+        queryStamp_ = 1;
+    }
+    return queryStamp_;
+}
+
+void PhysicsWorld::MakeLoose(std::int32_t slot) const {
+    Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+    if (proxy.loose) return;
+    proxy.loose = true;
+    loose_.push_back(slot);
+}
+
+void PhysicsWorld::Settle() const {
+    GetWorld().TakeMovedTransforms([this](Transform& transform) {
+        for (auto& component : transform.GetGameObject().Components())
+            if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_ >= 0)
+                MakeLoose(collider->proxy_);
+    });
+}
+
+template <class GridWalk, class Take> void PhysicsWorld::ForEachCandidate(GridWalk walk, Take take) const {
+    Settle();
+    const std::uint32_t stamp = NextStamp();
+    auto once = [&](Proxy& proxy) {
+        if (!proxy.collider || proxy.seen == stamp) return;
+        proxy.seen = stamp;
+        take(proxy);
+    };
+    // Loose ones are looked at where they are now, not where a grid filed them.
+    for (std::int32_t slot : loose_) once(proxies_[static_cast<std::size_t>(slot)]);
+    for (std::int32_t slot : large_) once(proxies_[static_cast<std::size_t>(slot)]);
+    ForEachFiled([&](const BroadPhaseGrid& grid, auto filed) {
+        walk(grid, [&](std::int32_t slot) {
+            Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
+            if (!proxy.loose && filed(slot)) once(proxy);
+        });
+    });
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers) const {
     ++raycastCount_;
@@ -203,32 +310,48 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     float best = maxDistance;
     std::uint32_t bestId = 0;
     bool found = false;
-    for (const SweepEntry& entry : sweep_) {
-        Collider& collider = *entry.collider;
-        if (collider.isTrigger && !hitTriggers) continue;
+    auto test = [&](const Proxy& proxy) {
+        Collider& collider = *proxy.collider;
+        if (collider.isTrigger && !hitTriggers) return;
         int layer = collider.GetGameObject().GetLayer();
-        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
+        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return;
         const WorldShape& shape = collider.Shape();
-        if (!RayHitsBounds(shape.bounds, origin, inverse, best)) continue;
+        if (!RayHitsBounds(shape.bounds, origin, inverse, best)) return;
         float distance = 0;
         Vec3 normal;
-        if (!Geometry::Raycast(shape, origin, unit, best, distance, normal)) continue;
+        if (!Geometry::Raycast(shape, origin, unit, best, distance, normal)) return;
         // Equal distances go to the collider enabled first, so results repeat.
-        if (found && distance == best && entry.id > bestId) continue;
+        if (found && distance == best && proxy.id > bestId) return;
         best = distance;
-        bestId = entry.id;
+        bestId = proxy.id;
         hit = {origin + unit * distance, normal, distance, &collider};
         found = true;
-    }
+    };
+    ForEachCandidate(
+        [&](const BroadPhaseGrid& grid, auto visit) {
+            // Cells beyond the nearest hit so far cannot hold a nearer one.
+            grid.ForEachAlongRay(origin, unit, maxDistance, [&](std::int32_t slot) {
+                visit(slot);
+                return best;
+            });
+        },
+        test);
     return found;
 }
 
 void PhysicsWorld::SolidCollidersIn(const Aabb& box, std::vector<Collider*>& out) const {
     out.clear();
-    for (const SweepEntry& entry : sweep_) {
-        Collider* collider = entry.collider;
-        if (!collider->isTrigger && collider->Bounds().Overlaps(box)) out.push_back(collider);
-    }
+    ForEachCandidate(
+        [&](const BroadPhaseGrid& grid, auto visit) {
+            if (grid.ForEachInBox(box, visit)) return;
+            for (std::size_t i = 0; i < proxies_.size(); ++i) visit(static_cast<std::int32_t>(i));
+        },
+        [&](const Proxy& proxy) {
+            if (!proxy.collider->isTrigger && proxy.collider->Bounds().Overlaps(box)) out.push_back(proxy.collider);
+        });
+    std::sort(out.begin(), out.end(), [this](const Collider* a, const Collider* b) {
+        return proxies_[static_cast<std::size_t>(a->proxy_)].id < proxies_[static_cast<std::size_t>(b->proxy_)].id;
+    });
 }
 
 void PhysicsWorld::AllColliders(std::vector<Collider*>& out) const {

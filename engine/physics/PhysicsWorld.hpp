@@ -12,8 +12,18 @@
 // object is) loses its contacts without leave events; one enabled inside a
 // volume gets its enter at the next step. Colliders on the same object never
 // touch each other.
+//
+// The step files the colliders in two broad-phase grids (see BroadPhaseGrid):
+// one of those at rest, rebuilt after some came to rest, and one of those
+// that moved, rebuilt every step; it looks there for what each collider on a
+// moving body touches. The queries look into the same grids, and at the
+// colliders enabled or moved since the last step (their transforms are
+// watched) where they are now. A collider whose size fields grow between
+// steps is found by queries near where it was at the last step only; from
+// the next step on, everywhere.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/WorldSystem.hpp"
+#include "engine/physics/BroadPhaseGrid.hpp"
 #include "engine/physics/Shapes.hpp"
 
 #include <cstdint>
@@ -52,7 +62,8 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-    // The enabled solid colliders whose bounds overlap `box` (out is cleared first).
+    // The enabled solid colliders whose bounds overlap `box`, in the order in
+    // which they were enabled (out is cleared first).
     void SolidCollidersIn(const Aabb& box, std::vector<Collider*>& out) const;
     // Every enabled collider, in the order in which they were enabled (out is cleared first).
     void AllColliders(std::vector<Collider*>& out) const;
@@ -72,20 +83,19 @@ public:
     void RefreshBodies(GameObject& object);
 
 private:
-    struct Proxy {
-        Collider* collider = nullptr;
-        std::uint32_t id = 0; // grows with every registration, so orders are stable
-    };
-    // What the sweep reads, kept together and sorted by bounds.min.x.
-    struct SweepEntry {
-        Aabb bounds;
-        Collider* collider;
-        const GameObject* object;
-        std::uint32_t id;
-        std::int32_t slot;
-        std::uint8_t kinds; // kTrigger | kMoving
-    };
     static constexpr std::uint8_t kTrigger = 1, kMoving = 2;
+    // A registered collider, by slot: what the step and the queries read.
+    struct Proxy {
+        Aabb bounds;                   // at the last step (or its enabling)
+        Collider* collider = nullptr;
+        const GameObject* object = nullptr;
+        std::uint32_t id = 0;          // grows with every registration, so orders are stable
+        std::uint8_t kinds = 0;        // kTrigger | kMoving
+        bool loose = false;            // enabled or moved since the last step: in loose_
+        bool still = false;            // its bounds did not change at the last step
+        bool settled = false;          // in the still grid (else in the moving one, or large)
+        std::uint32_t seen = 0;        // the last query (or mover of the step) that looked at it
+    };
     struct Contact {
         std::uint32_t lowId, highId;
         std::int32_t lowSlot, highSlot;
@@ -97,16 +107,34 @@ private:
         bool enter;
     };
 
-    void UpdateProxies();
-    void SortByMinX();
+    void Rebuild();
+    void SettleStill();
+    // visit(grid, filed) for both grids; filed(slot) tells whether the grid's entry for the slot holds.
+    template <class Visit> void ForEachFiled(Visit visit) const;
     void FindContacts();
+    void Consider(const Proxy& a, const Proxy& b);
     void Deliver(const Event& event);
     bool StillRegistered(std::int32_t slot, std::uint32_t id) const;
     static bool MovingBodyOn(const GameObject& object);
+    // Queries first take in what moved since the last one.
+    void Settle() const;
+    void MakeLoose(std::int32_t slot) const;
+    std::uint32_t NextStamp() const;
+    // Calls take(proxy) once for each registered collider a query may meet:
+    // the loose and large ones, then those the grid walk hands over.
+    template <class GridWalk, class Take> void ForEachCandidate(GridWalk walk, Take take) const;
 
-    std::vector<Proxy> proxies_;
+    // The query bookkeeping (loose colliders, seen marks) is a cache of where
+    // things are, so the const queries keep it.
+    mutable std::vector<Proxy> proxies_;
     std::vector<std::int32_t> freeSlots_;
-    std::vector<SweepEntry> sweep_;
+    BroadPhaseGrid stillGrid_;
+    BroadPhaseGrid dynamicGrid_;
+    std::size_t settleDebt_ = 0; // steps that colliders at rest spent in the moving grid
+    std::vector<std::int32_t> large_;  // too large for the grids at the last step
+    std::vector<std::int32_t> movers_; // on moving bodies at the last step
+    mutable std::vector<std::int32_t> loose_;
+    mutable std::uint32_t queryStamp_ = 0;
     std::vector<Contact> contacts_;   // sorted
     std::vector<Contact> found_;
     std::vector<Event> events_;

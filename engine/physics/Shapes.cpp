@@ -310,7 +310,8 @@ bool Raycast(const WorldShape& shape, const Vec3& origin, const Vec3& direction,
             if (t >= 0 && along >= 0 && along <= length) best = std::min(best, t);
         }
     }
-    if (best > maxDistance) return false;
+    // Nothing met stays at the largest float, which an endless ray would take for a hit.
+    if (best == std::numeric_limits<float>::max() || best > maxDistance) return false;
     distance = best;
     Vec3 point = origin + direction * best;
     normal = Normalized(point - ClosestPointOnSegment(point, shape.a, shape.b));

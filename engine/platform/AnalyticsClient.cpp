@@ -55,9 +55,12 @@ void AnalyticsClient::Report(std::string_view eventName, const AnalyticsParamete
 
 bool AnalyticsClient::Send() {
     if (buffer_.empty()) return true;
-    std::filesystem::path file = GetWorld().System<Application>().DataFile("analytics.jsonl");
-    if (file.empty()) {
-        buffer_.clear(); // no data folder: nowhere to keep them, as with no network
+    const Application& application = GetWorld().System<Application>();
+    std::filesystem::path file = application.DataFile("analytics.jsonl");
+    // No data folder, or one reported at start as unwritable: nowhere to keep
+    // the events, as with no network.
+    if (file.empty() || !application.CanWriteDataFolder()) {
+        buffer_.clear();
         return true;
     }
     if (!fileChecked_) {

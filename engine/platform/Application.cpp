@@ -1,6 +1,8 @@
 #include "engine/platform/Application.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace Engine {
 
@@ -8,6 +10,15 @@ void Application::SetDataFolder(std::filesystem::path folder) {
     dataFolder_ = std::move(folder);
     settings_ = SettingsStore(DataFile("settings.json"));
     settings_.Load();
+    // Said once here; the saves that follow do not try again.
+    std::optional<std::string> problem;
+    if (!dataFolder_.empty()) problem = Files::CannotWriteIn(dataFolder_);
+    dataFolderWritable_ = !problem;
+    if (problem) Log::Error("progress will not be saved: " + *problem);
+}
+
+void Application::FlushSettings() {
+    if (CanWriteDataFolder()) settings_.Flush();
 }
 
 std::filesystem::path Application::DataFile(std::string_view name) const {

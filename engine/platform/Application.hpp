@@ -9,7 +9,8 @@
 //   ... world.Step(dt) ...                 // one resume arrives at the end of the first frame
 //   app.SetPaused(true);                   // window iconified, page hidden, a script
 //
-// Pause and resume reach every active component (World::SetApplicationPaused).
+// Pause and resume reach every active component (World::SetApplicationPaused);
+// from a pause to the resume the world's Step runs no game time at all.
 // Only changes are delivered: pausing a paused application does nothing. The
 // resume that follows start-up is delivered even though the application was
 // never paused, unless a real pause came first.
@@ -35,7 +36,12 @@ public:
     const std::filesystem::path& DataFolderPath() const { return dataFolder_; }
     // A file of the data folder (empty path when there is no data folder).
     std::filesystem::path DataFile(std::string_view name) const;
+    // False when the data folder was found read-only (reported once, when it was set).
+    bool CanWriteDataFolder() const { return !dataFolder_.empty() && dataFolderWritable_; }
     SettingsStore& Settings() { return settings_; }
+    // Writes the settings store when it changed; a read-only data folder was
+    // reported at start, once, so then the values stay in memory.
+    void FlushSettings();
 
     // --- lifecycle
     // Hooks added after Start never run.
@@ -53,6 +59,7 @@ private:
     void Deliver(bool paused);
 
     std::filesystem::path dataFolder_;
+    bool dataFolderWritable_ = false;
     SettingsStore settings_;
     std::vector<StartHook> startHooks_;
     bool started_ = false;

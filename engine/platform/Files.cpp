@@ -142,17 +142,22 @@ ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit) 
 
 bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path temporary = TemporaryPathFor(path);
+    // What is left where the file should be: the old one, or nothing.
+    auto left = [&] {
+        if (!Exists(path)) return std::string("; nothing was written");
+        return "; the old file " + path.string() + " is kept";
+    };
     auto fail = [&](std::string_view action) {
         int error = errno;
         ::unlink(temporary.c_str());
-        Log::Error(Describe(path, action, error) + "; the old file is kept");
+        Log::Error(Describe(path, action, error) + left());
         return false;
     };
 
     Descriptor file(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
     if (!file.IsOpen()) {
         int error = errno;
-        Log::Error(Describe(temporary, "create", error) + "; the old file " + path.string() + " is kept");
+        Log::Error(Describe(temporary, "create", error) + left());
         return false;
     }
     if (!WriteFully(file.Get(), bytes)) return fail("write the new content");
@@ -190,6 +195,15 @@ bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t
     }
     if (!existed) SyncFolderOf(path, "creating");
     return true;
+}
+
+std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / ".write-probe";
+    Descriptor file(OpenRetrying(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    if (!file.IsOpen()) return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+    file.Close();
+    ::unlink(probe.c_str());
+    return std::nullopt;
 }
 
 bool WriteAllText(const std::filesystem::path& path, std::string_view text) {

@@ -6,6 +6,7 @@
 // the middle can leave the last piece torn, which the reader must allow for.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ bool WriteAllText(const std::filesystem::path& path, std::string_view text);
 // its old content; the error is logged. One writer per file. For logs that
 // only grow, where replacing the whole file would cost more at every write.
 bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Why no file can be written in `folder` (tried with a probe file, removed at
+// once), or nothing when files can be written there.
+std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder);
 
 // The temporary file WriteAllBytes writes before the rename.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);

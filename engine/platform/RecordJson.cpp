@@ -3,8 +3,11 @@
 #include "engine/platform/Guid.hpp"
 #include "engine/platform/JsonText.hpp"
 
+#include <cxxabi.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -282,6 +285,14 @@ private:
 };
 
 } // namespace
+
+std::string ReadableTypeName(const std::type_info& type) {
+    // The compilers this game is built with (GCC, Clang, Emscripten) store mangled names.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 const TypeInfo& RequireRecord(std::type_index type, const TypeRegistry& registry) {
     const TypeInfo* info = registry.Find(type);

@@ -53,6 +53,9 @@ void ReadList(std::string_view text, const TypeInfo& type, const TypeRegistry& r
 
 const TypeInfo& RequireRecord(std::type_index type, const TypeRegistry& registry);
 
+// The C++ name of a type as written in code ("Game::Items::ArrowData"), for messages.
+std::string ReadableTypeName(const std::type_info& type);
+
 template <class T> std::string Write(const T& record, const TypeRegistry& registry) {
     return Write(&record, RequireRecord(typeid(T), registry), registry);
 }
@@ -83,8 +86,8 @@ public:
     static const TypeRegistry& Types() {
         static const std::unique_ptr<TypeRegistry> registry = [] {
             auto types = std::make_unique<TypeRegistry>();
-            (types->AddRecord<Nested>(typeid(Nested).name()), ...);
-            types->AddRecord<Record>(typeid(Record).name());
+            (types->AddRecord<Nested>(RecordJson::ReadableTypeName(typeid(Nested))), ...);
+            types->AddRecord<Record>(RecordJson::ReadableTypeName(typeid(Record)));
             return types;
         }();
         return *registry;

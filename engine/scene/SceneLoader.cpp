@@ -1,7 +1,5 @@
 #include "engine/scene/SceneLoader.hpp"
 
-#include "engine/animation/AnimationSystem.hpp"
-#include "engine/animation/AnimatorControllerLoader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/TemplateStore.hpp"
@@ -107,15 +105,12 @@ LoadResult SceneLoader::LoadGameData() {
             assets.push_back(std::move(asset));
             assetFiles.push_back(display);
         };
-        // Animator controllers come first, as templates and assets name them.
-        const StateMachineBehaviourFactory& behaviours = GetWorld().System<AnimationSystem>().Behaviours();
-        for (const fs::path& file : JsonFilesBelow(dataFolder_ / "animators")) {
-            std::string display = DisplayName(file);
-            DataNode node = ReadDataFile(file, display);
-            try {
-                take(ReadAnimatorController(node, display, behaviours), display, node.Line());
-            } catch (const AnimatorControllerError& error) {
-                throw LoadError(error.what());
+        // The modules' own folders come first, as templates and assets name what they hold.
+        for (const ModuleDataFolder& folder : registry.DataFolders()) {
+            for (const fs::path& file : JsonFilesBelow(dataFolder_ / folder.folder)) {
+                std::string display = DisplayName(file);
+                DataNode node = ReadDataFile(file, display);
+                take(folder.read(GetWorld(), node, display), display, node.Line());
             }
         }
         for (auto& [name, source] : templates_) templateStore.Add(name, builder.BuildTemplate(source));

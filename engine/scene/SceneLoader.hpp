@@ -1,6 +1,7 @@
 #pragma once
 // Loading of the game's data folder (see data/README.md for the formats):
-//   animators/**/*.json   animator controllers (engine/animation), assets named after their files
+//   <module folders>      read by the modules' readers (TypeRegistry::AddDataFolder),
+//                         e.g. animators/**/*.json: animator controllers, assets named after their files
 //   templates/**/*.json   object trees, instanced from data and from code
 //   assets/**/*.json      shared configuration objects, one per file
 //   scenes/*.json         scenes, listed by build index in build.json

@@ -2,7 +2,7 @@
 // The type registry: every component, plain record, asset and enumeration
 // that scene data may name, registered explicitly by name. Each module offers
 // one `void RegisterXxxTypes(Engine::TypeRegistry&)`; RegisterEngineTypes
-// (RegisterEngineTypes.hpp) calls the engine's, and must run before game types
+// (engine/RegisterEngineTypes.hpp) calls the engine's, and must run before game types
 // are added, since behaviours take over Behaviour's operations.
 //
 //   registry.AddComponent<Inventory>("Inventory");
@@ -12,11 +12,17 @@
 //
 // A class with a static `Describe(Engine::TypeBuilder<T>&)` gets its fields
 // and operations from it; a class without one has none.
+//
+// A module with data files of its own (animator controllers) adds a reader
+// for its folder of the data folder; the scene loader reads those folders
+// first, in the order they were added, as templates and assets may name
+// what they hold.
 #include "engine/core/Component.hpp"
 #include "engine/scene/Asset.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +33,20 @@
 
 namespace Engine {
 
+class DataNode;
+class World;
+
+// Makes the asset of one file of a module's data folder. `display` names the
+// file in messages, and its name without ".json" names the asset; a fault
+// throws LoadError (ObjectBuilder.hpp) with one message naming file and line.
+using DataFolderReader =
+    std::function<std::unique_ptr<Asset>(World& world, const DataNode& document, const std::string& display)>;
+
+struct ModuleDataFolder {
+    std::string folder; // below the data folder, e.g. "animators"
+    DataFolderReader read;
+};
+
 class TypeRegistry {
 public:
     TypeRegistry() = default;
@@ -36,7 +56,8 @@ public:
     template <class T> const TypeInfo& AddComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo& info = AddObjectType<T>(std::move(name), TypeCategory::Component);
-        if constexpr (!std::is_abstract_v<T>) info.createComponent_ = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (!std::is_abstract_v<T>)
+            info.createComponent_ = [] { return std::unique_ptr<Component>(NewComponent<T>()); };
         if constexpr (requires { T::kExecutionOrder; }) info.executionOrder_ = T::kExecutionOrder;
         TypeBuilder<T> builder(info, *this);
         if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<T, Behaviour>)
@@ -77,6 +98,11 @@ public:
         return InsertEnum(EnumInfo{std::move(name), typeid(E), std::move(values)});
     }
 
+    void AddDataFolder(std::string folder, DataFolderReader read) {
+        dataFolders_.push_back({std::move(folder), std::move(read)});
+    }
+    const std::vector<ModuleDataFolder>& DataFolders() const { return dataFolders_; }
+
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <class T> const TypeInfo* Find() const { return Find(typeid(T)); }
@@ -112,6 +138,7 @@ private:
     std::unordered_map<std::type_index, const TypeInfo*> byType_;
     std::unordered_map<std::string, const EnumInfo*, NameHash, std::equal_to<>> enumsByName_;
     std::unordered_map<std::type_index, const EnumInfo*> enumsByType_;
+    std::vector<ModuleDataFolder> dataFolders_;
 };
 
 } // namespace Engine

@@ -41,13 +41,14 @@ void AppController::Start() {
 }
 
 void AppController::CountStart() {
-    Engine::SettingsStore& settings = GetWorld().System<Engine::Application>().Settings();
+    Engine::Application& application = GetWorld().System<Engine::Application>();
+    Engine::SettingsStore& settings = application.Settings();
     std::int32_t before = settings.GetInt(kStartsKey, 0);
     // A count at the top of the range (an edited file) stays there instead of overflowing.
     allGame = before < std::numeric_limits<std::int32_t>::max() ? before + 1 : before;
     settings.SetInt(kStartsKey, allGame);
     // Written at once: a run that crashes before its first pause still counts.
-    settings.Flush();
+    application.FlushSettings();
 }
 
 void AppController::FixedUpdate() { timeInLevel += GetWorld().GetTime().FixedDeltaTime(); }

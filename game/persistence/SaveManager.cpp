@@ -62,7 +62,14 @@ void SaveManager::Awake() {
         return;
     }
     Say("GAME START");
-    std::optional<std::int32_t> stored = world.System<Engine::Application>().Settings().GetInt("Scene");
+    const Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
+    std::optional<std::int32_t> stored = settings.GetInt("Scene");
+    if (!stored && settings.LoadedDamagedFile() && !path().empty() && Engine::Files::Exists(path())) {
+        // The settings were lost, not the progress: a new game would overwrite
+        // the save file at the next pause.
+        Complain("THE SETTINGS COULD NOT BE READ: loading the save file " + path() + " into the current scene");
+        stored = world.System<Engine::SceneManager>().ActiveSceneBuildIndex();
+    }
     if (!stored) {
         Say("NEW GAME");
         isGameStart = false;
@@ -117,7 +124,7 @@ void SaveManager::SaveSceneIndex() {
     Engine::World& world = manager->GetWorld();
     Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
     settings.SetInt("Scene", world.System<Engine::SceneManager>().ActiveSceneBuildIndex());
-    settings.Flush();
+    world.System<Engine::Application>().FlushSettings();
     Say("CURRENT SCENE INDEX: " + std::to_string(settings.GetInt("Scene", 0)));
 }
 
@@ -160,6 +167,7 @@ void SaveManager::SerializeData() {
         Complain("NO DATA FOLDER: the save file is not written");
         return;
     }
+    if (!GetWorld().System<Engine::Application>().CanWriteDataFolder()) return; // reported at start
     if (fileDamaged_) KeepDamagedFile();
     Engine::Files::WriteAllBytes(file, bytes);
 }

@@ -49,7 +49,15 @@ TEST(CommandLine, BadFlagsAreNamedInTheMessage) {
         {{"--seconds", "ten"}, "--seconds ten: needs a number of seconds of 0 or more"},
         {{"--seed", "-3"}, "--seed -3: needs a whole number from 0 to 4294967295"},
         {{"--frame-time", "0"}, "--frame-time 0: needs a frame length in seconds above 0 and at most 1"},
-        {{"--scene", "99999999999"}, "--scene 99999999999: is not a build index"},
+        {{"--scene", "99999999999"},
+         "--scene 99999999999: is not a build index (a whole number from 0; a scene file starting like a "
+         "number is named ./99999999999)"},
+        {{"--scene", "-1"},
+         "--scene -1: is not a build index (a whole number from 0; a scene file starting like a number is "
+         "named ./-1)"},
+        {{"--scene", "1x"},
+         "--scene 1x: is not a build index (a whole number from 0; a scene file starting like a number is "
+         "named ./1x)"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs window mode (drop --headless)"},
         {{"--max-fps", "-1"}, "--max-fps -1: needs a whole number of frames per second from 0 (no cap) to 1000"},

@@ -1,10 +1,16 @@
 // The game executable's exit statuses, as a shell or a script sees them.
+#include "engine/platform/Files.hpp"
+#include "engine/platform/Guid.hpp"
+#include "game/persistence/SaveManager.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,5 +64,109 @@ TEST(GameExecutable, WindowModeWithoutADisplaySaysSoInOneLinePointingToHeadless)
     EXPECT_EQ(run.exitStatus, 1) << run.errorOutput;
     EXPECT_NE(run.errorOutput.find("--headless"), std::string::npos) << run.errorOutput;
     EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 1) << run.errorOutput;
+    const std::string once = "cannot open a window";
+    EXPECT_EQ(run.errorOutput.find(once, run.errorOutput.find(once) + 1), std::string::npos) << run.errorOutput;
     EXPECT_FALSE(folder.Has("save.data")) << "a run that could not start must not touch the save";
+}
+
+// A save file holding the example record of tests/data/scenes/SaveRun.json with savingStuff 9.
+void WriteSaveWithNine(const TestSupport::TempFolder& folder) {
+    using Game::SaveLoadSystem::SaveManager;
+    const std::string body = R"({"savingStuff":9})";
+    auto id = Engine::Guid::Parse("3f2a9c1e-8b7d-4e6f-a5c4-1d2e3f4a5b6c");
+    ASSERT_TRUE(id);
+    std::vector<std::uint8_t> bytes =
+        SaveManager::EncodeSaveFile({SaveManager::Header(*id, 0, static_cast<std::int32_t>(body.size()))}, body);
+    folder.Write("save.data", std::string(bytes.begin(), bytes.end()));
+}
+
+TEST(GameExecutable, ADamagedSettingsFileLoadsTheSaveFileInsteadOfStartingANewGame) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> settings; // none: no settings file
+        int savingStuffAfter;
+    };
+    const Case cases[] = {
+        {"damaged settings: the save file is loaded and kept", "{\"Scene\": 0, oops", 9},
+        {"no settings at all: a new game as ever", std::nullopt, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        WriteSaveWithNine(folder);
+        if (c.settings) folder.Write("settings.json", *c.settings);
+        TestSupport::GameRun run = TestSupport::RunGame(
+            {"--headless", "--seconds", "0.3", "--data-dir", folder.Path().string(), "--scene",
+             std::string(GAME_TEST_DATA_DIR) + "/scenes/SaveRun.json", "--dump", (folder / "dump.json").string()});
+        ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+        std::string expected = "\"savingStuff\": " + std::to_string(c.savingStuffAfter);
+        EXPECT_NE(folder.Read("dump.json").find(expected), std::string::npos) << "the example does not hold " << expected;
+        if (c.settings) {
+            EXPECT_NE(folder.Read("game.log").find("THE SETTINGS COULD NOT BE READ"), std::string::npos);
+            auto saved = Game::SaveLoadSystem::SaveManager::DeserializeData(
+                Engine::Files::ReadAllBytes(folder / "save.data").bytes);
+            EXPECT_NE(saved.second.find("\"savingStuff\":9"), std::string::npos) << "the pause saved what was loaded";
+        }
+    }
+}
+
+
+// Every line the executable prints names it, and says each thing once.
+TEST(GameExecutable, ItsMessagesStartWithItsNameAndSayEachThingOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments; // "{dir}" stands for the run's data folder
+        int status;
+        std::string saidOnce;
+    };
+    const Case cases[] = {
+        {"a scene index beyond the build list",
+         {"--headless", "--seconds", "0.1", "--data-dir", "{dir}/data", "--scene", "5"},
+         2,
+         "no scene has that build index"},
+        {"a negative scene index", {"--headless", "--seconds", "0.1", "--scene", "-1"}, 2, "is not a build index"},
+        {"a dump into a missing folder, said before the run",
+         {"--headless", "--seconds", "30", "--data-dir", "{dir}/data", "--dump", "{dir}/missing/dump.json"},
+         2,
+         "does not exist"},
+        {"a headless run without an end", {"--headless", "--data-dir", "{dir}/data"}, 2, "--seconds"},
+        {"a damaged save file",
+         {"--headless", "--seconds", "0.1", "--data-dir", "{dir}"},
+         0,
+         "Game::SaveLoadSystem::SaveManager::Header record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        folder.Write("save.data", std::string("\x03\0\0\0[5]", 7));
+        folder.Write("settings.json", "{\"Scene\": 0}");
+        TestSupport::GameRun run = TestSupport::RunGame(WithFolder(c.arguments, folder));
+        EXPECT_EQ(run.exitStatus, c.status) << run.errorOutput;
+        std::size_t first = run.errorOutput.find(c.saidOnce);
+        ASSERT_NE(first, std::string::npos) << run.errorOutput;
+        EXPECT_EQ(run.errorOutput.find(c.saidOnce, first + 1), std::string::npos) << "said twice:\n" << run.errorOutput;
+        std::size_t start = 0;
+        while (start < run.errorOutput.size()) {
+            EXPECT_EQ(run.errorOutput.compare(start, 6, "game: "), 0) << run.errorOutput.substr(start, 80);
+            std::size_t end = run.errorOutput.find('\n', start);
+            start = end == std::string::npos ? run.errorOutput.size() : end + 1;
+        }
+    }
+}
+
+// /proc/self is a folder no one can create files in, root included.
+TEST(GameExecutable, AReadOnlyDataFolderIsReportedOnceAtStartNotAtEverySave) {
+    if (!std::filesystem::is_directory("/proc/self")) GTEST_SKIP() << "no /proc here";
+    TestSupport::TempFolder folder;
+    folder.Write("pauses.jsonl", "{\"t\":0.1,\"type\":\"pause\"}\n{\"t\":0.2,\"type\":\"resume\"}\n"
+                                 "{\"t\":0.3,\"type\":\"pause\"}\n{\"t\":0.4,\"type\":\"resume\"}\n");
+    TestSupport::GameRun run = TestSupport::RunGame({"--headless", "--seconds", "0.5", "--data-dir", "/proc/self",
+                                                     "--input", (folder / "pauses.jsonl").string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+    const std::string said = "progress will not be saved: the folder /proc/self cannot be written";
+    std::size_t first = run.errorOutput.find(said);
+    ASSERT_NE(first, std::string::npos) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("progress will not be saved", first + 1), std::string::npos) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("cannot create"), std::string::npos) << "a save tried to write:\n"
+                                                                        << run.errorOutput;
 }

@@ -75,6 +75,8 @@ TEST(InputTimeline, BadLinesNameTheFileAndTheLine) {
         {"{\"t\":1,\"type\":\"pointer_down\",\"x\":3}\n", "run.jsonl:1: a pointer event needs numbers \"x\" and \"y\""},
         {"{\"t\":1,\"type\":\"key_down\",\"key\":\"F1\"}\n", "run.jsonl:1: unknown key \"F1\""},
         {"{\"t\":1,\"type\":\"key_up\"}\n", "run.jsonl:1: a key event needs a \"key\" text"},
+        {"{\"t\":1,\"type\":\"pause\"}\n{\"t\":1,\"type\":\"key_up\",\"key\":\"W\",\"kye\":1}\n",
+         "run.jsonl:2: \"kye\" is not a key of an input event (they are t, type, x, y, key)"},
     };
     for (const Case& c : cases) {
         auto result = InputTimeline::Parse(c.text, "run.jsonl");

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -119,4 +120,29 @@ TEST(WindowMode, TwoSecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
     int heroPixels = TestSupport::PixelsLikeNearCentre(shot, *heroColour, halfWidth, halfHeight);
     EXPECT_GT(heroPixels, (2 * halfWidth) * (2 * halfHeight) / 20) << "the hero's colour is not near the centre";
     EXPECT_TRUE(folder.Has("data/save.data")) << "closing after --seconds saves like a player's pause";
+
+    // Just below the hero's lowest pixel its shadow darkens the ground; a
+    // little further down the same ground lies in full light.
+    int left = shot.width, right = -1, bottom = -1;
+    for (int y = shot.height / 2 - halfHeight; y < shot.height / 2 + halfHeight; ++y)
+        for (int x = shot.width / 2 - halfWidth; x < shot.width / 2 + halfWidth; ++x)
+            if (TestSupport::LooksLike(TestSupport::PixelAt(shot, x, y), *heroColour)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right, left);
+    auto bandBrightness = [&](int from, int to) {
+        double sum = 0;
+        int count = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = left; x <= right; ++x, ++count) {
+                Engine::Vec3 p = TestSupport::PixelAt(shot, x, y);
+                sum += 0.2126 * p.x + 0.7152 * p.y + 0.0722 * p.z;
+            }
+        return sum / std::max(count, 1);
+    };
+    double underFeet = bandBrightness(bottom + 2, bottom + 10);
+    double furtherDown = bandBrightness(bottom + 60, bottom + 68);
+    EXPECT_LT(underFeet, 0.85 * furtherDown) << "no shadow under the hero: " << underFeet << " against " << furtherDown;
 }

@@ -8,7 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/SceneManager.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/RegisterGameTypes.hpp"

@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Image.hpp"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -290,4 +294,120 @@ TEST(CampPile, AThousandCarriedItemsShowAtMostTheConfiguredPileAndSpendingBrings
     EXPECT_EQ(pile.Pile().size(), 10u);
     inventory.RemoveArrow(Items::TypeItems::Arrow, 10);
     EXPECT_TRUE(pile.Pile().empty());
+}
+
+// The sun shines from the camera's side: every upright face turned towards the
+// follow camera (within 60 degrees) gets direct light, so that none of what
+// the player looks at is lit by the ambient light alone. The factor is the
+// one the mesh shader multiplies a colour by.
+TEST(CampLight, FacesTurnedTowardsTheCameraAreLitByTheSun) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    auto* sun = run.At("Sun").GetComponent<Engine::DirectionalLight>();
+    Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
+    ASSERT_TRUE(sun && camera);
+    Engine::Vec3 towardsCamera = -camera->GetTransform().Forward();
+    towardsCamera.y = 0;
+    towardsCamera = Engine::Normalized(towardsCamera);
+    const Engine::Color ambient = sun->Ambient();
+    const float ambientLevel = (ambient.r + ambient.g + ambient.b) / 3;
+    for (float degrees = -60; degrees <= 60; degrees += 15) {
+        Engine::Vec3 normal = Engine::AngleAxis(degrees, Engine::Vectors::Up) * towardsCamera;
+        float diffuse = std::max(glm::dot(normal, -Engine::Normalized(sun->Direction())), 0.0f) * sun->Intensity();
+        float light = ambientLevel * 0.8f + diffuse;
+        EXPECT_GE(light, 0.6f) << "a face turned " << degrees << " degrees from the camera";
+        EXPECT_GT(diffuse, 0.15f) << "a face turned " << degrees << " degrees from the camera";
+    }
+}
+
+namespace {
+
+// A point of the world in a renderer's mesh space (the built-in meshes are unit sized).
+Engine::Vec3 InMesh(const Engine::MeshRenderer& mesh, Engine::Vec3 world) {
+    return Engine::Vec3(glm::inverse(mesh.MeshToWorld()) * Engine::Vec4(world, 1));
+}
+Engine::Vec3 InWorld(const Engine::MeshRenderer& mesh, Engine::Vec3 local) {
+    return Engine::Vec3(mesh.MeshToWorld() * Engine::Vec4(local, 1));
+}
+// How far a point in cone mesh space lies outside its side (negative: inside), in mesh units.
+float OutsideCone(Engine::Vec3 local) {
+    float radius = 0.5f * (0.5f - local.y); // 0.5 at the base (y -0.5), 0 at the tip
+    return glm::length(Engine::Vec2(local.x, local.z)) - radius;
+}
+
+} // namespace
+
+TEST(CampModels, TentDoorsLieOnTheirConesAndTheSmithsRoofCoversItsHut) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    for (const char* tent : {"Camp/Tent1", "Camp/Tent2", "Camp/Tent3"}) {
+        SCOPED_TRACE(tent);
+        auto& cone = *run.At(tent).GetComponent<Engine::MeshRenderer>();
+        auto& door = *run.At(std::string(tent) + "/Door").GetComponent<Engine::MeshRenderer>();
+        const float metres = cone.Scale().x; // the cone's mesh units across, uniform around its axis
+        // The door's inner face, at its top and its bottom.
+        for (float y : {-0.5f, 0.5f}) {
+            float off = OutsideCone(InMesh(cone, InWorld(door, {0, y, -0.5f}))) * metres;
+            EXPECT_GT(off, -0.05f) << "the door sinks into the tent at its " << (y > 0 ? "top" : "bottom");
+            EXPECT_LT(off, 0.08f) << "the door floats off the tent at its " << (y > 0 ? "top" : "bottom");
+        }
+    }
+    auto& hut = *run.At("Camp/Smith").GetComponent<Engine::MeshRenderer>();
+    auto& roof = *run.At("Camp/Smith/Roof").GetComponent<Engine::MeshRenderer>();
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f}) {
+            Engine::Vec3 corner = InMesh(roof, InWorld(hut, {x, 0.5f, z}));
+            // The cone is drawn with 16 sides: its flats lie at cos(11.25 degrees) of its radius.
+            float radius = 0.5f * (0.5f - corner.y) * 0.98f;
+            EXPECT_GE(corner.y, -0.5f) << "the hut's top is below the roof";
+            EXPECT_LT(glm::length(Engine::Vec2(corner.x, corner.z)), radius)
+                << "the hut's corner " << x << ", " << z << " pokes through the roof";
+        }
+}
+
+TEST(CampReadability, EveryGeneratorHasItsOwnStrongFillColourAndAnEmblemFacingTheCamera) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    const char* generators[] = {"ArrowGenerator", "SwordGenerator", "StarSmallGenerator", "BigAxeGenerator"};
+    std::vector<Engine::Color> fills;
+    for (const char* generator : generators) {
+        std::string canvas = std::string("Generators/") + generator + "/RingCanvas/";
+        Engine::Color fill = run.At(canvas + "Ring").GetComponent<Engine::Image>()->GetColor();
+        Engine::Color back = run.At(canvas + "Back").GetComponent<Engine::Image>()->GetColor();
+        float saturation = std::max({fill.r, fill.g, fill.b}) - std::min({fill.r, fill.g, fill.b});
+        EXPECT_GE(saturation, 0.5f) << generator << "'s fill is too pale to tell from the ring's back";
+        EXPECT_GT(glm::length(Engine::Vec3(fill.r - back.r, fill.g - back.g, fill.b - back.b)), 0.5f) << generator;
+        for (const Engine::Color& other : fills)
+            EXPECT_GT(glm::length(Engine::Vec3(fill.r - other.r, fill.g - other.g, fill.b - other.b)), 0.4f)
+                << generator << "'s fill is too like another generator's";
+        fills.push_back(fill);
+    }
+    // Flat emblems show their face, not their edge, to the follow camera.
+    Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
+    ASSERT_NE(camera, nullptr);
+    for (const char* flatPart : {"Generators/StarSmallGenerator/Emblem/Model/Hub",
+                                 "Generators/SwordGenerator/Emblem/Model/Blade"}) {
+        auto& part = *run.At(flatPart).GetComponent<Engine::MeshRenderer>();
+        // Both parts are thin along their mesh's y.
+        Engine::Vec3 face = Engine::Normalized(InWorld(part, {0, 1, 0}) - InWorld(part, {0, 0, 0}));
+        EXPECT_GT(std::fabs(glm::dot(face, camera->GetTransform().Forward())), 0.6f) << flatPart << " is seen edge-on";
+    }
+}
+
+TEST(Camp, AHeroStandingStillLeavesItselfAndItsPileUntouched) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(3); // the mover settles on the ground, the stick's smoothing runs out
+    Engine::Transform& hero = run.At("Hero").GetTransform();
+    Engine::Transform& back = run.At("Hero/Back").GetTransform();
+    std::uint32_t heroChanges = hero.ChangeCount(), backChanges = back.ChangeCount();
+    Engine::Vec3 standing = run.HeroPosition();
+    run.Seconds(2);
+    EXPECT_EQ(run.HeroPosition(), standing);
+    EXPECT_EQ(hero.ChangeCount(), heroChanges) << "the mover writes the place the hero has: nothing moved";
+    EXPECT_EQ(back.ChangeCount(), backChanges) << "so nothing on its back is placed again";
 }

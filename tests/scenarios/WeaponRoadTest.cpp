@@ -11,7 +11,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/physics/CharacterController.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Image.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The registry with every engine and game type, as the game's session builds
 // it, and setting or reading scene-data fields by name through it.
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "tests/support/ReflectedField.hpp"

@@ -1,6 +1,7 @@
 // Path queries over the level-sized walkable grid: 150 x 150 units at 0.25-unit
 // cells (600 x 600), with 400 trees, 40 walls and 10 obstacles (gates).
-// Each benchmark reports the median time of one query besides the mean.
+// Each benchmark reports the median, 90th and 99th percentile times of one
+// query besides the mean.
 #include "bench/support/AllocationCounter.hpp"
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
@@ -78,8 +79,15 @@ template <class Query> void RunQueries(benchmark::State& state, Query query) {
         ++runs;
     }
     std::uint64_t made = allocations.Count();
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    state.counters["median_us"] = times.empty() ? 0 : times[times.size() / 2];
+    auto percentile = [&](std::size_t percent) {
+        if (times.empty()) return 0.0;
+        auto at = times.begin() + static_cast<std::ptrdiff_t>(times.size() * percent / 100);
+        std::nth_element(times.begin(), at, times.end());
+        return *at;
+    };
+    state.counters["median_us"] = percentile(50);
+    state.counters["p90_us"] = percentile(90);
+    state.counters["p99_us"] = percentile(99);
     state.counters["allocs_per_query"] = static_cast<double>(made) / static_cast<double>(runs);
 }
 

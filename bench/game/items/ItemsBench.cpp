@@ -10,7 +10,7 @@
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
@@ -140,8 +140,8 @@ void BM_HeroHoardingAtFourStations(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     state.counters["thrown_per_frame"] = static_cast<double>(camp.thrown - thrown) / static_cast<double>(frames);
     state.counters["carried"] = carried;
-    state.counters["pile_copies"] =
-        static_cast<double>(camp.scene->Find("Hero/Back")->GetComponent<Items::VisualAnimatorStack>()->Pile().size());
+    auto* pile = camp.scene->Find("Hero/Back")->GetComponent<Items::VisualAnimatorStack>();
+    state.counters["pile_copies"] = static_cast<double>(pile->Pile().size());
 }
 BENCHMARK(BM_HeroHoardingAtFourStations)->Unit(benchmark::kMicrosecond);
 

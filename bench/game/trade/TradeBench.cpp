@@ -14,7 +14,7 @@
 
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/core/World.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/Instantiate.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TemplateStore.hpp"
 #include "engine/scene/TypeRegistry.hpp"

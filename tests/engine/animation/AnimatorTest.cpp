@@ -3,7 +3,7 @@
 #include "ControllerShelf.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <gmock/gmock.h>

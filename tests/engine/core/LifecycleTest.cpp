@@ -176,6 +176,46 @@ TEST_F(Lifecycle, StartsFollowTheOrderOfEnablingAndUpdatesTheOrderOfJoining) {
         << "enabled again, it joins at the end";
 }
 
+// Types that override one frame hook each (the world visits each only in its hook's pass).
+class OnlyUpdate : public Engine::Behaviour {
+public:
+    explicit OnlyUpdate(HookLog& log) : log_(log) {}
+    void Update() override { log_.push_back("u.Update"); }
+
+private:
+    HookLog& log_;
+};
+class OnlyLateUpdate : public Engine::Behaviour {
+public:
+    explicit OnlyLateUpdate(HookLog& log) : log_(log) {}
+
+protected:
+    // Redeclared protected: it must still be called.
+    void LateUpdate() override { log_.push_back("l.LateUpdate"); }
+
+private:
+    HookLog& log_;
+};
+
+TEST_F(Lifecycle, TypesOverridingSomeFrameHooksGetThoseInTheOrderOfJoining) {
+    GameObject& object = world.CreateGameObject("Mixed");
+    object.AddComponent<OnlyLateUpdate>(log);
+    Add(object, "a");
+    object.AddComponent<OnlyUpdate>(log);
+    object.AddComponent<Engine::Behaviour>(); // no hooks at all
+    Take();
+    Frame();
+    EXPECT_THAT(Take(),
+                ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "u.Update", "l.LateUpdate", "a.LateUpdate"));
+
+    object.SetActive(false);
+    object.SetActive(true);
+    Take();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("a.FixedUpdate", "a.Update", "u.Update", "l.LateUpdate", "a.LateUpdate"))
+        << "switched off and on, they join again in their order";
+}
+
 TEST_F(Lifecycle, ComponentEnabledDuringUpdateTakesPartFromTheNextFrame) {
     GameObject& sleeper = Inactive("Sleeper");
     Add(sleeper, "b");

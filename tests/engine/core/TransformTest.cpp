@@ -96,6 +96,28 @@ TEST_F(Transforms, CachedWorldPlacementFollowsAMovingAncestor) {
     EXPECT_TRUE(Near(leaf.Position(), {3, 5, 0}));
 }
 
+TEST_F(Transforms, WritingTheValuesItHasAlreadyChangesNothingBelowIt) {
+    Transform& root = Make("Root");
+    Transform& child = Make("Child", &root);
+    root.SetLocalPosition({1, 2, 3});
+    root.SetLocalEulerAngles({0, 30, 0});
+    child.SetLocalPosition({0.3f, 0, 0.7f});
+    child.SetLocalEulerAngles({10, 20, 0});
+    std::uint32_t rootChanges = root.ChangeCount(), childChanges = child.ChangeCount();
+    root.SetLocalPosition(root.LocalPosition());
+    root.SetLocalRotation(root.LocalRotation());
+    root.SetLocalScale(root.LocalScale());
+    root.SetPosition(root.Position());
+    child.SetPosition(child.Position()); // through the parent's inverse, which would round
+    child.SetRotation(child.Rotation());
+    EXPECT_EQ(root.ChangeCount(), rootChanges);
+    EXPECT_EQ(child.ChangeCount(), childChanges);
+
+    root.SetPosition({1, 2, 3.5f});
+    EXPECT_GT(child.ChangeCount(), childChanges) << "a real move still reaches the children";
+    EXPECT_TRUE(Near(child.Position(), root.TransformPoint({0.3f, 0, 0.7f})));
+}
+
 TEST_F(Transforms, DirectionsFollowTheRotationAndIgnoreTheScale) {
     Transform& turned = MakeParent();
     EXPECT_TRUE(Near(turned.Forward(), Vectors::Right));

@@ -1,7 +1,7 @@
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/scene/DataNode.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/scene/ValueContext.hpp"
 

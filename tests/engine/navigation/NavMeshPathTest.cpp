@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <vector>
+
 using namespace Engine;
 
 namespace {
@@ -171,6 +176,65 @@ TEST_F(NavigationPaths, TriggersMovingBodiesAndHighShapesDoNotBlock) {
     Wall({0, 3.5f, 4}, {20, 1, 0.4f}); // a beam above the agents' heads
     Wall({0, -1, 0}, {40, 2, 40});     // the ground itself
     EXPECT_EQ(Status({0, 0, -5}, {0, 0, 8}), NavMeshPathStatus::PathComplete);
+}
+
+// The shortest walk over the cells (steps of 1 and, diagonally, of the square
+// root of 2), in metres; infinite when there is none.
+float ShortestWalk(const NavMeshGrid& grid, int from, int to) {
+    std::vector<float> cost(static_cast<std::size_t>(grid.CellCount()), std::numeric_limits<float>::infinity());
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    cost[static_cast<std::size_t>(from)] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        auto [g, cell] = open.top();
+        open.pop();
+        if (g > cost[static_cast<std::size_t>(cell)]) continue;
+        if (cell == to) return g * grid.CellSize();
+        int x = cell % grid.Width(), z = cell / grid.Width();
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dz == 0) || !grid.CanStep(x, z, dx, dz)) continue;
+                int next = grid.IndexOf(x + dx, z + dz);
+                float step = dx != 0 && dz != 0 ? std::sqrt(2.0f) : 1.0f;
+                if (g + step < cost[static_cast<std::size_t>(next)]) {
+                    cost[static_cast<std::size_t>(next)] = g + step;
+                    open.push({g + step, next});
+                }
+            }
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+TEST_F(NavigationPaths, PathsThroughAFieldOfWallsAreWalkableAndNearlyShortest) {
+    Random& random = world.GetRandom();
+    for (int i = 0; i < 16; ++i) {
+        GameObject& wall = Wall({random.Range(-9.0f, 9.0f), 1, random.Range(-9.0f, 9.0f)},
+                                {random.Range(0.3f, 6.0f), 2, random.Range(0.3f, 1.0f)});
+        wall.GetTransform().SetEulerAngles({0, random.Range(0.0f, 180.0f), 0});
+    }
+    surface->BuildNavMesh();
+    const NavMeshGrid& grid = Navigation().Grid();
+    int complete = 0;
+    for (int i = 0; i < 100; ++i) {
+        Vec3 from(random.Range(-9.5f, 9.5f), 0, random.Range(-9.5f, 9.5f));
+        Vec3 to(random.Range(-9.5f, 9.5f), 0, random.Range(-9.5f, 9.5f));
+        int fx, fz, tx, tz;
+        if (!grid.CellAt(from, fx, fz) || !grid.CellAt(to, tx, tz) || !grid.IsWalkableAt(from) ||
+            !grid.IsWalkableAt(to))
+            continue;
+        SCOPED_TRACE(i);
+        float shortest = ShortestWalk(grid, grid.IndexOf(fx, fz), grid.IndexOf(tx, tz));
+        NavMeshPath path = Path(from, to);
+        ExpectWalkable(path);
+        ASSERT_EQ(path.status == NavMeshPathStatus::PathComplete, std::isfinite(shortest));
+        if (!std::isfinite(shortest)) continue;
+        ++complete;
+        EXPECT_EQ(path.corners.back(), to);
+        // The search may take a slightly longer way; straightening only shortens it.
+        EXPECT_LE(path.Length(), shortest * 1.25f + 2 * grid.CellSize());
+    }
+    EXPECT_GT(complete, 20);
 }
 
 } // namespace

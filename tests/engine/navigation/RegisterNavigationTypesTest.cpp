@@ -1,5 +1,5 @@
 #include "engine/navigation/NavMeshObstacle.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <gtest/gtest.h>

@@ -58,6 +58,15 @@ TEST_F(Raycast, PassesThroughTriggersAndIgnoreRaycastUnlessAsked) {
     EXPECT_FALSE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 8));
 }
 
+TEST_F(Raycast, AnEndlessRayThatMissesARoundShapeHitsNothing) {
+    // Through the corner of the sphere's bounding box, past the sphere itself.
+    Place<SphereCollider>("Ball", {0, 0, 5});
+    Place<CapsuleCollider>("Post", {5, 0, 5});
+    RaycastHit hit;
+    for (const Vec3& origin : {Vec3(0.45f, 0.45f, 0), Vec3(5.45f, 0.95f, 0)})
+        EXPECT_FALSE(Physics().Raycast(origin, {0, 0, 1}, hit)) << hit.distance;
+}
+
 TEST_F(Raycast, StartingInsideAColliderIgnoresIt) {
     Place<CapsuleCollider>("Self", {0, 0, 0});
     auto& target = Place<SphereCollider>("Target", {0, 1, 8});

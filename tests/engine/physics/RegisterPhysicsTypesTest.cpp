@@ -1,6 +1,6 @@
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <gtest/gtest.h>

@@ -99,15 +99,17 @@ TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {
         std::size_t size;
         rlim_t fileLimit = RLIM_INFINITY;
         bool leavesNoTemporary = true;
+        const char* says = "is kept"; // what the message says of what is left
     };
     const Case cases[] = {
-        {"the folder is missing", [](const TempFolder&) {}, "missing/save.data", 10},
+        {"the folder is missing", [](const TempFolder&) {}, "missing/save.data", 10, RLIM_INFINITY, true,
+         "nothing was written"},
         {"the temporary name is taken by a folder",
          [](const TempFolder& f) { std::filesystem::create_directory(f / "save.data.tmp"); }, "save.data", 10,
          RLIM_INFINITY, false},
         {"the disk fills up in the middle", [](const TempFolder&) {}, "save.data", 64 * 1024, 4096},
         {"the file is a folder", [](const TempFolder& f) { std::filesystem::create_directory(f / "dir.data"); },
-         "dir.data", 10},
+         "dir.data", 10, RLIM_INFINITY, true, "nothing was written"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,6 +127,7 @@ TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {
         EXPECT_TRUE(AnyErrorNames(log, (folder / c.target).string()));
         ASSERT_FALSE(log.Sink().Lines().empty());
         EXPECT_EQ(log.Sink().Lines().back().level, Engine::LogLevel::Error);
+        EXPECT_NE(log.Sink().Lines().back().text.find(c.says), std::string::npos) << log.Sink().Lines().back().text;
         if (c.leavesNoTemporary) {
             EXPECT_FALSE(std::filesystem::exists(Engine::Files::TemporaryPathFor(folder / c.target)));
         }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "tests/support/TempFolder.hpp"

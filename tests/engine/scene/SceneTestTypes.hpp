@@ -2,7 +2,7 @@
 // Small components, records and assets with one field of every kind, shared
 // by the scene-data tests.
 #include "engine/scene/Event.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/scene/ValueCodec.hpp"
 #include "engine/ui/Canvas.hpp"

@@ -12,7 +12,7 @@
 #include "engine/core/World.hpp"
 #include "engine/effects/ParticleEffect.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Text.hpp"

@@ -9,7 +9,7 @@
 #include "game/mercenaries/RegisterMercenaryTypes.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "tests/support/ReflectedField.hpp"

@@ -3,7 +3,7 @@
 // scene-data fields by their names, and the stats table loaded into a world.
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "game/mercenaries/MercenaryStatsTable.hpp"

@@ -7,7 +7,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/platform/SceneManager.hpp"
 #include "engine/scene/AssetStore.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/persistence/RegisterPersistenceTypes.hpp"
 #include "game/persistence/SaveManager.hpp"

@@ -4,7 +4,7 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/PointerHandlers.hpp"
 #include "game/combat/RegisterCombatTypes.hpp"

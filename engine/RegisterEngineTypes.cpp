@@ -1,4 +1,4 @@
-#include "engine/scene/RegisterEngineTypes.hpp"
+#include "engine/RegisterEngineTypes.hpp"
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
 #include "engine/effects/RegisterEffectsTypes.hpp"
