@@ -75,7 +75,7 @@ void BM_ForestWaveCycle(benchmark::State& state) {
         while (!group.chest->GetGameObject().ActiveSelf()) level.Session().Frame(kFrame);
     };
     for (int i = 0; i < 60; ++i) level.Session().Frame(kFrame);
-    for (int i = 0; i < 4; ++i) cycle(); // the waves reach their limit; every pool member has lived once
+    for (int i = 0; i < 12; ++i) cycle(); // the waves reach their limit; every pool member has lived
     Bench::AllocationScope allocations;
     std::uint64_t cycles = 0;
     for (auto _ : state) {
