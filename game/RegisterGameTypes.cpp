@@ -10,6 +10,7 @@
 #include "game/presentation/RegisterPresentationTypes.hpp"
 #include "game/trade/RegisterTradeTypes.hpp"
 #include "game/treasure/RegisterTreasureTypes.hpp"
+#include "game/tutorial/RegisterTutorialTypes.hpp"
 
 namespace Game {
 
@@ -24,6 +25,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     ::RegisterLevelTypes(registry);
     ::RegisterPresentationTypes(registry);
     Trade::RegisterTradeTypes(registry);
+    ::RegisterTutorialTypes(registry);
 }
 
 void RegisterGameBehaviours(Engine::StateMachineBehaviourFactory& behaviours, const Engine::TypeRegistry& registry) {
