@@ -354,11 +354,7 @@ void World::RunStarts() {
 }
 
 void World::SortByExecutionOrder(std::vector<Component*>& batch) {
-    // StartOrder() first, then the type's slot.
-    auto earlier = [](const Component* a, const Component* b) {
-        if (a->StartOrder() != b->StartOrder()) return a->StartOrder() < b->StartOrder();
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    };
+    auto earlier = [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
     if (std::is_sorted(batch.begin(), batch.end(), earlier)) return;
     // A stable insertion sort in place: std::stable_sort may take a heap buffer, and
     // batches are short and nearly sorted (most types keep slot 0).
