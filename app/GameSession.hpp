@@ -3,6 +3,7 @@
 // folder and its log, the type registry, the world with its game data and
 // first scene, input events (from the window or a timeline), recording, the
 // quit (a pause first, so the run saves like a player's would) and the dump.
+#include "app/Autopilot.hpp"
 #include "app/CommandLine.hpp"
 #include "app/InputTimeline.hpp"
 #include "app/KeyboardStick.hpp"
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<Engine::World> world_;
     std::optional<InputTimeline> timeline_;
     KeyboardStick keyboardStick_;
+    std::optional<Autopilot> autopilot_;
     std::string recording_;
     double clock_ = 0;
     bool quitRequested_ = false;
