@@ -5,6 +5,7 @@
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/QuitSignals.hpp"
 #include "engine/platform/SceneManager.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -17,6 +18,8 @@ namespace App {
 
 namespace {
 constexpr const char* kGameFolderName = "forest-camp";
+// game.log and the game.log.1 before it: enough for many sessions, never a disk's worth.
+constexpr std::uint64_t kGameLogSizeLimit = 1 << 20;
 }
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {}
@@ -48,8 +51,13 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     auto folder = Engine::DataFolder::Resolve(options_.dataDir, kGameFolderName);
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
     dataFolder_ = folder.path;
-    logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string());
+    Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
+    if (lock.inUse) return SessionError{kExitCannotRun, lock.error};
+    folderLock_ = std::move(lock.lock);
+    logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
+    // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
+    if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");
 
     if (!options_.inputFile.empty()) {
         auto loaded = InputTimeline::Load(options_.inputFile);
@@ -129,6 +137,12 @@ void GameSession::Deliver(const TimelineEvent& event) {
 }
 
 void GameSession::Frame(float frameTime) {
+    if (Engine::QuitSignals::Received() && !quitRequested_) {
+        Engine::Log::Info("quit: " + Engine::QuitSignals::ReceivedName() + " received");
+        TimelineEvent quit;
+        quit.type = TimelineEventType::Quit; // as closing the window: recorded, then a pause and the save
+        Deliver(quit);
+    }
     if (timeline_)
         for (const TimelineEvent& event : timeline_->TakeDue(clock_)) Deliver(event);
     if (quitRequested_) return;

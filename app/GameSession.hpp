@@ -2,13 +2,15 @@
 // One run of the game, shared by the window and the headless mode: the data
 // folder and its log, the type registry, the world with its game data and
 // first scene, input events (from the window or a timeline), recording, the
-// quit (a pause first, so the run saves like a player's would) and the dump.
+// quit (a pause first, so the run saves like a player's would; also on a
+// quit signal) and the dump. The data folder is locked for the whole run.
 #include "app/Autopilot.hpp"
 #include "app/CommandLine.hpp"
 #include "app/InputTimeline.hpp"
 #include "app/KeyboardStick.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/FolderLock.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <filesystem>
@@ -20,7 +22,7 @@ namespace App {
 
 // Exit statuses of the game executable.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitCannotRun = 1; // no display, no data folder
+inline constexpr int kExitCannotRun = 1; // no display, no data folder, the folder in use
 inline constexpr int kExitBadFlag = 2;
 inline constexpr int kExitBadData = 3;
 
@@ -65,6 +67,7 @@ private:
 
     Options options_;
     std::filesystem::path dataFolder_;
+    std::unique_ptr<Engine::FolderLock> folderLock_; // released last, after the world's final writes
     std::shared_ptr<Engine::FileSink> logFile_;
     Engine::TypeRegistry registry_;
     std::unique_ptr<Engine::World> world_;

@@ -3,12 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace App {
 
 namespace {
+
+// Pointer positions are screen pixels: anything past this is no screen's
+// (and a float could not hold it beyond about 3e38).
+constexpr double kFarthestPixel = 100000;
 
 struct TypeName {
     TimelineEventType type;
@@ -72,8 +77,16 @@ std::variant<InputTimeline, TimelineError> InputTimeline::Parse(std::string_view
         auto fail = [&](const std::string& why) {
             return TimelineError{fileName + ":" + std::to_string(lineNumber) + ": " + why};
         };
-        nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        // An event is one flat object: anything nested inside is dropped as it
+        // is read (nothing is built for it, however deep) and refused.
+        bool nested = false;
+        auto flat = [&nested](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > 1) nested = true;
+            return depth <= 1;
+        };
+        nlohmann::json object = nlohmann::json::parse(line, flat, false);
         if (object.is_discarded() || !object.is_object()) return fail("not a JSON object");
+        if (nested) return fail("an event is one flat JSON object, with nothing nested inside");
         TimelineEvent event;
         for (auto& [key, value] : object.items())
             if (key != "t" && key != "type" && key != "x" && key != "y" && key != "key")
@@ -98,6 +111,10 @@ std::variant<InputTimeline, TimelineError> InputTimeline::Parse(std::string_view
             auto y = object.find("y");
             if (x == object.end() || y == object.end() || !x->is_number() || !y->is_number())
                 return fail("a pointer event needs numbers \"x\" and \"y\"");
+            auto onScreen = [](double pixels) { return std::abs(pixels) <= kFarthestPixel; };
+            if (!onScreen(x->get<double>()) || !onScreen(y->get<double>()))
+                return fail("\"x\" and \"y\" are screen pixels, from -" + std::to_string(int(kFarthestPixel)) + " to " +
+                            std::to_string(int(kFarthestPixel)));
             event.position = {x->get<float>(), y->get<float>()};
         }
         if (IsKey(event.type)) {

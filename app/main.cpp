@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/QuitSignals.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     Engine::Log::SetStandardErrorPrefix("game: "); // every line the executable prints names it
+    Engine::QuitSignals::Install();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = App::ParseCommandLine(arguments);
     if (auto* error = std::get_if<App::CommandLineError>(&parsed)) {

@@ -1,14 +1,23 @@
-# The save file fuzzer (fuzz/). Every build makes save_file_corpus, which
-# replays the seed corpus in tests/data/save-files through the fuzz target as
-# a test. With clang and -DFUZZ=ON the libFuzzer target is built as well:
-# scripts/fuzz does that and runs it for a bounded time.
-set(SAVE_FILE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/SaveFileFuzzer.cpp ${CMAKE_SOURCE_DIR}/fuzz/SaveFileHarness.cpp)
+# The fuzzers (fuzz/): the save file's and the settings store's. Every build
+# makes their corpus tools, which replay the seed corpora in tests/data
+# through the fuzz targets as tests. With clang and -DFUZZ=ON the libFuzzer
+# targets are built as well: scripts/fuzz does that and runs one for a bounded time.
+set(FUZZ_SUPPORT_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/FuzzSupport.cpp)
+set(SAVE_FILE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/SaveFileFuzzer.cpp ${CMAKE_SOURCE_DIR}/fuzz/SaveFileHarness.cpp
+    ${FUZZ_SUPPORT_SOURCES})
+set(SETTINGS_STORE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/SettingsStoreFuzzer.cpp ${FUZZ_SUPPORT_SOURCES})
 
 add_executable(save_file_corpus ${SAVE_FILE_FUZZ_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/SaveFileCorpus.cpp)
 target_link_libraries(save_file_corpus PRIVATE game)
 target_compile_options(save_file_corpus PRIVATE ${WARNINGS})
 add_test(NAME SaveFileCorpusReplay
          COMMAND save_file_corpus replay ${CMAKE_SOURCE_DIR}/tests/data/save-files)
+
+add_executable(settings_store_corpus ${SETTINGS_STORE_FUZZ_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/SettingsStoreCorpus.cpp)
+target_link_libraries(settings_store_corpus PRIVATE engine)
+target_compile_options(settings_store_corpus PRIVATE ${WARNINGS})
+add_test(NAME SettingsStoreCorpusReplay
+         COMMAND settings_store_corpus replay ${CMAKE_SOURCE_DIR}/tests/data/settings-files)
 
 option(FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(FUZZ)
@@ -20,6 +29,10 @@ if(FUZZ)
   target_compile_options(game PRIVATE -fsanitize=fuzzer-no-link)
   add_executable(fuzz_save_file ${SAVE_FILE_FUZZ_SOURCES})
   target_link_libraries(fuzz_save_file PRIVATE game)
-  target_compile_options(fuzz_save_file PRIVATE -fsanitize=fuzzer)
-  target_link_options(fuzz_save_file PRIVATE -fsanitize=fuzzer)
+  add_executable(fuzz_settings_store ${SETTINGS_STORE_FUZZ_SOURCES})
+  target_link_libraries(fuzz_settings_store PRIVATE engine)
+  foreach(target fuzz_save_file fuzz_settings_store)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  endforeach()
 endif()

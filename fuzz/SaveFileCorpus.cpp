@@ -4,9 +4,9 @@
 //   save_file_corpus replay FILE_OR_FOLDER...
 //   save_file_corpus write FOLDER
 #include "engine/core/Log.hpp"
+#include "fuzz/FuzzSupport.hpp"
 #include "fuzz/SaveFileHarness.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,9 +14,6 @@
 #include <limits>
 #include <string>
 #include <unistd.h>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***);
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace fs = std::filesystem;
 
@@ -30,31 +27,6 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
-int Replay(int count, char** arguments) {
-    std::vector<fs::path> files;
-    for (int i = 0; i < count; ++i) {
-        fs::path given = arguments[i];
-        if (fs::is_directory(given)) {
-            for (auto& entry : fs::directory_iterator(given))
-                if (entry.is_regular_file()) files.push_back(entry.path());
-        } else {
-            files.push_back(given);
-        }
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        std::fprintf(stderr, "save_file_corpus: no files to replay\n");
-        return 1;
-    }
-    LLVMFuzzerInitialize(nullptr, nullptr);
-    for (const fs::path& file : files) {
-        std::vector<std::uint8_t> bytes = ReadFile(file);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    }
-    std::printf("replayed %zu save files\n", files.size());
-    return 0;
 }
 
 // Saves the harness's registry and takes the file the game wrote.
@@ -104,7 +76,7 @@ int Write(const fs::path& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "replay") == 0) return Replay(argc - 2, argv + 2);
+    if (argc >= 3 && std::strcmp(argv[1], "replay") == 0) return FuzzSupport::ReplayCorpus("save_file_corpus", argc - 2, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
     std::fprintf(stderr, "usage: save_file_corpus replay FILE_OR_FOLDER... | save_file_corpus write FOLDER\n");
     return 2;

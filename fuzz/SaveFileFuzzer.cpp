@@ -1,31 +1,18 @@
 // libFuzzer target: arbitrary bytes as the save file, through DeserializeData
 // and through the save manager's Initialize. Build and run: scripts/fuzz.
 #include "engine/core/Log.hpp"
+#include "fuzz/FuzzSupport.hpp"
 #include "fuzz/SaveFileHarness.hpp"
 
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 namespace {
 SaveFileFuzz::Harness* harness = nullptr;
-std::filesystem::path folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetStandardErrorEnabled(false);
-    // The save file is rewritten for every input: memory-backed storage when there is some.
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "save-file-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    std::atexit(RemoveFolder);
-    harness = new SaveFileFuzz::Harness(folder);
+    harness = new SaveFileFuzz::Harness(FuzzSupport::ScratchFolder("save-file-fuzz"));
     return 0;
 }
 

@@ -65,21 +65,56 @@ void Log::SetStandardErrorPrefix(std::string prefix) {
     State().standardError = std::move(sink);
 }
 
-void StandardErrorSink::Write(LogLevel level, std::string_view line) {
-    std::fprintf(stderr, "%s%s%.*s\n", prefix_.c_str(), Prefix(level), static_cast<int>(line.size()),
-                 line.data());
+std::string RepeatFolding::Fold(LogLevel level, std::string_view line) {
+    std::string text = Prefix(level) + std::string(line);
+    if (level == LogLevel::Info) return text;
+    auto it = std::find_if(seen_.begin(), seen_.end(), [&](auto& entry) { return entry.first == text; });
+    if (it == seen_.end()) {
+        if (seen_.size() >= kRemembered) seen_.clear();
+        seen_.emplace_back(text, 1);
+        return text;
+    }
+    std::uint64_t count = ++it->second;
+    if ((count & (count - 1)) != 0) return "";
+    return text + " (" + std::to_string(count) + " times so far)";
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "ab")) {}
+void StandardErrorSink::Write(LogLevel level, std::string_view line) {
+    std::string text = folding_.Fold(level, line);
+    if (!text.empty()) std::fprintf(stderr, "%s%s\n", prefix_.c_str(), text.c_str());
+}
+
+FileSink::FileSink(const std::string& path, std::uint64_t sizeLimit)
+    : path_(path), sizeLimit_(sizeLimit), file_(std::fopen(path.c_str(), "ab")) {
+    if (!file_) return;
+    std::fseek(file_, 0, SEEK_END);
+    long at = std::ftell(file_);
+    size_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+    if (sizeLimit_ > 0 && size_ >= sizeLimit_) Rotate();
+}
 
 FileSink::~FileSink() {
     if (file_) std::fclose(file_);
 }
 
+void FileSink::Rotate() {
+    std::fclose(file_);
+    std::rename(path_.c_str(), (path_ + ".1").c_str()); // on failure the file is begun again below
+    file_ = std::fopen(path_.c_str(), "wb");
+    size_ = 0;
+}
+
 void FileSink::Write(LogLevel level, std::string_view line) {
     if (!file_) return;
-    std::fprintf(file_, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    std::string text = folding_.Fold(level, line);
+    if (text.empty()) return;
+    if (sizeLimit_ > 0 && size_ > 0 && size_ + text.size() + 1 > sizeLimit_) {
+        Rotate();
+        if (!file_) return;
+    }
+    std::fprintf(file_, "%s\n", text.c_str());
     std::fflush(file_);
+    size_ += text.size() + 1;
 }
 
 void CaptureSink::Write(LogLevel level, std::string_view line) {

@@ -2,6 +2,8 @@
 // The debug log. Lines go, unchanged, to every attached sink: standard error,
 // a file, or a capture that tests read back. The log is process-wide, like a
 // platform's debug console; sinks are attached and detached explicitly.
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +35,20 @@ public:
     static void SetStandardErrorPrefix(std::string prefix);
 };
 
+// Folds repeated warnings and errors (a full disk fails every save the same
+// way): a line is written the first time, then only when its count reaches
+// 2, 4, 8, ..., with the count. Info lines always pass. The sinks for people
+// (standard error, the game's log file) use it; captures for tests do not.
+class RepeatFolding {
+public:
+    // The text to write for this line, or empty when it is folded away.
+    std::string Fold(LogLevel level, std::string_view line);
+
+private:
+    static constexpr std::size_t kRemembered = 256; // distinct lines; forgotten all at once past this
+    std::vector<std::pair<std::string, std::uint64_t>> seen_;
+};
+
 // Writes every line to standard error after `prefix`, and its level when not Info.
 class StandardErrorSink : public LogSink {
 public:
@@ -41,18 +57,28 @@ public:
 
 private:
     std::string prefix_;
+    RepeatFolding folding_;
 };
 
-// Appends every line to a file, flushed per line so that a crash keeps what was logged.
+// Appends every line to a file, flushed per line so that a crash keeps what
+// was logged. With a size limit, a file that reaches it (also one left by
+// earlier runs) becomes "<path>.1", replacing the one before, and a new file
+// begins: at most the current and one previous file, each about that size.
 class FileSink : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
+    explicit FileSink(const std::string& path, std::uint64_t sizeLimit = 0);
     ~FileSink() override;
     bool IsOpen() const { return file_ != nullptr; }
     void Write(LogLevel level, std::string_view line) override;
 
 private:
+    void Rotate();
+
+    std::string path_;
+    std::uint64_t sizeLimit_;
+    std::uint64_t size_ = 0;
     std::FILE* file_ = nullptr;
+    RepeatFolding folding_;
 };
 
 // Keeps every line in memory, for tests.

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,10 +69,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
 }
 
+bool Transform::Accepts(bool finite, std::string_view what) {
+    if (finite) return true;
+    // A NaN or infinity here would spread to every child, collider and frame:
+    // the value is refused, and said once per object so that a loop cannot flood the log.
+    if (!refusedNonFinite_)
+        Log::Error("transform of \"" + owner_->GetName() + "\": refused a " + std::string(what) +
+                   " that is not finite; it keeps the one it had");
+    refusedNonFinite_ = true;
+    return false;
+}
+
 // Writing the value a transform already has changes nothing, so nothing below it needs recomputing.
 
 void Transform::SetLocalPosition(const Vec3& position) {
     if (position == localPosition_) return;
+    if (!Accepts(IsFinite(position), "position")) return;
     localPosition_ = position;
     MarkDirty();
 }
@@ -81,12 +94,14 @@ void Transform::SetLocalRotation(const Quat& rotation) {
     if (rotation == localRotation_) return;
     Quat normalized = glm::normalize(rotation);
     if (normalized == localRotation_) return;
+    if (!Accepts(IsFinite(normalized), "rotation")) return;
     localRotation_ = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& scale) {
     if (scale == localScale_) return;
+    if (!Accepts(IsFinite(scale), "scale")) return;
     localScale_ = scale;
     MarkDirty();
 }

@@ -82,6 +82,8 @@ private:
     friend class World;
     void MarkDirty();
     void Recompute() const;
+    // Whether a new local value may be taken; a non-finite one is refused (and logged).
+    bool Accepts(bool finite, std::string_view what);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -95,6 +97,7 @@ private:
     mutable std::uint32_t changeCount_ = 0;
     std::uint32_t watchers_ = 0;
     bool movedQueued_ = false; // in the world's list of moved transforms
+    bool refusedNonFinite_ = false;
 };
 
 } // namespace Engine

@@ -95,7 +95,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, std:
         error = "font file " + path.string() + " does not exist";
         return std::nullopt;
     }
-    if (file.status == Files::ReadStatus::Failed) {
+    if (file.status == Files::ReadStatus::Failed || file.status == Files::ReadStatus::NotAFile) {
         error = file.error;
         return std::nullopt;
     }

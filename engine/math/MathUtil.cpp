@@ -17,6 +17,12 @@ float WrapDegrees(float degrees) {
 }
 } // namespace
 
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 Vec3 Normalized(const Vec3& v) {
     float length = glm::length(v);
     return length > kNormalizeEpsilon ? v / length : Vec3(0);

@@ -31,6 +31,9 @@ inline const Quat kIdentityRotation{1, 0, 0, 0};
 
 // Unit vector, or zero for a vector shorter than 0.00001.
 Vec3 Normalized(const Vec3& v);
+// No component is a NaN or an infinity.
+bool IsFinite(const Vec3& v);
+bool IsFinite(const Quat& q);
 Vec2 Normalized(const Vec2& v);
 
 float Clamp01(float value);

@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
@@ -12,7 +13,19 @@ namespace Engine {
 namespace {
 constexpr int kResolveIterations = 4;
 constexpr float kMinimumDepth = 1e-5f;
+// At most this many steps per move: a move longer than they cover (far beyond
+// any level) takes longer steps rather than a frame that never ends.
+constexpr int kMaxSteps = 1024;
 } // namespace
+
+bool CharacterController::Refuse(std::string_view what) {
+    // Said once per mover: a bad speed would repeat it every frame.
+    if (!refusedLogged_)
+        Log::Error("character controller of \"" + ObjectName() + "\": refused a move " + std::string(what) +
+                   "; it stays where it is");
+    refusedLogged_ = true;
+    return false;
+}
 
 void CharacterController::OnEnable() {
     Collider::OnEnable();
@@ -69,8 +82,11 @@ bool CharacterController::GroundBelow(const Vec3& position) const {
 }
 
 std::uint8_t CharacterController::Move(const Vec3& motion) {
-    if (!IsActiveAndEnabled() || !std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
+    if (!IsActiveAndEnabled()) return CollisionNone;
+    if (!IsFinite(motion)) {
+        Refuse("that is not finite");
         return CollisionNone;
+    }
     Transform& transform = GetTransform();
     const Vec3 start = transform.Position();
     const WorldShape& shape = Shape();
@@ -88,13 +104,17 @@ std::uint8_t CharacterController::Move(const Vec3& motion) {
 
     float maxStep = std::max(worldRadius_ * 0.5f, 0.01f);
     float length = glm::length(motion);
-    int steps = std::max(1, static_cast<int>(std::ceil(length / maxStep)));
+    int steps = static_cast<int>(std::clamp(std::ceil(length / maxStep), 1.0f, static_cast<float>(kMaxSteps)));
     Vec3 step = motion / static_cast<float>(steps);
     Vec3 position = start;
     std::uint8_t flags = CollisionNone;
     for (int i = 0; i < steps; ++i) {
         position += step;
         flags |= Resolve(position, step);
+    }
+    if (!IsFinite(position)) {
+        Refuse("that leads past the largest coordinate");
+        return CollisionNone;
     }
     flags_ = flags;
     grounded_ = (flags & CollisionBelow) || GroundBelow(position);

@@ -1,11 +1,14 @@
 #pragma once
 // A character mover: an upright capsule that moves by a displacement, stops at
 // solid colliders and slides along them. Moves are cut into steps of at most
-// half the radius, so no wall is passed through at any speed. It is a moving
+// half the radius, so no wall is passed through at any speed a level holds
+// (a move is cut into at most 1024 steps). A move that is not finite, or would
+// lead to a position that is not, is refused and logged. It is a moving
 // body and a collider of its own (solid), so it takes part in trigger contacts.
 #include "engine/physics/Collider.hpp"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -44,6 +47,7 @@ private:
     std::uint8_t Resolve(Vec3& position, Vec3& step);
     bool GroundBelow(const Vec3& position) const;
     WorldShape CapsuleAt(const Vec3& position) const;
+    bool Refuse(std::string_view what);
 
     std::vector<Collider*> candidates_;
     Vec3 segmentA_{0}, segmentB_{0}; // capsule segment relative to the position
@@ -52,6 +56,7 @@ private:
     float verticalSpeed_ = 0;
     std::uint8_t flags_ = CollisionNone;
     bool grounded_ = false;
+    bool refusedLogged_ = false;
 };
 
 } // namespace Engine

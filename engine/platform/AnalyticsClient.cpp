@@ -79,7 +79,7 @@ bool AnalyticsClient::Send() {
 void AnalyticsClient::DropDamagedLines(const std::filesystem::path& file) {
     Files::ReadResult existing = Files::ReadAllBytes(file);
     if (existing.status == Files::ReadStatus::Missing) return;
-    if (existing.status == Files::ReadStatus::Failed) {
+    if (existing.status == Files::ReadStatus::Failed || existing.status == Files::ReadStatus::NotAFile) {
         Log::Error("analytics: " + existing.error + "; its lines are not checked");
         return;
     }

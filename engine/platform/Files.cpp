@@ -96,24 +96,28 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 
 ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit) {
     ReadResult result;
-    Descriptor file(OpenRetrying(path.c_str(), O_RDONLY));
+    auto notAFile = [&] {
+        result.status = ReadStatus::NotAFile;
+        result.error = "file " + path.string() + ": is not a regular file";
+        return result;
+    };
+    // Opening a FIFO waits for a writer: look before opening, and open without
+    // blocking in case the name changed in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile();
+    Descriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (!file.IsOpen()) {
         if (errno == ENOENT) return result;
         result.status = ReadStatus::Failed;
         result.error = Describe(path, "open", errno);
         return result;
     }
-    struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
         result.status = ReadStatus::Failed;
         result.error = Describe(path, "read its size", errno);
         return result;
     }
-    if (!S_ISREG(info.st_mode)) {
-        result.status = ReadStatus::Failed;
-        result.error = "file " + path.string() + ": is not a regular file";
-        return result;
-    }
+    if (!S_ISREG(info.st_mode)) return notAFile();
     auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > limit) {
         result.status = ReadStatus::Failed;
@@ -154,7 +158,14 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
         return false;
     };
 
-    Descriptor file(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    // A fresh file, never whatever a crashed write or someone else left under
+    // the name (a FIFO there would block, a link would be written through).
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        int error = errno;
+        Log::Error(Describe(temporary, "remove", error) + left());
+        return false;
+    }
+    Descriptor file(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
     if (!file.IsOpen()) {
         int error = errno;
         Log::Error(Describe(temporary, "create", error) + left());
@@ -170,16 +181,23 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
 
 bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const bool existed = Exists(path);
-    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644));
+    auto notAFile = [&] {
+        Log::Error("file " + path.string() + ": is not a regular file; nothing is appended");
+        return false;
+    };
+    // As for reading: opening a FIFO would wait for a reader, so look first and never block.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile();
+    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644));
     if (!file.IsOpen()) {
         Log::Error(Describe(path, "open to append", errno));
         return false;
     }
-    struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
         Log::Error(Describe(path, "read its size", errno));
         return false;
     }
+    if (!S_ISREG(info.st_mode)) return notAFile();
     auto fail = [&](std::string_view action) {
         int error = errno;
         // Cut off what did get written, so that no torn piece stays for the next append to follow.
@@ -204,6 +222,33 @@ std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder) {
     file.Close();
     ::unlink(probe.c_str());
     return std::nullopt;
+}
+
+MovedAside MoveAside(const std::filesystem::path& path, std::string_view label, int keep) {
+    MovedAside moved;
+    std::filesystem::path oldest;
+    std::filesystem::file_time_type oldestTime = std::filesystem::file_time_type::max();
+    for (int number = 1; number <= keep; ++number) {
+        std::filesystem::path candidate = path;
+        candidate += "." + std::string(label) + (number == 1 ? "" : "." + std::to_string(number));
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
+            oldest = candidate;
+            break;
+        }
+        std::filesystem::file_time_type time = std::filesystem::last_write_time(candidate, error);
+        if (error) time = std::filesystem::file_time_type::min();
+        if (oldest.empty() || time < oldestTime) {
+            oldest = candidate;
+            oldestTime = time;
+        }
+    }
+    if (::rename(path.c_str(), oldest.c_str()) != 0) {
+        moved.error = Describe(path, "move it aside as " + oldest.string(), errno);
+        return moved;
+    }
+    moved.path = oldest;
+    return moved;
 }
 
 bool WriteAllText(const std::filesystem::path& path, std::string_view text) {

@@ -13,12 +13,15 @@
 
 namespace Engine::Files {
 
-enum class ReadStatus : std::uint8_t { Read, Missing, Failed };
+// Failed: the file is there but could not be read (its bytes may be good).
+// NotAFile: something that is not a regular file (a folder, a FIFO, a device)
+// has the name; it is never opened, since opening a FIFO blocks.
+enum class ReadStatus : std::uint8_t { Read, Missing, Failed, NotAFile };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::vector<std::uint8_t> bytes; // the whole file when Read
-    std::string error;               // what went wrong when Failed, naming the file
+    std::string error;               // what went wrong when Failed or NotAFile, naming the file
 };
 
 // The largest file ReadAllBytes takes by default: 2^31 - 1 bytes.
@@ -49,5 +52,15 @@ std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder);
 
 // The temporary file WriteAllBytes writes before the rename.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+// Moves the file at `path` aside by renaming it (no read, no copy: it may be
+// unreadable or huge) to "<path>.<label>", or "<path>.<label>.2" up to
+// ".<label>.<keep>" when that is taken; with all taken, the oldest of them is
+// replaced. Returns the new name, or nothing with `error` set.
+struct MovedAside {
+    std::filesystem::path path; // empty when the move failed
+    std::string error;
+};
+MovedAside MoveAside(const std::filesystem::path& path, std::string_view label, int keep = 5);
 
 } // namespace Engine::Files

@@ -105,7 +105,12 @@ public:
             first = false;
             ExpectName(field.name);
             Expect(':', "':' after \"" + field.name + "\"");
-            Value(field.address(record), *field.type, field, type);
+            try {
+                Value(field.address(record), *field.type, field, type);
+            } catch (const RecordJsonError& error) {
+                const std::string inner = error.Field();
+                throw RecordJsonError(error.Offset(), error.Detail(), field.name + (inner.empty() ? "" : "." + inner));
+            }
         }
         Expect('}', "'}' to end the " + type.Name() + " record");
     }

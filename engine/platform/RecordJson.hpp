@@ -29,13 +29,20 @@ namespace Engine {
 
 class RecordJsonError : public std::runtime_error {
 public:
-    RecordJsonError(std::size_t offset, const std::string& detail)
-        : std::runtime_error("at character " + std::to_string(offset) + ": " + detail), offset_(offset) {}
+    RecordJsonError(std::size_t offset, const std::string& detail, const std::string& field = {})
+        : std::runtime_error("at character " + std::to_string(offset) +
+                             (field.empty() ? "" : ", field \"" + field + "\"") + ": " + detail),
+          offset_(offset), detail_(detail), field_(field) {}
     // Where in the text the fault was found, counted from 0.
     std::size_t Offset() const { return offset_; }
+    const std::string& Detail() const { return detail_; }
+    // The field whose value it is in ("currentStat.speed"); empty outside values.
+    const std::string& Field() const { return field_; }
 
 private:
     std::size_t offset_;
+    std::string detail_;
+    std::string field_;
 };
 
 namespace RecordJson {

@@ -4,13 +4,16 @@
 // memory; Flush writes them (atomically) when something changed.
 //
 // A damaged or unreadable file is logged and read as empty. It is not
-// touched until the game writes a value; the first flush after that keeps
-// the damaged content beside it as "<file>.damaged" before replacing it.
+// touched until the game writes a value; the first flush after that moves it
+// aside ("<file>.damaged", or ".unreadable" for one that could not be read;
+// numbered when taken) before writing the new one. Something that is not a
+// regular file under the name is logged and taken as no file.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,8 +45,12 @@ public:
 private:
     std::filesystem::path file_;
     std::vector<std::pair<std::string, std::int32_t>> values_; // in the order the keys arrived
+    std::unordered_map<std::string, std::size_t> index_;     // key -> place in values_
     bool changed_ = false;
     bool damaged_ = false;
+    // What the file at `file_` is kept as before it is replaced: "damaged",
+    // "unreadable", or empty when it can simply be replaced.
+    std::string keepAs_;
 };
 
 } // namespace Engine

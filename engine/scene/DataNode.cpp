@@ -163,7 +163,7 @@ public:
     bool start_object(std::size_t) override { return Open(DataNode::Object(Line())); }
     bool key(string_t& value) override {
         DataNode& object = *open_.back();
-        if (object.Find(value)) throw DataError(Line(), "duplicate key \"" + value + "\"");
+        if (object.Find(value)) throw DataError(Line(), "duplicate key \"" + value + "\"" + Enclosing());
         pendingKey_ = std::move(value);
         return true;
     }
@@ -183,6 +183,28 @@ public:
 private:
     int Line() const { return counter_.line; }
 
+    // Where the open containers are, as far as their keys read so far tell:
+    // " in object "Camp/Rock", component MeshRenderer" (names outermost first,
+    // the innermost "type" below the last name), or nothing.
+    std::string Enclosing() const {
+        std::string path, component;
+        for (const DataNode* open : open_) {
+            if (!open->IsObject()) continue;
+            const DataNode* name = open->Find("name");
+            const DataNode* type = open->Find("type");
+            if (name && name->IsText()) {
+                path += (path.empty() ? "" : "/") + name->AsText();
+                component.clear();
+            } else if (type && type->IsText()) {
+                component = type->AsText();
+            }
+        }
+        std::string where;
+        if (!path.empty()) where += " in object \"" + path + "\"";
+        if (!component.empty()) where += (where.empty() ? " in component " : ", component ") + component;
+        return where;
+    }
+
     // Places a value into the open array or object (or as the root) and returns where it went.
     DataNode* Place(DataNode value) {
         if (open_.empty()) {
@@ -198,6 +220,8 @@ private:
         return true;
     }
     bool Open(DataNode value) {
+        if (open_.size() >= kDeepestData)
+            throw DataError(Line(), "arrays and objects nested deeper than " + std::to_string(kDeepestData) + " levels");
         open_.push_back(Place(std::move(value)));
         return true;
     }

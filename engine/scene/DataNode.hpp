@@ -92,8 +92,13 @@ private:
     std::vector<Member> members_;
 };
 
-// Parses JSON text. Malformed text, duplicate keys and numbers out of range
-// throw a DataError with the line of the fault.
+// Arrays and objects nested deeper than this are a fault of the data: every
+// reader of the tree (and its destructor) walks it recursively, and a level
+// of objects with children takes two.
+inline constexpr std::size_t kDeepestData = 256;
+
+// Parses JSON text. Malformed text, duplicate keys, numbers out of range and
+// nesting deeper than kDeepestData throw a DataError with the line of the fault.
 DataNode ParseData(std::string_view text);
 
 } // namespace Engine

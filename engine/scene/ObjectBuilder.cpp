@@ -89,6 +89,14 @@ std::string ObjectBuilder::Where(const GameObject& object) const {
     return path;
 }
 
+std::string ObjectBuilder::Unbuilt(const DataNode& node, const Transform* parent, const std::string& kind) const {
+    const DataNode* name = node.IsObject() ? node.Find("name") : nullptr;
+    const std::string under = parent ? Where(parent->GetGameObject()) : "";
+    if (name && name->IsText() && !name->AsText().empty())
+        return kind + " \"" + (parent ? under + "/" : "") + name->AsText() + "\"";
+    return parent ? kind + " under \"" + under + "\"" : "root " + kind;
+}
+
 // ---------------------------------------------------------------- first pass
 
 void ObjectBuilder::BuildScene(const DataNode& objects, const std::string& file, Scene& scene) {
@@ -129,8 +137,7 @@ std::unique_ptr<Asset> ObjectBuilder::CreateAsset(const DataNode& node, const st
 }
 
 GameObject& ObjectBuilder::Build(const DataNode& node, Scope& scope, Transform* parent, Scene& scene) {
-    const std::string where = parent ? "object under \"" + Where(parent->GetGameObject()) + "\"" : "root object";
-    Guard(scope, where, {}, [&] {
+    Guard(scope, Unbuilt(node, parent, "object"), {}, [&] {
         node.Members(); // an object, or a DataError
         if (!node.Find("instance"))
             node.ExpectOnly({"name", "tag", "layer", "active", "transform", "components", "children"});
@@ -146,7 +153,7 @@ GameObject& ObjectBuilder::Build(const DataNode& node, Scope& scope, Transform* 
 }
 
 GameObject& ObjectBuilder::BuildInstance(const DataNode& node, Scope& scope, Transform* parent, Scene& scene) {
-    const std::string where = parent ? "instance under \"" + Where(parent->GetGameObject()) + "\"" : "root instance";
+    const std::string where = Unbuilt(node, parent, "instance");
     const TemplateSource* source = nullptr;
     Guard(scope, where, {}, [&] {
         node.ExpectOnly(
@@ -175,7 +182,7 @@ GameObject& ObjectBuilder::BuildInstance(const DataNode& node, Scope& scope, Tra
 
 void ObjectBuilder::ApplyObjectKeys(const DataNode& node, GameObject& object, const Scope& scope) {
     if (const DataNode* name = node.Find("name"))
-        Guard(scope, object.Parent() ? "object under \"" + Where(*object.Parent()) + "\"" : "root object", "name",
+        Guard(scope, Unbuilt(node, object.Parent() ? &object.Parent()->GetTransform() : nullptr, "object"), "name",
               [&] { object.SetName(ReadObjectName(*name)); });
     const std::string where = "object \"" + Where(object) + "\"";
     if (const DataNode* tag = node.Find("tag")) Guard(scope, where, "tag", [&] { object.SetTag(tag->AsText()); });

@@ -93,6 +93,9 @@ private:
     GameObject& DescendFrom(GameObject& root, const DataNode& node) const;
     // How messages name an object: its path, below the template's root for template objects.
     std::string Where(const GameObject& object) const;
+    // How errors name an object not built yet ("object", "instance"): by the
+    // name its data gives, when it gives one, else by its place.
+    std::string Unbuilt(const DataNode& node, const Transform* parent, const std::string& kind) const;
     [[noreturn]] void Fail(const Scope& scope, const DataError& error, const std::string& where,
                            const std::string& field = {}) const;
     template <class F> void Guard(const Scope& scope, const std::string& where, const std::string& field, F&& step);

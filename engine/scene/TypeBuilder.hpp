@@ -47,7 +47,17 @@ public:
     TypeBuilder& Field(std::string name, U C::*member) {
         detail::CheckNewMember(info_, name);
         info_.fields_.push_back({std::move(name), &ValueTypeOf<U>(),
-                                 [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+                                 [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }, {}});
+        return *this;
+    }
+
+    // A field whose value from data must pass `check`: it returns what is
+    // wrong (a data error at the value's line), or empty.
+    template <class U, class C, class Check>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(std::string name, U C::*member, Check check) {
+        Field(std::move(name), member);
+        info_.fields_.back().check = [check](const void* field) { return check(*static_cast<const U*>(field)); };
         return *this;
     }
 
@@ -81,9 +91,11 @@ public:
         const TypeInfo& base = detail::RequireBase(registry_, typeid(B), info_.Name());
         for (const FieldInfo& field : base.Fields()) {
             if (info_.FindField(field.name)) continue; // reached through another base already
-            info_.fields_.push_back({field.name, field.type, [address = field.address](void* owner) {
+            info_.fields_.push_back({field.name, field.type,
+                                     [address = field.address](void* owner) {
                                          return address(static_cast<B*>(static_cast<T*>(owner)));
-                                     }});
+                                     },
+                                     field.check});
         }
         // Operations cast their object themselves, so they serve derived classes unchanged.
         for (const OperationInfo& operation : base.Operations())

@@ -23,6 +23,8 @@ struct FieldInfo {
     const ValueType* type;
     // From the owner (a pointer to the registered type, as void*) to the field.
     std::function<void*(void*)> address;
+    // What is wrong with a value read from data (empty when it is fine); none for most fields.
+    std::function<std::string(const void* field)> check;
 };
 
 // A public operation that listeners of event hooks can call.

@@ -15,6 +15,9 @@ void ReadFields(const DataNode& fields, void* owner, const TypeInfo& type, ReadC
         if (!field) throw DataError(value.Line(), type.Name() + " has no field \"" + name + "\"");
         try {
             field->type->read(value, field->address(owner), context);
+            if (field->check)
+                if (std::string wrong = field->check(field->address(owner)); !wrong.empty())
+                    throw DataError(value.Line(), wrong);
         } catch (DataError& error) {
             error.AddFieldContext(name);
             throw;

@@ -18,6 +18,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A record that reads but holds a value the game cannot live with (a speed
+// that would carry the hero off the world); the message names the field.
+class InvalidRecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class ISaveable {
 public:
     virtual ~ISaveable();
@@ -35,7 +42,8 @@ public:
     virtual std::string SaveData() = 0;
     // Replaces `_Data` with a new record read from `data`, then registers the
     // object; throws Engine::RecordJsonError, changing nothing, when `data`
-    // is not the JSON form of the record.
+    // is not the JSON form of the record, and InvalidRecordError when it is
+    // but a value breaks what the class holds true of its record.
     virtual void LoadData(std::string_view data) = 0;
 
 protected:

@@ -168,21 +168,26 @@ void SaveManager::SerializeData() {
         return;
     }
     if (!GetWorld().System<Engine::Application>().CanWriteDataFolder()) return; // reported at start
-    if (fileDamaged_) KeepDamagedFile();
+    if (!keepAs_.empty() && !KeepFailedFile()) return;
     Engine::Files::WriteAllBytes(file, bytes);
 }
 
-void SaveManager::KeepDamagedFile() {
+bool SaveManager::KeepFailedFile() {
     const std::string file = path();
-    const std::string kept = file + ".damaged";
-    std::error_code error;
-    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing, error);
-    if (error && Engine::Files::Exists(file)) {
-        Complain("cannot keep the damaged " + file + " as " + kept + ": " + error.message());
-        return; // the save goes on: losing the damaged file beats losing the game's progress
+    Engine::Files::MovedAside kept = Engine::Files::MoveAside(file, keepAs_);
+    if (kept.path.empty() && Engine::Files::Exists(file)) {
+        Complain("cannot keep the " + keepAs_ + " " + file + ": " + kept.error);
+        // Losing a damaged file beats losing the game's progress; a file that
+        // could not be read may hold all of it, so that one is never written over.
+        if (keepAs_ == "unreadable") {
+            Complain("NOT SAVED: the unreadable " + file + " is left as it is");
+            return false;
+        }
+    } else if (!kept.path.empty()) {
+        Engine::Log::Warning(kPrefix + "the " + keepAs_ + " " + file + " is kept as " + kept.path.string());
     }
-    if (!error) Engine::Log::Warning(kPrefix + "the damaged " + file + " is kept as " + kept);
-    fileDamaged_ = false;
+    keepAs_.clear();
+    return true;
 }
 
 // ---------------------------------------------------------------- loading
@@ -198,7 +203,7 @@ std::vector<ISaveable*> SaveManager::SelectAllSaveables() const {
 }
 
 void SaveManager::ReportDamage(const std::string& what) {
-    fileDamaged_ = true;
+    keepAs_ = "damaged";
     Complain("DAMAGED SAVE FILE " + path() + ": " + what + "; the game goes on with the state it has");
 }
 
@@ -207,8 +212,15 @@ std::optional<std::vector<std::uint8_t>> SaveManager::LoadFile() {
     if (file.empty()) return std::nullopt;
     Engine::Files::ReadResult read = Engine::Files::ReadAllBytes(file, Engine::Files::kDefaultReadLimit);
     if (read.status == Engine::Files::ReadStatus::Missing) return std::nullopt;
+    if (read.status == Engine::Files::ReadStatus::NotAFile) {
+        Complain("NO SAVE FILE: " + read.error + "; the game goes on with the state it has");
+        return std::nullopt;
+    }
     if (read.status == Engine::Files::ReadStatus::Failed) {
-        ReportDamage(read.error);
+        // Not damage: the bytes may be good and only this read failed.
+        keepAs_ = "unreadable";
+        Complain("UNREADABLE SAVE FILE: " + read.error +
+                 "; the game goes on with the state it has, and the file is moved aside before the next save");
         return std::nullopt;
     }
     return std::move(read.bytes);
@@ -263,7 +275,12 @@ void SaveManager::Initialize() {
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const Header& entry = headers[i];
         auto it = live.find(entry.ID);
-        if (it == live.end()) continue;
+        if (it == live.end()) {
+            // As the format says, but never silently: a damaged identity shows here.
+            Engine::Log::Warning(kPrefix + "entry " + std::to_string(i) + ": no object has the GUID " +
+                                 entry.ID.ToString() + "; its record is skipped");
+            continue;
+        }
         const std::string where = "entry " + std::to_string(i) + " (" + entry.ID.ToString() + ", \"" +
                                   it->second->name() + "\")";
         bool inside = entry.position >= 0 && entry.length >= 0 &&
@@ -280,6 +297,9 @@ void SaveManager::Initialize() {
         } catch (const Engine::RecordJsonError& error) {
             ReportDamage(where + " is not a valid record: " + error.what() + "; loading stops there");
             return;
+        } catch (const InvalidRecordError& error) {
+            // The file is sound; only this value is not: the object keeps its state and the next save mends it.
+            Complain("REFUSED RECORD " + where + ": " + error.what() + "; the object keeps the state it has");
         }
     }
 }

@@ -11,8 +11,10 @@
 //
 // save.data: H (4 bytes, little-endian), the header text (H bytes, a JSON
 // array of {"ID","position","length"}), then the records' JSON texts back to
-// back. The file is replaced atomically; a damaged one is kept beside it as
-// "save.data.damaged" when the next save replaces it.
+// back. The file is replaced atomically. A damaged file is moved aside as
+// "save.data.damaged" (numbered when taken) before the next save replaces it;
+// one that could not be read at all may be good, and is moved aside as
+// "save.data.unreadable" so that no save ever writes over it.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
@@ -90,12 +92,14 @@ public:
 private:
     friend void detail::Retire(const ISaveable&, std::optional<std::string>);
     bool IsTheInstance() const { return Instanse.Get() == this; }
-    void KeepDamagedFile();
+    // Whether the file may be replaced now (it was moved aside, or may be lost).
+    bool KeepFailedFile();
     void ReportDamage(const std::string& what);
 
     SaveRegistry DirtyObjects;
-    // The file at `path` failed to load; it is kept aside before it is replaced.
-    bool fileDamaged_ = false;
+    // The file at `path` failed to load: "damaged" or "unreadable", what it is
+    // kept as before it is replaced; empty when it loaded.
+    std::string keepAs_;
 };
 
 } // namespace Game::SaveLoadSystem

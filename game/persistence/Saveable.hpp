@@ -17,7 +17,9 @@
 // Saveable<MercenaryStatsTable, MercenaryStatsData, MercenaryStat>.
 //
 // A class with an extra step between replacing `_Data` and registering (a
-// stats table raising its event) defines `void OnDataLoaded()`.
+// stats table raising its event) defines `void OnDataLoaded()`. A class whose
+// record has limits (a speed the world can hold) defines
+// `static std::string CheckData(const Data&)`: what is wrong, or empty.
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/RecordJson.hpp"
@@ -57,14 +59,25 @@ public:
 
     void LoadData(std::string_view data) final {
         Data record = Codec::Read(data); // throws before anything changes
+        if constexpr (requires(const Data& read) { Self::CheckData(read); }) {
+            if (std::string wrong = Self::CheckData(record); !wrong.empty()) throw InvalidRecordError(wrong);
+        }
         _Data = std::move(record);
         if constexpr (requires(Self& self) { self.OnDataLoaded(); }) static_cast<Self&>(*this).OnDataLoaded();
         Registrate();
     }
 
     // Adds the fields every saveable declares after its own: `ID`, then `_Data`.
+    // An `ID` in data is a GUID (all zeros: no identity yet); other text would
+    // leave the object silently unsaved. An object in a scene may leave it
+    // empty; an asset, being one of a kind, may not.
     static void DescribeSaveable(Engine::TypeBuilder<Self>& type) {
-        type.Field("ID", &Saveable::ID).Field("_Data", &Saveable::_Data);
+        type.Field("ID", &Saveable::ID, [](const std::string& id) -> std::string {
+                if (Engine::Guid::Parse(id)) return "";
+                if (id.empty() && std::is_base_of_v<Engine::Component, Self>) return "";
+                return "\"" + id.substr(0, 40) + "\" is not a GUID";
+            })
+            .Field("_Data", &Saveable::_Data);
     }
 
 protected:

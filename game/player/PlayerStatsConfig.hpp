@@ -44,6 +44,9 @@ public:
     void OnEnable() override;
     // Between a load replacing the record and registering: listeners see the loaded row.
     void OnDataLoaded() { StatChangedEvent.Invoke(); }
+    // A saved row outside what any level can hold (the hero would leave the
+    // world in a frame): what is wrong, or empty.
+    static std::string CheckData(const PlayerStatsConfigData& record);
 
     // Raised after the row in force changed or was loaded.
     Engine::Event<> StatChangedEvent;

@@ -1,12 +1,14 @@
 #include "tests/app/GameProcess.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string_view>
 
@@ -25,8 +27,7 @@ bool Removed(std::string_view entry, const std::vector<std::string>& names) {
 
 } // namespace
 
-GameRun RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetEnvironment) {
-    GameRun run;
+RunningGame::RunningGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetEnvironment) {
     std::vector<std::string> argumentText{GAME_EXECUTABLE};
     argumentText.insert(argumentText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -38,7 +39,7 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::vector<std
     envp.push_back(nullptr);
 
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return run;
+    if (::pipe(pipeEnds) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
@@ -50,22 +51,57 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::vector<std
     ::close(pipeEnds[1]);
     if (spawned != 0) {
         ::close(pipeEnds[0]);
-        run.errorOutput = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
-        return run;
+        run_.errorOutput = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
+        return;
     }
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            break;
+    child_ = child;
+    reader_ = std::thread([this, fd = pipeEnds[0]] {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            std::lock_guard lock(mutex_);
+            run_.errorOutput.append(buffer, static_cast<std::size_t>(got));
         }
-        run.errorOutput.append(buffer, static_cast<std::size_t>(got));
+        ::close(fd);
+    });
+}
+
+RunningGame::~RunningGame() {
+    if (child_ > 0) {
+        Signal(SIGKILL);
+        Wait();
     }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    return run;
+}
+
+void RunningGame::Signal(int number) {
+    if (child_ > 0) ::kill(child_, number);
+}
+
+GameRun RunningGame::Wait(double timeoutSeconds) {
+    if (child_ > 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        int status = 0;
+        for (;;) {
+            pid_t ended = ::waitpid(child_, &status, WNOHANG);
+            if (ended == child_ || (ended < 0 && errno != EINTR)) break;
+            if (std::chrono::steady_clock::now() > deadline && !run_.timedOut) {
+                run_.timedOut = true;
+                ::kill(child_, SIGKILL);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        child_ = -1;
+        if (WIFEXITED(status)) run_.exitStatus = WEXITSTATUS(status);
+    }
+    if (reader_.joinable()) reader_.join();
+    return run_;
+}
+
+GameRun RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& unsetEnvironment) {
+    return RunningGame(arguments, unsetEnvironment).Wait();
 }
 
 } // namespace TestSupport

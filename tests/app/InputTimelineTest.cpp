@@ -77,6 +77,12 @@ TEST(InputTimeline, BadLinesNameTheFileAndTheLine) {
         {"{\"t\":1,\"type\":\"key_up\"}\n", "run.jsonl:1: a key event needs a \"key\" text"},
         {"{\"t\":1,\"type\":\"pause\"}\n{\"t\":1,\"type\":\"key_up\",\"key\":\"W\",\"kye\":1}\n",
          "run.jsonl:2: \"kye\" is not a key of an input event (they are t, type, x, y, key)"},
+        {"{\"t\":1,\"type\":\"pause\"}\n{\"t\":1,\"type\":\"pointer_down\",\"x\":1e300,\"y\":0}\n",
+         "run.jsonl:2: \"x\" and \"y\" are screen pixels, from -100000 to 100000"},
+        {"{\"t\":1,\"type\":\"pointer_move\",\"x\":0,\"y\":-3e38}\n",
+         "run.jsonl:1: \"x\" and \"y\" are screen pixels, from -100000 to 100000"},
+        {"{\"t\":1,\"type\":\"pause\",\"extra\":" + std::string(100000, '[') + std::string(100000, ']') + "}\n",
+         "run.jsonl:1: an event is one flat JSON object, with nothing nested inside"},
     };
     for (const Case& c : cases) {
         auto result = InputTimeline::Parse(c.text, "run.jsonl");

@@ -100,14 +100,16 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     }
 }
 
-TEST(WindowMode, TwoSecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
+TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
     std::string why;
     if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
     std::optional<Engine::Color> heroColour = HeroColour();
     ASSERT_TRUE(heroColour) << "the camp scene has no Hero/Body mesh";
 
     TestSupport::TempFolder folder;
-    TestSupport::GameRun run = TestSupport::RunGame({"--seconds", "2", "--data-dir", (folder / "data").string(),
+    // Four seconds of the session's clock, so that a machine busy with other
+    // tests still draws enough frames for the follow camera to settle behind the hero.
+    TestSupport::GameRun run = TestSupport::RunGame({"--seconds", "4", "--data-dir", (folder / "data").string(),
                                                      "--screenshot", (folder / "shot.png").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);

@@ -3,59 +3,34 @@
 // hero-speed buy button moves the price on, the close button lets the hero
 // walk again and faster; the first gold mine is bought and pays out; gate 1
 // opens for the hero, who walks through; after a restart gate 1 is open at once.
-#include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
+#include "tests/scenarios/LevelRun.hpp"
+
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/scene/AssetStore.hpp"
-#include "engine/ui/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextMesh.hpp"
-#include "game/level/AppController.hpp"
-#include "game/persistence/SaveManager.hpp"
 #include "game/player/PlayerMovement.hpp"
-#include "game/treasure/Cash.hpp"
-#include "game/treasure/CoinsManager.hpp"
 #include "game/treasure/GeneratorGold.hpp"
-#include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using ScenarioTest::kFrame;
 
-float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
+float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return ScenarioTest::LevelRun::Flat(a, b); }
 
-struct LevelRun {
-    explicit LevelRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
-        // Each run is a fresh process as far as the statics go.
-        Game::SaveLoadSystem::SaveManager::ResetProcessState();
-        AppController::instance.Reset();
-        CoinsManager::instance.Reset();
-    }
-    static App::Options Options(const TestSupport::TempFolder& folder) {
-        App::Options options;
-        options.headless = true;
-        options.dataDir = folder.Path().string();
-        return options;
-    }
+// The shared level run, with the shop's and the gates' own moves: keys, taps
+// on the panels, and a finger that declines the advert chest on the way.
+struct LevelRun : ScenarioTest::LevelRun {
+    using ScenarioTest::LevelRun::LevelRun;
+
     Engine::World& World() { return session.GetWorld(); }
-    Engine::GameObject& At(std::string_view path) {
-        Engine::GameObject* object = World().ActiveScene()->Find(path);
-        if (!object) throw std::runtime_error("the level has no " + std::string(path));
-        return *object;
-    }
     template <class T> T& Get(std::string_view path) { return *At(path).GetComponent<T>(); }
-    Cash& TheCash() { return *World().System<Engine::AssetStore>().Find<Cash>("Cash"); }
-    Engine::Vec3 HeroPosition() { return At("Hero").GetTransform().Position(); }
+    Cash& TheCash() { return Gold(); }
     bool HeroWalks() { return Player::PlayerMovement::Instanse()->IsEnabled(); }
 
-    void Seconds(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
-    }
     void Send(App::TimelineEventType type, Engine::Vec2 at = {}, Engine::KeyCode key = Engine::KeyCode::None) {
         App::TimelineEvent event;
         event.type = type;
@@ -119,8 +94,6 @@ struct LevelRun {
         return walked;
     }
 
-    Engine::ScopedLogCapture log;
-    App::GameSession session;
     int advertsDeclined = 0;
 };
 

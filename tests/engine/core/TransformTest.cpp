@@ -1,7 +1,11 @@
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "tests/engine/math/VectorMatchers.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace Engine;
 using TestSupport::Near;
@@ -165,3 +169,19 @@ TEST_F(Transforms, HierarchyIsOrderedFindableAndFreeOfCycles) {
 }
 
 } // namespace
+
+TEST_F(Transforms, APositionRotationOrScaleThatIsNotFiniteIsRefusedAndSaidOnce) {
+    Transform& transform = Make("Rock");
+    transform.SetPosition({1, 2, 3});
+    Engine::ScopedLogCapture log;
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    transform.SetPosition({nan, 0, 0});
+    transform.SetLocalPosition({0, inf, 0});
+    transform.SetRotation(Quat(nan, 0, 0, 1));
+    transform.SetLocalScale({1, 1, -inf});
+    EXPECT_EQ(transform.Position(), Vec3(1, 2, 3));
+    EXPECT_TRUE(IsFinite(transform.Rotation()));
+    EXPECT_EQ(transform.LossyScale(), Vec3(1));
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("\"Rock\""), std::string::npos) << log.Texts()[0];
+}

@@ -1,8 +1,12 @@
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace Engine;
 
@@ -118,3 +122,17 @@ TEST_F(CharacterMover, LeavesAnOverlapThroughTheNearestFace) {
 }
 
 } // namespace
+
+TEST_F(CharacterMover, AHugeMoveEndsInBoundedStepsAndNothingEverBecomesNonFinite) {
+    Engine::ScopedLogCapture log;
+    mover->Move(Vec3(6e9f, 0, 0)); // a step count that grew with the distance never ended
+    EXPECT_NEAR(Position().x, 6e9f, 6e5f); // the sum of its steps
+    for (int i = 0; i < 3; ++i) mover->Move(Vec3(3e38f, 0, 0)); // the second would reach infinity
+    EXPECT_TRUE(IsFinite(Position())) << Position().x;
+    EXPECT_GT(Position().x, 1e38f);
+    mover->Move(Vec3(std::nanf(""), 0, 0));
+    mover->Move(Vec3(0, std::numeric_limits<float>::infinity(), 0));
+    EXPECT_TRUE(IsFinite(Position()));
+    ASSERT_EQ(log.Texts().size(), 1u) << "said once per mover, not per frame";
+    EXPECT_NE(log.Texts()[0].find("\"Hero\""), std::string::npos) << log.Texts()[0];
+}

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.hpp"
 
 #include "engine/core/Log.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using Engine::Files::ReadStatus;
 using TestSupport::TempFolder;
@@ -58,38 +60,60 @@ TEST(Files, ReadingWhatIsNotAReadableFileFailsNamingIt) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "a-folder");
     folder.Write("big", std::string(100, 'x'));
+    ASSERT_EQ(::mkfifo((folder / "a-fifo").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::uint64_t limit;
-    } cases[] = {{"a-folder", Engine::Files::kDefaultReadLimit}, {"big", 99}};
+        ReadStatus status;
+    } cases[] = {{"a-folder", Engine::Files::kDefaultReadLimit, ReadStatus::NotAFile},
+                 {"a-fifo", Engine::Files::kDefaultReadLimit, ReadStatus::NotAFile}, // opening it would block
+                 {"big", 99, ReadStatus::Failed}};
     for (auto& c : cases) {
         auto read = Engine::Files::ReadAllBytes(folder / c.name, c.limit);
-        EXPECT_EQ(read.status, ReadStatus::Failed) << c.name;
+        EXPECT_EQ(read.status, c.status) << c.name;
         EXPECT_NE(read.error.find((folder / c.name).string()), std::string::npos) << read.error;
         EXPECT_TRUE(read.bytes.empty());
     }
     EXPECT_EQ(Engine::Files::ReadAllBytes(folder / "big", 100).status, ReadStatus::Read);
 }
 
-// Lets writes beyond `bytes` fail with EFBIG, as a full disk fails them.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+TEST(Files, AWriteNeverGoesThroughWhatIsLeftUnderTheTemporaryName) {
+    TempFolder folder;
+    folder.Write("elsewhere", "not to be touched");
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "a.json.tmp");
+    ASSERT_TRUE(Engine::Files::WriteAllText(folder / "a.json", "new"));
+    ASSERT_EQ(::mkfifo((folder / "b.json.tmp").c_str(), 0600), 0); // opening it for writing would block
+    ASSERT_TRUE(Engine::Files::WriteAllText(folder / "b.json", "new"));
+    EXPECT_EQ(folder.Read("elsewhere"), "not to be touched");
+    EXPECT_EQ(folder.Read("a.json"), "new");
+    EXPECT_EQ(folder.Read("b.json"), "new");
 
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+    ASSERT_EQ(::mkfifo((folder / "events.jsonl").c_str(), 0600), 0); // opening it to append would block
+    Engine::ScopedLogCapture log;
+    EXPECT_FALSE(Engine::Files::AppendBytes(folder / "events.jsonl", Bytes("{}\n")));
+    EXPECT_TRUE(AnyErrorNames(log, (folder / "events.jsonl").string()));
+}
+
+TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) {
+    TempFolder folder;
+    for (int round = 1; round <= 4; ++round) {
+        folder.Write("save.data", "copy " + std::to_string(round));
+        // Distinct times, oldest first, whatever the file system's resolution.
+        Engine::Files::MovedAside moved = Engine::Files::MoveAside(folder / "save.data", "damaged", 3);
+        ASSERT_FALSE(moved.path.empty()) << moved.error;
+        std::filesystem::last_write_time(moved.path, std::filesystem::file_time_type::clock::now() +
+                                                         std::chrono::hours(round));
+        EXPECT_FALSE(folder.Has("save.data"));
+    }
+    EXPECT_EQ(folder.Read("save.data.damaged"), "copy 4"); // was the oldest
+    EXPECT_EQ(folder.Read("save.data.damaged.2"), "copy 2");
+    EXPECT_EQ(folder.Read("save.data.damaged.3"), "copy 3");
+    EXPECT_FALSE(folder.Has("save.data.damaged.4"));
+
+    Engine::Files::MovedAside absent = Engine::Files::MoveAside(folder / "none", "damaged");
+    EXPECT_TRUE(absent.path.empty());
+    EXPECT_NE(absent.error.find((folder / "none").string()), std::string::npos) << absent.error;
+}
 
 TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {
     struct Case {
@@ -119,7 +143,7 @@ TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {
         Engine::ScopedLogCapture log;
         bool written;
         {
-            FileSizeLimit limit(c.fileLimit);
+            TestSupport::FileSizeLimit limit(c.fileLimit);
             written = Engine::Files::WriteAllBytes(folder / c.target, std::vector<std::uint8_t>(c.size, 'n'));
         }
         EXPECT_FALSE(written);

@@ -193,7 +193,8 @@ TEST_F(Records, AParseErrorSaysWhereAndWhatWasExpected) {
         FAIL() << "no error";
     } catch (const RecordJsonError& error) {
         EXPECT_EQ(error.Offset(), 10u);
-        EXPECT_STREQ(error.what(), "at character 10: expected an integer, found '1'");
+        EXPECT_STREQ(error.what(), "at character 10, field \"amount\": expected an integer, found '1'");
+        EXPECT_EQ(error.Field(), "amount");
     }
     try {
         Parse<CashData>(R"({"amount":1)");

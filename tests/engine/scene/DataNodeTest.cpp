@@ -28,11 +28,12 @@ TEST(DataNode, ANumberAtTheEndOfALineKeepsItsLine) {
 
 TEST(DataNode, BadTextIsRefusedWithItsLine) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
         const char* part;
     };
     const Case cases[] = {
+        {"{\"a\":\n" + std::string(100000, '[') + std::string(100000, ']') + "}", 2, "nested deeper than 256"},
         {"{\n\"a\": 1,\n\"b\": }", 3, "malformed JSON"},
         {"{\"a\": 1,\n\"a\": 2}", 2, "duplicate key \"a\""},
         {"[1, 2", 1, "malformed JSON"},
@@ -41,7 +42,7 @@ TEST(DataNode, BadTextIsRefusedWithItsLine) {
         {"{} {}", 1, "malformed JSON"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         try {
             ParseData(c.text);
             ADD_FAILURE() << "accepted";
@@ -50,6 +51,11 @@ TEST(DataNode, BadTextIsRefusedWithItsLine) {
             EXPECT_NE(error.Detail().find(c.part), std::string::npos) << error.Detail();
         }
     }
+}
+
+TEST(DataNode, NestingUpToTheLimitReads) {
+    const std::size_t levels = Engine::kDeepestData;
+    EXPECT_NO_THROW(ParseData(std::string(levels, '[') + std::string(levels, ']')));
 }
 
 TEST(DataNode, ReadingTheWrongKindNamesWhatWasFound) {

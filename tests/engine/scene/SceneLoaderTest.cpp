@@ -119,8 +119,16 @@ TEST_F(SceneLoaderTest, SnippetsLoadOrStopWithOneMessageNamingFileLineObjectAndF
          "scenes/Test.json:1: instance \"Arrow\", field \"overrides[0]\": path \"Shaft\" matches no object named "
          "\"Shaft\" under \"Arrow\""},
         {"name holding a slash", R"({"objects": [{"name": "A/B"}]})",
-         "scenes/Test.json:1: root object, field \"name\": an object's name cannot hold '/', which separates "
+         "scenes/Test.json:1: object \"A/B\", field \"name\": an object's name cannot hold '/', which separates "
          "the names of a path"},
+        {"unknown key on a named root object", "{\"objects\": [\n{\"name\": \"Rock\", \"colour\": 1}]}",
+         "scenes/Test.json:2: object \"Rock\": unknown key \"colour\""},
+        {"unknown key on a named child", "{\"objects\": [{\"name\": \"Camp\", \"children\": [\n{\"name\": \"Tent\", \"tga\": 1}]}]}",
+         "scenes/Test.json:2: object \"Camp/Tent\": unknown key \"tga\""},
+        {"duplicate field of a component",
+         "{\"objects\": [{\"name\": \"Camp\", \"children\": [{\"name\": \"Tent\", \"components\": [\n"
+         "{\"type\": \"Everything\", \"fields\": {\"count\": 1,\n\"count\": 2}}]}]}]}",
+         "scenes/Test.json:3: duplicate key \"count\" in object \"Camp/Tent\", component Everything"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,9 @@
 
 #include "tests/game/persistence/PersistenceTestSupport.hpp"
 
+#include <fstream>
+#include <sys/stat.h>
+
 using namespace PersistenceTest;
 
 namespace {
@@ -194,6 +197,12 @@ std::vector<DamageCase> DamageCases() {
          true, "is not a valid record"},
         {"a record of another class", SaveBytes("[" + Entry(kCashGuid, 0, 13) + "]", gate), false,
          "is not a valid record"},
+        {"a header nested far past the stack", SaveBytes(std::string(100000, '[') + std::string(100000, ']'), cash),
+         false, "not a JSON array"},
+        {"a record nested far past the stack",
+         SaveBytes("[" + Entry(kCashGuid, 0, 200011) + "]",
+                   R"({"amount":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         false, "is not a valid record"},
     };
 }
 } // namespace
@@ -224,12 +233,31 @@ TEST_F(SaveFileFixture, ADamagedFileIsLoggedTheGameGoesOnAndTheNextSaveReplacesI
     }
 }
 
-TEST_F(SaveFileFixture, AFileThatCannotBeReadCountsAsDamaged) {
-    std::filesystem::create_directory(folder / "save.data");
+TEST_F(SaveFileFixture, AFileThatCannotBeReadIsNotDamageAndIsMovedAsideBeforeTheNextSave) {
+    // Larger than a read may take: its bytes may be a good save, and must survive.
+    const auto size = std::uintmax_t(3) << 30;
+    { std::ofstream(folder / "save.data") << "x"; }
+    std::filesystem::resize_file(folder / "save.data", size); // sparse: no disk used
     App().Settings().SetInt("Scene", 0);
     Boot();
-    EXPECT_TRUE(LoggedErrorContaining("DAMAGED SAVE FILE"));
+    EXPECT_TRUE(LoggedErrorContaining("UNREADABLE SAVE FILE: file " + (folder / "save.data").string()));
+    EXPECT_FALSE(LoggedErrorContaining("DAMAGED"));
     EXPECT_TRUE(SaveManager::isGameRunning);
+    Frames(2);
+    App().SetPaused(true);
+    EXPECT_EQ(std::filesystem::file_size(folder / "save.data.unreadable"), size) << "moved aside, not copied";
+    EXPECT_EQ(Header0(SaveFile()), "[" + Entry(kGateGuid, 0, 14) + "," + Entry(kOtherGateGuid, 14, 14) + "]");
+}
+
+TEST_F(SaveFileFixture, SomethingThatIsNotAFileUnderTheSaveFilesNameIsTakenAsNoSaveFile) {
+    ASSERT_EQ(::mkfifo((folder / "save.data").c_str(), 0600), 0); // opening it would block the start
+    App().Settings().SetInt("Scene", 0);
+    Boot();
+    EXPECT_TRUE(LoggedErrorContaining("is not a regular file"));
+    EXPECT_TRUE(SaveManager::isGameRunning);
+    Frames(2);
+    App().SetPaused(true);
+    EXPECT_EQ(Header0(SaveFile()), "[" + Entry(kGateGuid, 0, 14) + "," + Entry(kOtherGateGuid, 14, 14) + "]");
 }
 
 TEST(SaveManagerFormat, DeserializingGivesTheEntriesAndTheBody) {

@@ -53,7 +53,9 @@ TEST_F(BootFixture, AStoredSceneEqualToTheActiveOneLoadsTheFileBeforeTheFirstFra
     EarlierRun(0);
     Boot();
     EXPECT_EQ(SaveSystemLines(),
-              (std::vector<std::string>{"START", "AWAKE", "GAME START", "LOAD SAVE FILE"}));
+              (std::vector<std::string>{"START", "AWAKE", "GAME START", "LOAD SAVE FILE",
+                                        "entry 2: no object has the GUID 44444444-4444-4444-8444-444444444444; "
+                                        "its record is skipped"}));
     EXPECT_FALSE(SaveManager::isGameStart);
     EXPECT_TRUE(SaveManager::isGameRunning);
     EXPECT_EQ(Cash().amount(), 250);

@@ -1,0 +1,35 @@
+#pragma once
+// Holds a data folder for one running game. Two games on one folder would
+// write the same temporary files and race on every save, so the second one
+// must not start. The lock is the operating system's: it ends with the
+// process, however that ends, and a stale lock file holds nothing.
+//
+// Where the platform has no such locks (a browser page, which is one game
+// by nature), taking one always succeeds.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class FolderLock {
+public:
+    struct Taken {
+        std::unique_ptr<FolderLock> lock; // held while it lives; empty when not taken
+        bool inUse = false;               // another running game holds the folder
+        std::string error;                // why not taken, naming the folder
+    };
+
+    // Takes the lock of `folder` (a file "game.lock" in it) without waiting.
+    static Taken Take(const std::filesystem::path& folder);
+
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    explicit FolderLock(int handle) : handle_(handle) {}
+    int handle_;
+};
+
+} // namespace Engine
