@@ -7,6 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/CloudManager.hpp"
 #include "game/enemies/EnemyManager.hpp"
@@ -68,6 +69,26 @@ struct LevelRun {
         event.type = type;
         event.position = at;
         session.Deliver(event);
+    }
+    // A key pressed for one frame.
+    void Press(Engine::KeyCode key) {
+        App::TimelineEvent event;
+        event.key = key;
+        event.type = App::TimelineEventType::KeyDown;
+        session.Deliver(event);
+        Seconds(kFrame);
+        event.type = App::TimelineEventType::KeyUp;
+        session.Deliver(event);
+        Seconds(kFrame);
+    }
+    // A tap in the middle of a user-interface element.
+    void Tap(std::string_view path) {
+        auto corners = At(path).GetComponent<Engine::RectTransform>()->WorldCorners();
+        const Engine::Vec2 middle = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
+        Pointer(App::TimelineEventType::PointerDown, middle);
+        Seconds(kFrame);
+        Pointer(App::TimelineEventType::PointerUp, middle);
+        Seconds(kFrame);
     }
     void Seconds(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);

@@ -5,25 +5,12 @@
 // fetch the weapons that suit the forest's enemies from the generators, kill
 // them and carry their chests to the drop zone, so the cash grows while the
 // hero never moves.
-#include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextMesh.hpp"
-#include "game/combat/EnemyHealth.hpp"
-#include "game/enemies/EnemyManager.hpp"
 #include "game/items/Inventory.hpp"
-#include "game/level/AppController.hpp"
 #include "game/mercenaries/MercenaryManager.hpp"
 #include "game/mercenaries/MercenaryScript.hpp"
 #include "game/mercenaries/MercenaryStatsTable.hpp"
-#include "game/persistence/SaveManager.hpp"
-#include "game/treasure/Cash.hpp"
-#include "game/treasure/CoinsManager.hpp"
-#include "game/treasure/DowerChest.hpp"
-#include "engine/scene/AssetStore.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/scenarios/LevelRun.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +20,14 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using ScenarioTest::kFrame;
+using ScenarioTest::LevelRun;
 
-float FlatDistance(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
+// The shared level run, with the mercenaries' side of the level.
+struct MercenaryRun : LevelRun {
+    using LevelRun::LevelRun;
 
-struct MercenaryRun {
-    explicit MercenaryRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
-        Game::SaveLoadSystem::SaveManager::ResetProcessState();
-        AppController::instance.Reset();
-        CoinsManager::instance.Reset();
-    }
-    static App::Options Options(const TestSupport::TempFolder& folder) {
-        App::Options options;
-        options.headless = true;
-        options.dataDir = folder.Path().string();
-        return options;
-    }
     Engine::World& World() { return session.GetWorld(); }
-    Engine::GameObject& At(std::string_view path) {
-        Engine::GameObject* object = World().ActiveScene()->Find(path);
-        if (!object) throw std::runtime_error("the level has no " + std::string(path));
-        return *object;
-    }
-    Engine::Vec3 HeroPosition() { return At("Hero").GetTransform().Position(); }
-    std::int32_t CashAmount() { return World().System<Engine::AssetStore>().Find<Cash>("Cash")->amount(); }
     Mercenary::MercenaryStatsTable& Table() {
         return *World().System<Engine::AssetStore>().Find<Mercenary::MercenaryStatsTable>("MercenaryStatsTable");
     }
@@ -66,57 +37,14 @@ struct MercenaryRun {
             if (mercenary && mercenary->GetGameObject().ActiveSelf()) hired.push_back(mercenary.Get());
         return hired;
     }
-
-    void Deliver(App::TimelineEventType type, Engine::Vec2 at = {}, Engine::KeyCode key = Engine::KeyCode::None) {
-        App::TimelineEvent event;
-        event.type = type;
-        event.position = at;
-        event.key = key;
-        session.Deliver(event);
-    }
-    void Press(Engine::KeyCode key) {
-        Deliver(App::TimelineEventType::KeyDown, {}, key);
-        Seconds(kFrame);
-        Deliver(App::TimelineEventType::KeyUp, {}, key);
-        Seconds(kFrame);
-    }
-    void Seconds(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
-    }
-    // A finger goes down mid-screen and drags towards where `place` shows,
-    // steering as the hero walks, and lets go within `within` of it.
-    bool WalkTo(Engine::Vec3 place, float within, float limit = 20) {
-        Engine::Camera* camera = Engine::Camera::Main(World());
-        if (!camera) return false;
-        const Engine::Vec2 from(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
-        Deliver(App::TimelineEventType::PointerDown, from);
-        Engine::Vec2 to = from;
-        for (float walked = 0; FlatDistance(HeroPosition(), place) > within && walked < limit; walked += kFrame) {
-            Engine::Vec3 onScreen = camera->WorldToScreenPoint(place) - camera->WorldToScreenPoint(HeroPosition());
-            to = from + glm::normalize(Engine::Vec2(onScreen)) * 100.0f;
-            Deliver(App::TimelineEventType::PointerMove, to);
-            Seconds(kFrame);
-        }
-        Deliver(App::TimelineEventType::PointerUp, to);
+    std::string SignPrice() { return At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(); }
+    // The finger drags the hero to `place`; whether it came within `within` of it.
+    bool WalkTo(Engine::Vec3 place, float within) {
+        DragHero({place}, [&] { return Flat(HeroPosition(), place) <= within; });
         Seconds(0.3f);
-        return FlatDistance(HeroPosition(), place) <= within + 0.5f;
+        return Flat(HeroPosition(), place) <= within + 0.5f;
     }
     bool WalkTo(std::string_view path, float within) { return WalkTo(At(path).GetTransform().Position(), within); }
-    // A tap in the middle of a user-interface element.
-    void Tap(std::string_view path) {
-        auto corners = At(path).GetComponent<Engine::RectTransform>()->WorldCorners();
-        const Engine::Vec2 middle = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
-        Deliver(App::TimelineEventType::PointerDown, middle);
-        Seconds(kFrame);
-        Deliver(App::TimelineEventType::PointerUp, middle);
-        Seconds(kFrame);
-    }
-    std::vector<Enemy::EnemyData>& Groups() {
-        return At("Forest/EnemyManager").GetComponent<Enemy::EnemyManager>()->enemies;
-    }
-
-    Engine::ScopedLogCapture log;
-    App::GameSession session;
 };
 
 } // namespace
@@ -128,23 +56,23 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(0.5f);
         run.Press(Engine::KeyCode::Q);
-        const std::int32_t rich = run.CashAmount();
+        const std::int32_t rich = run.Gold().amount();
         ASSERT_GT(rich, 1000) << "the developer key gives cash";
-        EXPECT_EQ(run.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "50");
+        EXPECT_EQ(run.SignPrice(), "50");
 
         // Onto the pad, off it and on again: two hires, each after its short delay.
         ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
         run.Seconds(1);
         ASSERT_EQ(run.Hired().size(), 1u) << "the first step on the pad hires one mercenary";
-        EXPECT_LT(FlatDistance(run.Hired()[0]->GetTransform().Position(), run.At("MercenaryTent").GetTransform().Position()),
+        EXPECT_LT(LevelRun::Flat(run.Hired()[0]->GetTransform().Position(), run.At("MercenaryTent").GetTransform().Position()),
                   6.0f)
             << "it comes out of the tent";
-        EXPECT_EQ(run.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "100");
+        EXPECT_EQ(run.SignPrice(), "100");
         ASSERT_TRUE(run.WalkTo(run.At("HirePad").GetTransform().Position() + Engine::Vec3(3, 0, 0), 0.5f));
         ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
         run.Seconds(1);
         ASSERT_EQ(run.Hired().size(), 2u);
-        EXPECT_EQ(run.CashAmount(), rich - 50 - 100);
+        EXPECT_EQ(run.Gold().amount(), rich - 50 - 100);
 
         // Chest carrying at the smith, then the first building stage, which clears
         // the fallen trees that cut group 1's clearing off.
@@ -165,15 +93,15 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         const Engine::Vec3 standing = run.HeroPosition();
         for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)
             ASSERT_EQ(stack.amount, 0) << "the hero carries no weapons: every kill is the mercenaries'";
-        const std::int32_t before = run.CashAmount();
+        const std::int32_t before = run.Gold().amount();
         std::set<Items::TypeItems> fetched;          // kinds handed to mercenaries at generators
         std::set<std::size_t> groupsHit;             // groups that lost enemies
         int kills = 0, carriedHome = 0;
         std::vector<bool> wasAlive, carrying;
         std::vector<Enemy::EnemyHealth*> enemies;
         std::vector<std::size_t> groupOf;
-        for (std::size_t g = 0; g < run.Groups().size(); ++g)
-            for (auto& enemy : run.Groups()[g].pool) {
+        for (std::size_t g = 0; g < run.Manager().enemies.size(); ++g)
+            for (auto& enemy : run.Manager().enemies[g].pool) {
                 enemies.push_back(enemy->GetComponent<Enemy::EnemyHealth>());
                 groupOf.push_back(g);
                 wasAlive.push_back(enemies.back()->alive);
@@ -195,7 +123,7 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
                 }
                 wasAlive[i] = enemies[i]->alive;
             }
-            ASSERT_LT(FlatDistance(run.HeroPosition(), standing), 0.01f) << "the hero never moves, at " << t << " s";
+            ASSERT_LT(LevelRun::Flat(run.HeroPosition(), standing), 0.01f) << "the hero never moves, at " << t << " s";
         }
         EXPECT_TRUE(fetched.count(Items::TypeItems::Arrow)) << "arrows for group 0";
         EXPECT_TRUE(fetched.count(Items::TypeItems::Sword) || fetched.count(Items::TypeItems::StarSmall))
@@ -203,12 +131,9 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         EXPECT_EQ(groupsHit.size(), 2u) << "both groups lost enemies";
         EXPECT_GE(kills, 4);
         EXPECT_GE(carriedHome, 2) << "mercenaries carried chests to the drop zone";
-        EXPECT_GT(run.CashAmount(), before) << "and the cash grew";
+        EXPECT_GT(run.Gold().amount(), before) << "and the cash grew";
 
-        App::TimelineEvent pause; // saves
-        pause.type = App::TimelineEventType::Pause;
-        run.session.Deliver(pause);
-        run.Seconds(0.1f);
+        ScenarioTest::Pause(run); // saves
         ASSERT_FALSE(run.session.Quit().has_value());
     }
     // Hires are not saved, and neither is the hire pad's place in its list:
@@ -218,6 +143,6 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
     ASSERT_FALSE(again.session.Start().has_value());
     again.Seconds(0.5f);
     EXPECT_TRUE(again.Hired().empty());
-    EXPECT_EQ(again.At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(), "50");
+    EXPECT_EQ(again.SignPrice(), "50");
     EXPECT_TRUE(again.Table().CanPickChest());
 }

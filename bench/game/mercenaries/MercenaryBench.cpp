@@ -44,7 +44,13 @@ public:
             error = "the camp has no mercenary pool";
             return;
         }
-        for (std::size_t i = 0; i < manager->Pool.size(); ++i) manager->ActivateInstanse(nullptr);
+        // One hire every 2 s, as a player steps on the pad again and again:
+        // agents placed on the same spot at once crowd each other at their
+        // first corner.
+        for (std::size_t i = 0; i < manager->Pool.size(); ++i) {
+            manager->ActivateInstanse(nullptr);
+            Seconds(2);
+        }
         first_ = manager->Pool.front().Get();
     }
 
