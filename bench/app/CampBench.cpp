@@ -51,6 +51,7 @@ void HoldPile() {
 // Puts the hero into the arrow generator and plays until its pile holds
 // kHeldPile arrows; false when ten minutes of play do not fill it.
 bool FillPileAtGenerator(CampSession& camp) {
+    camp.Session().Frame(kFrame); // the level start places the hero first
     camp.PutHeroAt("Generators/ArrowGenerator");
     for (int i = 0; i < 60 * 60 * 10 && CarriedArrows() < kHeldPile; ++i) camp.Session().Frame(kFrame);
     HoldPile();

@@ -15,7 +15,6 @@ constexpr float kChestPollPeriod = 0.2f; // while waiting for the first group's 
 constexpr float kRepickPeriod = 0.3f;    // while the enemy of goal 6 is dead
 constexpr float kMarkerTop = 5.0f;
 constexpr float kMarkerBottom = 4.0f;
-constexpr std::int32_t kFinished = 10;
 } // namespace
 
 void TutorialData::Describe(Engine::TypeBuilder<TutorialData>& type) { type.Field("cursor", &TutorialData::cursor); }
@@ -83,6 +82,14 @@ Enemy::EnemyHealth* Tutorial::EnemyOrHide() {
     return nowEnemy.Get();
 }
 
+void Tutorial::EnemyPass() {
+    if (Enemy::EnemyHealth* enemy = PickedEnemy()) OnPoint(&enemy->GetGameObject());
+}
+
+void Tutorial::ChestPass() {
+    if (chest && chest->open) OnPoint(&chest->GetGameObject());
+}
+
 bool Tutorial::HeroCarriesItems() const {
     const Items::Inventory* inventory = Items::Inventory::instance.Get();
     return inventory && !inventory->Items.empty();
@@ -109,7 +116,7 @@ Engine::Routine Tutorial::TutorCheck() {
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 2) {
-        if (chest && chest->open) OnPoint(&chest->GetGameObject());
+        ChestPass();
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 3) {
@@ -130,7 +137,7 @@ Engine::Routine Tutorial::TutorCheck() {
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 5) {
-        if (Enemy::EnemyHealth* enemy = PickedEnemy()) OnPoint(&enemy->GetGameObject());
+        EnemyPass();
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 6) {
@@ -144,11 +151,11 @@ Engine::Routine Tutorial::TutorCheck() {
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 7) {
-        if (Enemy::EnemyHealth* enemy = PickedEnemy()) OnPoint(&enemy->GetGameObject());
+        EnemyPass();
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 8) {
-        if (chest && chest->open) OnPoint(&chest->GetGameObject());
+        ChestPass();
         co_await Engine::EndOfFrame{};
     }
     while (numberPoint() == 9) {
@@ -156,7 +163,8 @@ Engine::Routine Tutorial::TutorCheck() {
         co_await Engine::EndOfFrame{};
     }
 
-    if (numberPoint() >= kFinished) EnableArrow(false);
+    // Finished (the cursor is 10 or more; a save holding less than 0 has no goal either).
+    EnableArrow(false);
 }
 
 bool Tutorial::MarkerBelow(float height) const {

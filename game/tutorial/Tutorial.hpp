@@ -72,6 +72,9 @@ private:
     Enemy::EnemyHealth* PickedEnemy();
     // The picked enemy, or nullptr with both objects hidden; picks nothing.
     Enemy::EnemyHealth* EnemyOrHide();
+    // The passes of the goals that come twice: the picked enemy, the open chest.
+    void EnemyPass();
+    void ChestPass();
     bool HeroCarriesItems() const;
     // The first group's chest object is in the world (not carried home and hidden).
     bool FirstGroupChestEnabled() const;
