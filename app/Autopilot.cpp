@@ -21,11 +21,13 @@ namespace {
 
 constexpr float kStickReach = 100;      // pixels from where the finger went down
 constexpr float kFightRange = 8;        // metres: well inside the hero's reach, clear of the trees
+constexpr float kReachSlack = 3;        // metres short of an enemy a walk may end, to count as reaching it
 constexpr double kFightStall = 3;       // seconds in range with no hit point lost
 constexpr float kChestReach = 30;       // open chests this near are picked up before going home
 constexpr int kMostToFetch = 40;        // weapons a visit to a generator aims at
 constexpr double kLongestFetch = 25;    // seconds standing at a generator at most
 constexpr int kMineWorthEmptying = 20;  // coins waiting in a bought mine
+constexpr int kGateShare = 5;           // while saving for a gate, buy only what costs a fifth of it at most
 constexpr double kShopRest = 4;         // seconds before the same shop is tried again
 constexpr double kTouchWait = 1.5;      // seconds on a trigger that did nothing before stepping out
 constexpr double kBackOff = 0.8;        // seconds walking out of it, to walk in again
@@ -201,15 +203,21 @@ bool Autopilot::PlanPurchase(Engine::World& world, const Sight& sight, Plan& pla
     auto rank = [](SightShop::Kind kind) {
         switch (kind) {
         case SightShop::Kind::Gate: return 0;
-        case SightShop::Kind::Mine: return 1;
-        case SightShop::Kind::Pad: return 2;
-        case SightShop::Kind::Smith: return 3;
+        case SightShop::Kind::Build: return 1; // its first stage opens the second clearing
+        case SightShop::Kind::Mine: return 2;
+        case SightShop::Kind::Pad: return 3;
+        case SightShop::Kind::Smith: return 4;
         }
-        return 4;
+        return 5;
     };
+    // Saving for the next gate: meanwhile only what costs a small part of it.
+    int nextGate = 0;
+    for (const SightShop& shop : sight.shops)
+        if (shop.kind == SightShop::Kind::Gate && shop.onOffer && (nextGate == 0 || shop.price < nextGate)) nextGate = shop.price;
     for (const SightShop& shop : sight.shops) {
         if (resting(shop)) continue;
-        const bool buy = shop.onOffer && shop.price > 0 && shop.price <= sight.cash;
+        const bool worth = shop.kind == SightShop::Kind::Gate || nextGate == 0 || shop.price * kGateShare <= nextGate;
+        const bool buy = worth && shop.onOffer && shop.price > 0 && shop.price <= sight.cash;
         const bool empty = shop.kind == SightShop::Kind::Mine && !shop.onOffer && shop.stock >= kMineWorthEmptying;
         if (!buy && !empty) continue;
         if (best && rank(best->kind) <= rank(shop.kind)) continue;
@@ -235,7 +243,7 @@ bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) 
     for (const SightGroup& group : sight.groups)
         for (const SightTarget& enemy : group.enemies) {
             const float distance = Flat(enemy.position, sight.hero);
-            if (distance < best && Reachable(world, sight, enemy.position, kFightRange)) {
+            if (distance < best && Reachable(world, sight, enemy.position, kReachSlack)) {
                 best = distance;
                 target = &enemy;
                 targetGroup = &group;
@@ -244,7 +252,7 @@ bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) 
     if (!target)
         for (const SightTarget& section : sight.bossSections) {
             const float distance = Flat(section.position, sight.hero);
-            if (distance < best && Reachable(world, sight, section.position, kFightRange)) {
+            if (distance < best && Reachable(world, sight, section.position, kReachSlack)) {
                 best = distance;
                 target = &section;
             }

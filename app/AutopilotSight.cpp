@@ -11,6 +11,7 @@
 #include "game/items/Inventory.hpp"
 #include "game/items/PlayerItemsPoint.hpp"
 #include "game/trade/Gate.hpp"
+#include "game/trade/ManagerStagesBuilding.hpp"
 #include "game/trade/Trader.hpp"
 #include "game/treasure/Cash.hpp"
 #include "game/treasure/DowerChest.hpp"
@@ -105,7 +106,9 @@ void LookAtShops(Engine::World& world, const Engine::Scene& scene, Sight& sight)
             }
             continue;
         }
-        sight.shops.push_back({SightShop::Kind::Pad, object.GetName(), object.GetTransform().Position(), price, !exhausted, 0});
+        const bool builds = object.GetComponentInParent<Game::BuildingSystem::ManagerStagesBuilding>() != nullptr;
+        sight.shops.push_back({builds ? SightShop::Kind::Build : SightShop::Kind::Pad, object.GetName(),
+                               object.GetTransform().Position(), price, !exhausted, 0});
     }
 }
 

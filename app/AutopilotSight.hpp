@@ -27,7 +27,7 @@ struct SightGroup {
 };
 
 struct SightShop {
-    enum class Kind { Gate, Mine, Pad, Smith };
+    enum class Kind { Gate, Mine, Build, Pad, Smith }; // Pad: the hire pad and any other
     Kind kind = Kind::Pad;
     std::string name;
     Engine::Vec3 entry{0}; // where the hero walks to buy
