@@ -13,6 +13,7 @@
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "game/persistence/SaveManager.hpp"
+#include "tests/support/GameTypes.hpp"
 #include "tests/support/ReflectedField.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -26,15 +27,7 @@
 
 namespace GameTest {
 
-inline const Engine::TypeRegistry& Registry() {
-    static const std::unique_ptr<Engine::TypeRegistry> registry = [] {
-        auto types = std::make_unique<Engine::TypeRegistry>();
-        Engine::RegisterEngineTypes(*types);
-        Game::RegisterGameTypes(*types);
-        return types;
-    }();
-    return *registry;
-}
+inline const Engine::TypeRegistry& Registry() { return TestSupport::GameTypes(); }
 
 template <class V, class Owner> V& FieldOf(Owner& owner, std::string_view name) {
     return TestSupport::FieldOf<V>(Registry(), owner, name);

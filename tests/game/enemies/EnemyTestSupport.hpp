@@ -6,6 +6,7 @@
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/CloudManager.hpp"
 #include "tests/engine/animation/ControllerShelf.hpp"
+#include "tests/support/GameTypes.hpp"
 #include "tests/support/ReflectedField.hpp"
 
 #include "engine/animation/Animator.hpp"
@@ -22,16 +23,7 @@
 
 namespace EnemyTest {
 
-inline const Engine::TypeRegistry& Registry() {
-    static Engine::TypeRegistry registry;
-    static const bool registered = [] {
-        Engine::RegisterEngineTypes(registry);
-        Game::RegisterGameTypes(registry);
-        return true;
-    }();
-    (void)registered;
-    return registry;
-}
+inline const Engine::TypeRegistry& Registry() { return TestSupport::GameTypes(); }
 
 template <class V, class Owner> void SetField(Owner& owner, std::string_view name, V value) {
     TestSupport::SetField(Registry(), owner, name, std::move(value));

@@ -7,6 +7,7 @@
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "game/mercenaries/MercenaryStatsTable.hpp"
+#include "tests/support/GameTypes.hpp"
 #include "tests/support/ReflectedField.hpp"
 
 #include <memory>
@@ -16,15 +17,7 @@
 
 namespace MercenaryTest {
 
-inline const Engine::TypeRegistry& Registry() {
-    static const std::unique_ptr<Engine::TypeRegistry> registry = [] {
-        auto types = std::make_unique<Engine::TypeRegistry>();
-        Engine::RegisterEngineTypes(*types);
-        Game::RegisterGameTypes(*types);
-        return types;
-    }();
-    return *registry;
-}
+inline const Engine::TypeRegistry& Registry() { return TestSupport::GameTypes(); }
 
 template <class V, class Owner> void SetField(Owner& owner, std::string_view name, V value) {
     TestSupport::SetField(Registry(), owner, name, std::move(value));
