@@ -1,6 +1,5 @@
 #include "app/Autopilot.hpp"
 
-#include "app/GameSession.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <charconv>
 #include <limits>
 
 namespace App {
@@ -49,12 +47,6 @@ Engine::Vec2 ScreenMiddle(Engine::World& world) {
 
 const Engine::GameObject* Object(Engine::World& world, std::string_view path) {
     return world.ActiveScene() ? world.ActiveScene()->Find(path) : nullptr;
-}
-
-int Number(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 } // namespace
@@ -143,7 +135,7 @@ bool Autopilot::UsePanels(Engine::World& world, const Sight& sight, double now) 
         const Engine::GameObject* price = Object(world, offer + "/Price");
         if (!shown || !shown->ActiveInHierarchy() || !price) continue;
         const auto* text = price->GetComponent<Engine::Text>();
-        if (!text || Number(text->GetText()) > sight.cash) continue;
+        if (!text || LeadingNumber(text->GetText()) > sight.cash) continue;
         Say("buy the smith's " + std::string(line) + " for " + text->GetText() + " (cash " +
             std::to_string(sight.cash) + ")");
         Tap(world, offer + "/Buy");

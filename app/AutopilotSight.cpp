@@ -23,13 +23,6 @@ namespace App {
 
 namespace {
 
-// The number a price or stock label starts with ("1500", "12/30"); 0 when none.
-int LeadingNumber(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 const std::string* LabelText(const Engine::GameObject& object, std::string_view path) {
     const Engine::Transform* label = object.GetTransform().Find(path);
     if (!label) return nullptr;
@@ -127,10 +120,10 @@ void LookAtHero(Engine::World& world, const Engine::GameObject& hero, Sight& sig
 
 } // namespace
 
-const SightShop* Sight::Shop(std::string_view name) const {
-    for (const SightShop& shop : shops)
-        if (shop.name == name) return &shop;
-    return nullptr;
+int LeadingNumber(std::string_view text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 std::optional<Sight> Look(Engine::World& world) {

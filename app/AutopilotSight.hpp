@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace App {
@@ -53,12 +54,14 @@ struct Sight {
     bool advertPanelOpen = false;
 
     int Carried(Items::TypeItems kind) const { return carried[static_cast<int>(kind)]; }
-    const SightShop* Shop(std::string_view name) const;
 };
 
 // Reads the level; nullopt while it has no hero (between scenes).
 std::optional<Sight> Look(Engine::World& world);
 
 const char* KindName(Items::TypeItems kind);
+
+// The number a price or stock label starts with ("1000", "12/30"); 0 when none.
+int LeadingNumber(std::string_view text);
 
 } // namespace App
