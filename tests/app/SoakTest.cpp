@@ -168,7 +168,7 @@ TEST(Soak, AnHourOfTheAutopilotKeepsTheBooksThePoolsAndTheSaveWhole) {
     const nlohmann::json loaded = ReadJson(soak.folder.Path() / "last.json");
     EXPECT_EQ(SavedRecords(loaded), SavedRecords(afterSecond)) << "the save file loads whole";
 
-    EXPECT_GT(books.payments, 10) << "the autopilot brought coins home";
+    EXPECT_GT(books.payments, GameMinutes() / 6) << "the autopilot brought coins home every few minutes";
     EXPECT_GT(books.spent, 0) << "the autopilot bought something";
     EXPECT_EQ(CashHeld(loaded), books.paidIn - books.spent) << "paid in " << books.paidIn << ", spent " << books.spent;
     EXPECT_EQ(PooledObjects(afterSecond), filled) << "every pool holds the objects it was filled with";
