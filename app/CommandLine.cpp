@@ -1,5 +1,7 @@
 #include "app/CommandLine.hpp"
 
+#include "engine/core/CharConv.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,7 +14,7 @@ namespace {
 
 template <class Number> bool ParseNumber(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
-    auto [pointer, error] = std::from_chars(text.data(), end, out);
+    auto [pointer, error] = Engine::FromChars(text.data(), end, out);
     return error == std::errc() && pointer == end;
 }
 

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #ifdef GAME_HAS_WINDOW
+#include "app/DefaultFont.hpp"
 #include "app/FpsMeter.hpp"
 #include "app/FramePacer.hpp"
+#include "app/WindowEvents.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/graphics/Bitmap.hpp"
-#include "engine/graphics/FontAtlas.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
@@ -22,42 +23,6 @@
 namespace App {
 
 #ifdef GAME_HAS_WINDOW
-namespace {
-
-// What a window event means to the game.
-TimelineEvent Translate(const Engine::WindowEvent& event) {
-    TimelineEvent game;
-    game.position = event.position;
-    game.key = event.key;
-    switch (event.kind) {
-    case Engine::WindowEventKind::PointerDown: game.type = TimelineEventType::PointerDown; break;
-    case Engine::WindowEventKind::PointerMove: game.type = TimelineEventType::PointerMove; break;
-    case Engine::WindowEventKind::PointerUp: game.type = TimelineEventType::PointerUp; break;
-    case Engine::WindowEventKind::KeyDown: game.type = TimelineEventType::KeyDown; break;
-    case Engine::WindowEventKind::KeyUp: game.type = TimelineEventType::KeyUp; break;
-    case Engine::WindowEventKind::FocusLost:
-    case Engine::WindowEventKind::Iconified: game.type = TimelineEventType::Pause; break;
-    case Engine::WindowEventKind::FocusGained:
-    case Engine::WindowEventKind::Restored: game.type = TimelineEventType::Resume; break;
-    case Engine::WindowEventKind::CloseRequested: game.type = TimelineEventType::Quit; break;
-    }
-    return game;
-}
-
-std::optional<Engine::FontAtlas> LoadFont() {
-    auto path = Engine::FontAtlas::FindDefaultFont();
-    if (!path) {
-        Engine::Log::Warning("no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
-        return std::nullopt;
-    }
-    std::string error;
-    auto font = Engine::FontAtlas::Load(*path, error);
-    if (!font) Engine::Log::Warning("font " + path->string() + ": " + error + "; text is not drawn");
-    return font;
-}
-
-} // namespace
-
 int RunWindow(GameSession& session) {
     std::string error;
     auto window = Engine::Window::Open({"Forest Camp", kHeadlessScreenWidth, kHeadlessScreenHeight, true}, error);
@@ -76,7 +41,7 @@ int RunWindow(GameSession& session) {
         return failure->exitCode;
     }
     Engine::Log::Info("window: " + window->Description());
-    std::optional<Engine::FontAtlas> font = LoadFont();
+    std::optional<Engine::FontAtlas> font = LoadDefaultFont();
     if (font) renderer->SetFont(*font);
     Engine::FrameBuilder builder(font ? &*font : nullptr);
 
@@ -91,7 +56,7 @@ int RunWindow(GameSession& session) {
     while (!(session.WantsQuit() && drawnOnce)) {
         window->PollEvents(events);
         for (const Engine::WindowEvent& event : events)
-            session.Deliver(Translate(event));
+            session.Deliver(TranslateWindowEvent(event));
 
         Engine::Vec2 size = window->FramebufferSize();
         world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));

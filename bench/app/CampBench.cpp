@@ -87,6 +87,31 @@ void BM_CampHeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CampHeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The step and the CPU side of drawing it (frame building at 1280 x 720,
+// without text), hero idle: the desktop's figure for the browser build's
+// web/bench/CampFrameBench.cpp.
+void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
+    CampSession camp;
+    if (!camp.error.empty()) {
+        state.SkipWithError(camp.error.c_str());
+        return;
+    }
+    Engine::FrameBuilder builder(nullptr);
+    auto frame = [&] {
+        camp.Session().Frame(kFrame);
+        benchmark::DoNotOptimize(builder.Build(camp.World(), Engine::Vec2(1280, 720)));
+    };
+    for (int i = 0; i < 600; ++i) frame();
+    Bench::AllocationScope allocations;
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+}
+BENCHMARK(BM_CampHeadlessFrameAndBuild)->Unit(benchmark::kMicrosecond);
+
 void BM_CampWindowFrame1280x720(benchmark::State& state) {
     std::string error;
     auto window = Engine::Window::Open({"Camp benchmark", 1280, 720, true}, error);

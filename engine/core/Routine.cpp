@@ -104,13 +104,13 @@ void UnlinkOwner(RoutinePromise& promise) {
     promise.ownerPrevious = promise.ownerNext = nullptr;
 }
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept {
+Coro::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(Coro::coroutine_handle<RoutinePromise> self) noexcept {
     auto& promise = self.promise();
     promise.state = RoutineState::Done;
     promise.wait = RoutineWait::None;
     ++promise.stamp;
     UnlinkOwner(promise);
-    return std::noop_coroutine();
+    return Coro::noop_coroutine();
 }
 
 void RoutinePromise::unhandled_exception() {
@@ -123,7 +123,7 @@ void RoutinePromise::unhandled_exception() {
     }
 }
 
-void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) {
+void RoutinePromise::WaitAwaiter::await_suspend(Coro::coroutine_handle<RoutinePromise> self) {
     auto& promise = self.promise();
     ++promise.stamp;
     // A routine stopped during its own step stays suspended here.
@@ -144,7 +144,7 @@ Routine::~Routine() { detail::ReleaseReference(handle_); }
 
 RoutineState Routine::State() const { return handle_ ? handle_.promise().state : RoutineState::Done; }
 
-bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<detail::RoutinePromise> self) {
+bool Routine::ChildAwaiter::await_suspend(Coro::coroutine_handle<detail::RoutinePromise> self) {
     auto& parent = self.promise();
     ++parent.stamp;
     if (parent.state != RoutineState::Waiting) return true; // stopped during this step: stays here

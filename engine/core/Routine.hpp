@@ -40,7 +40,7 @@
 // A routine frame lives while a Routine object, a wait or a waiting parent
 // refers to it; it must not outlive the component whose member it runs.
 // Frames come from a pool, not from the heap, once warmed up.
-#include <coroutine>
+#include "engine/core/Coroutine.hpp"
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -61,7 +61,7 @@ enum class RoutineWait : std::uint8_t { None, PhysicsStep, Frame, Seconds, Until
 class Routine {
 public:
     using promise_type = detail::RoutinePromise;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle);
@@ -121,14 +121,14 @@ struct RoutinePromise {
     Component* owner = nullptr;
     RoutinePromise* ownerPrevious = nullptr; // intrusive list of the owner's routines
     RoutinePromise* ownerNext = nullptr;
-    std::coroutine_handle<RoutinePromise> parent; // a routine waiting for this one
-    std::coroutine_handle<RoutinePromise> child;  // the routine this one waits for
+    Coro::coroutine_handle<RoutinePromise> parent; // a routine waiting for this one
+    Coro::coroutine_handle<RoutinePromise> child;  // the routine this one waits for
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(Coro::coroutine_handle<RoutinePromise>::from_promise(*this)); }
+    Coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept;
+        Coro::coroutine_handle<> await_suspend(Coro::coroutine_handle<RoutinePromise> self) noexcept;
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -143,7 +143,7 @@ struct RoutinePromise {
         RoutineWait kind;
         float seconds = 0;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<RoutinePromise> self);
+        void await_suspend(Coro::coroutine_handle<RoutinePromise> self);
         void await_resume() const noexcept {}
     };
     WaitAwaiter await_transform(NextFrame) { return {RoutineWait::Frame}; }
@@ -154,7 +154,7 @@ struct RoutinePromise {
     template <class Predicate> struct UntilAwaiter {
         Predicate predicate;
         bool await_ready() { return predicate(); }
-        void await_suspend(std::coroutine_handle<RoutinePromise> self) {
+        void await_suspend(Coro::coroutine_handle<RoutinePromise> self) {
             auto& promise = self.promise();
             promise.check = [](void* context) { return static_cast<UntilAwaiter*>(context)->predicate(); };
             promise.checkContext = this;
@@ -175,7 +175,7 @@ struct RoutinePromise {
 struct Routine::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<detail::RoutinePromise> self);
+    bool await_suspend(Coro::coroutine_handle<detail::RoutinePromise> self);
     void await_resume() const noexcept {}
 };
 

@@ -1,6 +1,9 @@
 #include "engine/platform/Files.hpp"
 
 #include "engine/core/Log.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebStorage.hpp"
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -79,6 +82,14 @@ void SyncFolderOf(const std::filesystem::path& path, std::string_view after) {
         Log::Warning(Describe(folder, "flush the folder after " + std::string(after) + " " + path.filename().string(),
                               error));
     }
+}
+
+// What the disk holds now reaches the browser page's storage too (there the
+// folder lives in memory until it is copied); the desktop's fsync was enough.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+    WebStorage::RequestSync();
+#endif
 }
 
 } // namespace
@@ -176,6 +187,7 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     if (!file.Close()) return fail("close the new content");
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace the old content");
     SyncFolderOf(path, "replacing");
+    Persist();
     return true;
 }
 
@@ -212,6 +224,7 @@ bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t
         return false;
     }
     if (!existed) SyncFolderOf(path, "creating");
+    Persist();
     return true;
 }
 

@@ -29,7 +29,7 @@ public:
 
 private:
     explicit FolderLock(int handle) : handle_(handle) {}
-    int handle_;
+    [[maybe_unused]] int handle_; // -1 where there are no locks (the browser)
 };
 
 } // namespace Engine

@@ -37,8 +37,10 @@ private:
 
 template <> struct std::hash<Engine::Guid> {
     std::size_t operator()(const Engine::Guid& guid) const noexcept {
-        std::size_t hash = 1469598103934665603ull;
+        // 64-bit FNV-1a, folded where size_t is narrower (32 bits in WebAssembly).
+        std::uint64_t hash = 1469598103934665603ull;
         for (std::uint8_t byte : guid.Bytes()) hash = (hash ^ byte) * 1099511628211ull;
-        return hash;
+        if constexpr (sizeof(std::size_t) < sizeof(hash)) hash ^= hash >> 32;
+        return static_cast<std::size_t>(hash);
     }
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/JsonText.hpp"
 
+#include "engine/core/CharConv.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -43,7 +45,7 @@ void AppendFloat(std::string& out, float value) {
         return;
     }
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 

@@ -11,11 +11,13 @@ namespace Engine::QuitSignals {
 namespace {
 // Written only by the handler; the game loop reads it.
 volatile std::sig_atomic_t received = 0;
-
-void OnQuitSignal(int number) { received = number; }
 } // namespace
 
 #ifdef QUIT_SIGNALS_POSIX
+
+namespace {
+void OnQuitSignal(int number) { received = number; }
+} // namespace
 
 void Install() {
     struct sigaction action {};

@@ -1,6 +1,7 @@
 #include "engine/platform/RecordJson.hpp"
 
 #include "engine/platform/Guid.hpp"
+#include "engine/core/CharConv.hpp"
 #include "engine/platform/JsonText.hpp"
 
 #include <cxxabi.h>
@@ -250,7 +251,7 @@ private:
         std::size_t start = at_;
         auto [token, real] = NumberToken();
         std::int32_t number = 0;
-        auto result = std::from_chars(token.data(), token.data() + token.size(), number);
+        auto result = FromChars(token.data(), token.data() + token.size(), number);
         if (real || result.ec != std::errc{}) {
             at_ = start;
             Fail(real ? "expected an integer" : "expected an integer that fits in 32 bits");
@@ -262,7 +263,7 @@ private:
         std::size_t start = at_;
         auto [token, real] = NumberToken();
         float number = 0;
-        auto result = std::from_chars(token.data(), token.data() + token.size(), number);
+        auto result = FromChars(token.data(), token.data() + token.size(), number);
         if (result.ec != std::errc{} || !std::isfinite(number)) {
             at_ = start;
             Fail("expected a number that fits in a 32-bit float");

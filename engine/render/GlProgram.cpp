@@ -1,5 +1,6 @@
 #include "engine/render/GlProgram.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -20,9 +21,27 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(log.data());
 }
 
+#ifdef __EMSCRIPTEN__
+// The sources are written for OpenGL 3.3 core; WebGL 2 takes the same GLSL
+// under the OpenGL ES 3.0 version line and default precisions.
+constexpr std::string_view kDesktopVersionLine = "#version 330 core\n";
+constexpr const char* kEsPrologue = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+void SetSource(GLuint shader, const char* source) {
+    std::string_view text(source);
+    if (text.starts_with(kDesktopVersionLine)) text.remove_prefix(kDesktopVersionLine.size());
+    const char* parts[] = {kEsPrologue, text.data()};
+    glShaderSource(shader, 2, parts, nullptr);
+}
+#else
+void SetSource(GLuint shader, const char* source) {
+    glShaderSource(shader, 1, &source, nullptr);
+}
+#endif
+
 GLuint Compile(GLenum stage, const char* source, const std::string& name, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    SetSource(shader, source);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

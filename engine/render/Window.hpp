@@ -10,7 +10,7 @@
 // Positions are framebuffer pixels with the origin at the bottom left. One
 // window at a time.
 #include "engine/math/MathUtil.hpp"
-#include "engine/platform/Input.hpp"
+#include "engine/render/WindowEvent.hpp"
 
 #include <memory>
 #include <string>
@@ -25,25 +25,6 @@ struct WindowOptions {
     int width = 1280; // screen units; the framebuffer follows the screen's pixel density
     int height = 720;
     bool visible = true;
-};
-
-enum class WindowEventKind : std::uint8_t {
-    PointerDown,
-    PointerMove,
-    PointerUp,
-    KeyDown,
-    KeyUp,
-    FocusGained,
-    FocusLost,
-    Iconified,
-    Restored,
-    CloseRequested
-};
-
-struct WindowEvent {
-    WindowEventKind kind = WindowEventKind::PointerMove;
-    Vec2 position{0};            // pointer events
-    KeyCode key = KeyCode::None; // key events
 };
 
 class Window {

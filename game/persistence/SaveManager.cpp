@@ -9,7 +9,6 @@
 #include "engine/platform/SceneManager.hpp"
 #include "engine/scene/AssetStore.hpp"
 
-#include <bit>
 #include <filesystem>
 #include <unordered_map>
 
@@ -233,7 +232,7 @@ SaveManager::DeserializeData(const std::vector<std::uint8_t>& saveFile) {
         throw SaveFileError("the file is " + std::to_string(size) + " bytes, too short to hold the header length");
     std::uint32_t raw = 0;
     for (int i = 0; i < 4; ++i) raw |= static_cast<std::uint32_t>(saveFile[static_cast<std::size_t>(i)]) << (8 * i);
-    const auto headerLength = std::bit_cast<std::int32_t>(raw);
+    const auto headerLength = static_cast<std::int32_t>(raw); // two's complement, as C++20 defines it
     if (headerLength < 0)
         throw SaveFileError("the header length " + std::to_string(headerLength) + " is negative");
     if (static_cast<std::size_t>(headerLength) > size - 4)

@@ -1,0 +1,122 @@
+#include "app/web/WebRunner.hpp"
+
+#include "app/DefaultFont.hpp"
+#include "app/WindowEvents.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/graphics/FrameBuilder.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/web/WebCanvas.hpp"
+#include "engine/scene/AssetStore.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "game/treasure/Cash.hpp"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace App {
+
+namespace {
+
+// Everything the page's frames use; lives until the page goes.
+struct WebPage {
+    GameSession* session = nullptr;
+    std::unique_ptr<Engine::WebCanvas> canvas;
+    std::unique_ptr<Engine::Renderer> renderer;
+    std::optional<Engine::FontAtlas> font;
+    std::optional<Engine::FrameBuilder> builder;
+    std::vector<Engine::WindowEvent> events;
+    double lastFrame = 0; // ms
+    long frames = 0;
+    double updateMs = 0; // summed cost of the game's steps
+    double drawMs = 0;   // summed cost of building and submitting the frames
+    std::string probe;   // the last probe's text, kept alive for the page's script
+};
+
+WebPage page;
+
+// clang-format off
+EM_JS(void, ShowOnPage, (const char* kind, const char* text), {
+    if (Module.onGameStatus) Module.onGameStatus(UTF8ToString(kind), UTF8ToString(text));
+});
+// clang-format on
+
+void Fail(const std::string& message) {
+    Engine::Log::Error(message);
+    ShowOnPage("error", message.c_str());
+}
+
+void DeliverPending() {
+    page.canvas->PollEvents(page.events);
+    for (const Engine::WindowEvent& event : page.events)
+        page.session->Deliver(TranslateWindowEvent(event));
+}
+
+void Frame() {
+    GameSession& session = *page.session;
+    Engine::World& world = session.GetWorld();
+    DeliverPending();
+    Engine::Vec2 size = page.canvas->UpdateSize();
+    world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+
+    double start = emscripten_get_now();
+    float frameTime = page.frames == 0 ? 1.0f / 60 : static_cast<float>((start - page.lastFrame) / 1000.0);
+    page.lastFrame = start;
+    session.Frame(frameTime);
+    double stepped = emscripten_get_now();
+    page.renderer->Draw(page.builder->Build(world, size));
+    double drawn = emscripten_get_now();
+    page.updateMs += stepped - start;
+    page.drawMs += drawn - stepped;
+    if (++page.frames == 1) ShowOnPage("first-frame", "");
+}
+
+} // namespace
+
+void RunWebPage(GameSession& session) {
+    page.session = &session;
+    std::string error;
+    page.canvas = Engine::WebCanvas::Open("#canvas", error);
+    if (!page.canvas) return Fail("cannot draw: " + error);
+    page.renderer = Engine::Renderer::Create(error);
+    if (!page.renderer) return Fail("cannot draw: " + error);
+    if (auto failure = session.Start()) return Fail(failure->message);
+    Engine::Log::Info("canvas: " + page.canvas->Description());
+    page.font = LoadDefaultFont();
+    if (page.font) page.renderer->SetFont(*page.font);
+    page.builder.emplace(page.font ? &*page.font : nullptr);
+    // A hidden page gets no frames: its pause (and save) is delivered at once.
+    page.canvas->SetLifecycleListener(&DeliverPending);
+    emscripten_set_main_loop(&Frame, 0, false);
+}
+
+} // namespace App
+
+// A read-only view of the running game for the page's tests and its frame
+// figures: frames drawn, the mean cost of a step and of a draw, whether the
+// game is paused, the hero's position and the cash.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* GameProbe() {
+    using App::page;
+    nlohmann::json probe = {{"frames", page.frames}};
+    if (page.frames > 0) {
+        probe["updateMs"] = page.updateMs / static_cast<double>(page.frames);
+        probe["drawMs"] = page.drawMs / static_cast<double>(page.frames);
+    }
+    if (page.frames > 0) { // the session has started
+        Engine::World& world = page.session->GetWorld();
+        probe["paused"] = world.System<Engine::Application>().IsPaused();
+        if (Engine::Scene* scene = world.ActiveScene())
+            if (Engine::GameObject* hero = scene->Find("Hero")) {
+                Engine::Vec3 position = hero->GetTransform().Position();
+                probe["hero"] = {position.x, position.y, position.z};
+            }
+        // The saved record, not the amount: reading the amount would mark the cash for saving.
+        if (Cash* cash = world.System<Engine::AssetStore>().Find<Cash>("Cash"))
+            probe["cash"] = nlohmann::json::parse(cash->SaveData()).value("amount", 0);
+    }
+    page.probe = probe.dump();
+    return page.probe.c_str();
+}

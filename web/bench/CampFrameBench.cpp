@@ -1,0 +1,61 @@
+// The camp's headless frame compiled to WebAssembly, measured the way
+// bench/app/CampBench.cpp measures it natively, so that the figures compare
+// the same work, hero idle: BM_CampHeadlessFrame/0 (the world's step) and
+// BM_CampHeadlessFrameAndBuild (the step and the CPU side of drawing it at
+// 1280 x 720, without text):
+//   cmake --build build/web --target camp_frame_bench
+//   node build/web/camp_frame_bench.js
+#include "app/GameSession.hpp"
+#include "engine/core/World.hpp"
+#include "engine/graphics/FrameBuilder.hpp"
+#include "game/persistence/SaveManager.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// As the desktop benchmark: 600 frames for pools and routine frames to warm
+// up, then about as many frames as it measures (the camp's state moves on
+// with game time, so the same stretch of play is compared).
+constexpr int kWarmUpFrames = 600;
+constexpr int kMeasuredFrames = 50000;
+
+double MicrosecondsPerFrame(bool buildFrames, int run) {
+    Game::SaveLoadSystem::SaveManager::ResetProcessState();
+    App::Options options;
+    options.headless = true;
+    options.dataDir = "/tmp/camp-bench-" + std::to_string(run);
+    App::GameSession session(options);
+    if (auto failure = session.Start()) {
+        std::fprintf(stderr, "camp_frame_bench: %s\n", failure->message.c_str());
+        return -1;
+    }
+    Engine::FrameBuilder builder(nullptr);
+    auto frame = [&] {
+        session.Frame(kFrame);
+        if (buildFrames) builder.Build(session.GetWorld(), Engine::Vec2(1280, 720));
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        frame();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMeasuredFrames; ++i)
+        frame();
+    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / kMeasuredFrames;
+}
+
+} // namespace
+
+int main() {
+    for (int run = 0; run < 2; ++run) {
+        bool build = run == 1;
+        double cost = MicrosecondsPerFrame(build, run);
+        if (cost < 0) return 1;
+        std::printf("%s (wasm)  %8.1f us per frame\n",
+                    build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0", cost);
+    }
+    return 0;
+}
