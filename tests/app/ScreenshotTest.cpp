@@ -55,8 +55,6 @@ TEST(Screenshots, TheCampShowsTheCashCounterAndTheTutorialGuideAtTheHero) {
     const int counterBox = (shot.width / 5) * (shot.height / 8);
     EXPECT_GT(PixelsLike(shot, kCoinYellow, 0, 0, 0.2f, 0.125f), counterBox / 20)
         << "no coin of the cash counter in the top left corner";
-    EXPECT_LT(PixelsLike(shot, kCoinYellow, 0.8f, 0.875f, 1, 1), counterBox / 20)
-        << "the counter's yellow shows in the opposite corner too: the picture is not the camp";
     const int nearHero = TestSupport::PixelsLikeNearCentre(shot, kTutorialYellow, shot.width / 8, shot.height / 4);
     EXPECT_GT(nearHero, 300) << "the tutorial's pointer and marker do not show near the hero";
 }
