@@ -41,6 +41,8 @@ std::string UsageText() {
            "  --dump FILE          write the state of every object as JSON when quitting\n"
            "  --screenshot FILE    write a PNG of the last frame when quitting (window mode)\n"
            "  --demo               run the engine's headless demo world instead of the game\n"
+           "  --autopilot          the game plays itself through the joystick and the panels\n"
+           "  --show-fps           window mode: show the frame time and frames per second\n"
            "  --help               show this text\n";
 }
 
@@ -113,6 +115,10 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             options.help = true;
         } else if (flag == "--demo") {
             options.demo = true;
+        } else if (flag == "--autopilot") {
+            options.autopilot = true;
+        } else if (flag == "--show-fps") {
+            options.showFps = true;
         } else if (auto it = valued.find(flag); it != valued.end()) {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 return CommandLineError{flag + " needs a value"};

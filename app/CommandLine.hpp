@@ -13,6 +13,8 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool demo = false;
+    bool autopilot = false; // the game plays itself (see Autopilot)
+    bool showFps = false;   // window mode: the frame time on screen
     std::string dataDir;          // empty: the platform's default data folder
     std::optional<int> sceneIndex;
     std::string sceneFile;        // a scene file outside the build list, for tests

@@ -85,6 +85,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     });
 
     application.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);
+    if (options_.autopilot) autopilot_.emplace([this](const TimelineEvent& event) { Deliver(event); });
     application.Start();
     return LoadFirstScene();
 }
@@ -145,6 +146,7 @@ void GameSession::Frame(float frameTime) {
     if (timeline_)
         for (const TimelineEvent& event : timeline_->TakeDue(clock_)) Deliver(event);
     if (quitRequested_) return;
+    if (autopilot_) autopilot_->Frame(*world_, clock_);
     world_->Step(frameTime);
     // The session's clock runs on through a pause, when the world's game time stands still.
     if (frameTime > 0) clock_ += frameTime;

@@ -4,6 +4,7 @@
 // first scene, input events (from the window or a timeline), recording, the
 // quit (a pause first, so the run saves like a player's would; also on a
 // quit signal) and the dump. The data folder is locked for the whole run.
+#include "app/Autopilot.hpp"
 #include "app/CommandLine.hpp"
 #include "app/InputTimeline.hpp"
 #include "app/KeyboardStick.hpp"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<Engine::World> world_;
     std::optional<InputTimeline> timeline_;
     KeyboardStick keyboardStick_;
+    std::optional<Autopilot> autopilot_;
     std::string recording_;
     double clock_ = 0;
     bool quitRequested_ = false;

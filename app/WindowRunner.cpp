@@ -4,6 +4,7 @@
 
 #ifdef GAME_HAS_WINDOW
 #include "app/DefaultFont.hpp"
+#include "app/FpsMeter.hpp"
 #include "app/FramePacer.hpp"
 #include "app/WindowEvents.hpp"
 #include "engine/core/Log.hpp"
@@ -50,6 +51,8 @@ int RunWindow(GameSession& session) {
     // The game switches the display's vertical sync off; the cap keeps the loop from spinning.
     FramePacer pacer(session.GetOptions().maxFps);
     bool drawnOnce = false;
+    std::optional<FpsMeter> fps;
+    if (session.GetOptions().showFps) fps.emplace();
     while (!(session.WantsQuit() && drawnOnce)) {
         window->PollEvents(events);
         for (const Engine::WindowEvent& event : events)
@@ -62,7 +65,14 @@ int RunWindow(GameSession& session) {
         last = now;
         session.Frame(drawnOnce ? frameTime : 1.0f / 60);
 
-        renderer->Draw(builder.Build(world, size));
+        builder.Build(world, size);
+        if (fps) {
+            if (drawnOnce) fps->Add(frameTime);
+            // The top right corner, clear of the cash counter.
+            builder.Overlay().ScreenText(fps->Text(), {size.x - 12, size.y - 12}, {1, 1}, 22,
+                                         Engine::Color{1, 1, 1, 1});
+        }
+        renderer->Draw(builder.Frame());
         drawnOnce = true;
         const std::string& screenshot = session.GetOptions().screenshotFile;
         if (session.WantsQuit() && !screenshot.empty()) {

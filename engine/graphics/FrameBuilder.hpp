@@ -21,6 +21,8 @@ class FrameBuilder {
 
     const RenderFrame& Build(World& world, Vec2 viewportSize);
     const RenderFrame& Frame() const { return frame_; }
+    // Draws on top of the frame last built (a caller's overlay, such as a frame-time display).
+    FramePainter& Overlay() { return painter_; }
 
   private:
     RenderFrame frame_;

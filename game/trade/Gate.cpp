@@ -29,7 +29,7 @@ void Gate::OnTriggerEnter(Engine::GameObject& other) {
     if (!other.CompareTag("Player") || !cash) return;
     if (cash->amount() < price) return;
     if (open()) return;
-    cash->amount(cash->amount() - price);
+    cash->Spend(price, GetGameObject().GetName());
     DoneEvent.Invoke();
     open(true);
     UpdateAppController();

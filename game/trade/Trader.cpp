@@ -22,7 +22,7 @@ bool Trader::TradeSection::TryDoAction(bool requireItems) {
 bool Trader::TradeSection::CheckAmount() const { return Storage && Storage->amount() >= Price; }
 
 void Trader::TradeSection::Buy() {
-    if (Storage) Storage->amount(Storage->amount() - Price);
+    if (Storage) Storage->Spend(Price, "a trade");
 }
 
 void Trader::TradeSection::Describe(Engine::TypeBuilder<TradeSection>& type) {

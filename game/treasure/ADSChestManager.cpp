@@ -43,7 +43,7 @@ void ADSChestManager::ActiveADS() {
 }
 
 void ADSChestManager::ViewADS() {
-    if (cash) cash->amount(cash->amount() + coins);
+    if (cash) cash->PayIn(coins, "an advert");
 }
 
 void ADSChestManager::ClosePanel() {

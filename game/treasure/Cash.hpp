@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 template <class T> class TypeBuilder;
@@ -27,6 +28,11 @@ public:
     std::int32_t amount();
     // Stores the amount, then registers the cash. No bounds, no event.
     void amount(std::int32_t value);
+    // Coins paid in, stopping at the largest amount, and one line in the log
+    // ("cash: +N from WHAT"); the books of a long run are kept from these lines.
+    void PayIn(std::int32_t coins, std::string_view from);
+    // A price paid ("cash: -N for WHAT").
+    void Spend(std::int32_t price, std::string_view on);
 
 private:
     std::string Icon; // the currency's picture, for the designers; nothing reads it

@@ -70,7 +70,7 @@ void DowerChest::PickUpByMercenary(Engine::GameObject& mercenary) {
 }
 
 void DowerChest::Deliver() {
-    if (cash) cash->amount(cash->amount() + coins);
+    if (cash) cash->PayIn(coins, "a chest");
     if (CoinsManager* flights = CoinsManager::instance.Get()) flights->InChest(&GetGameObject(), kCoinsFlying, true);
     GetTransform().Detach();
     if (animator) animator->SetTrigger("Hide");

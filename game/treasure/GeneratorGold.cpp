@@ -66,7 +66,7 @@ void GeneratorGold::OnTriggerEnter(Engine::GameObject& other) {
 }
 
 void GeneratorGold::Payout() {
-    if (cash) cash->amount(cash->amount() + goldNow);
+    if (cash) cash->PayIn(goldNow, GetGameObject().GetName());
     if (CoinsManager* coins = CoinsManager::instance.Get())
         coins->InChest(&GetGameObject(), std::clamp(goldNow, 0, kMaxCoinsShown), false);
     goldNow = 0;
@@ -77,7 +77,7 @@ void GeneratorGold::Payout() {
 }
 
 void GeneratorGold::Purchase() {
-    cash->amount(cash->amount() - price);
+    cash->Spend(price, GetGameObject().GetName());
     starting = StartRoutine(StartWithDelay(kStartDelay));
     RefreshLabel();
 }

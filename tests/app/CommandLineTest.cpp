@@ -9,7 +9,7 @@ using App::ParseCommandLine;
 TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
     auto result = ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--scene", "2", "--seconds", "12.5",
                                     "--seed", "7", "--input", "in.jsonl", "--record", "out.jsonl", "--dump",
-                                    "state.json", "--frame-time", "0.02"});
+                                    "state.json", "--frame-time", "0.02", "--autopilot"});
     ASSERT_TRUE(std::holds_alternative<Options>(result));
     const Options& options = std::get<Options>(result);
     EXPECT_TRUE(options.headless);
@@ -22,6 +22,17 @@ TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
     EXPECT_EQ(options.recordFile, "out.jsonl");
     EXPECT_EQ(options.dumpFile, "state.json");
     EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
+    EXPECT_TRUE(options.autopilot);
+    EXPECT_FALSE(options.showFps);
+}
+
+TEST(CommandLine, TheAutopilotAndTheFrameTimeDisplayAreOffUnlessAsked) {
+    const Options plain = std::get<Options>(ParseCommandLine({}));
+    EXPECT_FALSE(plain.autopilot);
+    EXPECT_FALSE(plain.showFps);
+    const Options shown = std::get<Options>(ParseCommandLine({"--show-fps"}));
+    EXPECT_TRUE(shown.showFps);
+    EXPECT_FALSE(shown.autopilot);
 }
 
 TEST(CommandLine, TheWindowsFrameRateCapIs60UnlessTheFlagSetsItAnd0LiftsIt) {

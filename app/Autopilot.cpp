@@ -1,0 +1,369 @@
+#include "app/Autopilot.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/navigation/NavigationSystem.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UISystem.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace App {
+
+namespace {
+
+constexpr float kStickReach = 100;      // pixels from where the finger went down
+constexpr float kFightRange = 8;        // metres: well inside the hero's reach, clear of the trees
+constexpr float kReachSlack = 3;        // metres short of an enemy a walk may end, to count as reaching it
+constexpr double kFightStall = 3;       // seconds in range with no hit point lost
+constexpr float kChestReach = 30;       // open chests this near are picked up before going home
+constexpr int kMostToFetch = 40;        // weapons a visit to a generator aims at
+constexpr double kLongestFetch = 25;    // seconds standing at a generator at most
+constexpr int kMineWorthEmptying = 20;  // coins waiting in a bought mine
+constexpr int kGateShare = 5;           // while saving for a gate, buy only what costs a fifth of it at most
+constexpr double kShopRest = 4;         // seconds before the same shop is tried again
+constexpr double kTouchWait = 1.5;      // seconds on a trigger that did nothing before stepping out
+constexpr double kBackOff = 0.8;        // seconds walking out of it, to walk in again
+constexpr double kStuckWindow = 2.5;    // seconds of steering that must show some progress
+constexpr double kSidestep = 1.2;       // seconds walking sideways round what blocks
+constexpr double kLongestAdvert = 30;   // seconds on the advert panel before it is closed
+
+float Flat(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+std::string Format(Engine::Vec3 at) {
+    return "(" + std::to_string(static_cast<int>(std::lround(at.x))) + ", " +
+           std::to_string(static_cast<int>(std::lround(at.z))) + ")";
+}
+
+Engine::Vec2 ScreenMiddle(Engine::World& world) {
+    auto& ui = world.System<Engine::UISystem>();
+    return {ui.ScreenWidth() / 2.0f, ui.ScreenHeight() / 2.0f};
+}
+
+const Engine::GameObject* Object(Engine::World& world, std::string_view path) {
+    return world.ActiveScene() ? world.ActiveScene()->Find(path) : nullptr;
+}
+
+} // namespace
+
+void Autopilot::Send(TimelineEventType type, Engine::Vec2 at) {
+    TimelineEvent event;
+    event.type = type;
+    event.position = at;
+    deliver_(event);
+}
+
+void Autopilot::Release() {
+    if (!fingerDown_) return;
+    Send(TimelineEventType::PointerUp, finger_);
+    fingerDown_ = false;
+}
+
+void Autopilot::Tap(Engine::World& world, std::string_view path) {
+    const Engine::GameObject* button = Object(world, path);
+    if (!button || !button->ActiveInHierarchy()) return;
+    const auto* rect = button->GetComponent<Engine::RectTransform>();
+    if (!rect) return;
+    auto corners = rect->WorldCorners();
+    tapAt_ = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
+    Release();
+    Send(TimelineEventType::PointerDown, tapAt_);
+    pendingUp_ = 1;
+    Say("tap " + std::string(path));
+}
+
+void Autopilot::Say(const std::string& line) const {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "autopilot %.1f s: ", gameTime_);
+    Engine::Log::Info(stamp + line);
+}
+
+void Autopilot::Frame(Engine::World& world, double now) {
+    gameTime_ = world.GetTime().Now();
+    if (pendingUp_ > 0) {
+        Send(TimelineEventType::PointerUp, tapAt_);
+        pendingUp_ = 0;
+        return;
+    }
+    std::optional<Sight> sight = Look(world);
+    if (!sight) return;
+    if (UsePanels(world, *sight, now)) return;
+    if (decidedAt_ < 0 || now - decidedAt_ >= kDecideInterval) {
+        decidedAt_ = now;
+        Adopt(Decide(world, *sight), *sight, now);
+    }
+    Steer(world, *sight, now);
+}
+
+void Autopilot::Adopt(Plan plan, const Sight& sight, double now) {
+    if (plan.line != plan_.line) {
+        Say(plan.line + " (cash " + std::to_string(sight.cash) + ")");
+        plannedAt_ = now;
+    }
+    plan_ = std::move(plan);
+}
+
+// The panels open when the hero walks into their places; they take taps only.
+bool Autopilot::UsePanels(Engine::World& world, const Sight& sight, double now) {
+    if (!sight.smithPanelOpen && !sight.advertPanelOpen) {
+        panelOpenedAt_ = -1;
+        watchTapped_ = false;
+        return false;
+    }
+    Release();
+    if (panelOpenedAt_ < 0) panelOpenedAt_ = now;
+    if (sight.advertPanelOpen) {
+        // A player watches the advert for its coins, once per showing.
+        if (!watchTapped_) {
+            watchTapped_ = true;
+            Tap(world, "UI/AdvertPanel/Watch");
+        } else if (const Engine::GameObject* countdown = Object(world, "UI/AdvertPanel/Countdown");
+                   (countdown && !countdown->ActiveInHierarchy()) || now - panelOpenedAt_ > kLongestAdvert) {
+            // Played (or stuck): the reward is in, close it.
+            Tap(world, "UI/AdvertPanel/Close");
+        }
+        return true;
+    }
+    for (const char* line : {"HeroLine", "MercenaryLine", "ChestLine"}) {
+        const std::string offer = std::string("UI/SmithPanel/") + line + "/Offer";
+        const Engine::GameObject* shown = Object(world, offer);
+        const Engine::GameObject* price = Object(world, offer + "/Price");
+        if (!shown || !shown->ActiveInHierarchy() || !price) continue;
+        const auto* text = price->GetComponent<Engine::Text>();
+        if (!text || LeadingNumber(text->GetText()) > sight.cash) continue;
+        Say("buy the smith's " + std::string(line) + " for " + text->GetText() + " (cash " +
+            std::to_string(sight.cash) + ")");
+        Tap(world, offer + "/Buy");
+        return true;
+    }
+    shopRestUntil_["Smith"] = now + 30;
+    Tap(world, "UI/SmithPanel/Close");
+    return true;
+}
+
+bool Autopilot::Reachable(Engine::World& world, const Sight& sight, Engine::Vec3 place, float within) {
+    Engine::NavMeshPath path;
+    world.System<Engine::NavigationSystem>().CalculatePath(sight.hero, place, path);
+    if (path.status == Engine::NavMeshPathStatus::PathComplete) return true;
+    return path.status == Engine::NavMeshPathStatus::PathPartial && !path.corners.empty() &&
+           Flat(path.corners.back(), place) <= within;
+}
+
+Autopilot::Plan Autopilot::Decide(Engine::World& world, const Sight& sight) {
+    Plan plan;
+    // Chests first: a carried chest is coins not yet counted.
+    const SightGroup* nearestChest = nullptr;
+    for (const SightGroup& group : sight.groups)
+        if (group.chestOpen && (!nearestChest || Flat(group.chest, sight.hero) < Flat(nearestChest->chest, sight.hero)) &&
+            Reachable(world, sight, group.chest, 1.5f))
+            nearestChest = &group;
+    const bool roomForMore = sight.freeChestSlots > 0 && nearestChest &&
+                             (sight.chestsCarried == 0 || Flat(nearestChest->chest, sight.hero) < kChestReach);
+    if (roomForMore) {
+        plan.task = Task::Pick;
+        plan.goal = nearestChest->chest;
+        plan.near = 0.3f;
+        plan.line = "pick up the chest of " + nearestChest->name + " at " + Format(plan.goal);
+        return plan;
+    }
+    if (sight.chestsCarried > 0) {
+        plan.task = Task::Carry;
+        plan.goal = sight.base;
+        plan.near = 0.3f;
+        plan.line = "carry " + std::to_string(sight.chestsCarried) + " chest(s) to the drop zone";
+        return plan;
+    }
+    if (PlanPurchase(world, sight, plan)) return plan;
+    if (PlanFight(world, sight, plan)) return plan;
+    plan.task = Task::Wait;
+    plan.goal = sight.base + Engine::Vec3(0, 0, 10);
+    plan.line = "wait in the camp for the next wave";
+    return plan;
+}
+
+bool Autopilot::PlanPurchase(Engine::World& world, const Sight& sight, Plan& plan) {
+    auto resting = [&](const SightShop& shop) {
+        auto it = shopRestUntil_.find(shop.name);
+        return it != shopRestUntil_.end() && it->second > decidedAt_;
+    };
+    const SightShop* best = nullptr;
+    auto rank = [](SightShop::Kind kind) {
+        switch (kind) {
+        case SightShop::Kind::Gate: return 0;
+        case SightShop::Kind::Build: return 1; // its first stage opens the second clearing
+        case SightShop::Kind::Mine: return 2;
+        case SightShop::Kind::Pad: return 3;
+        case SightShop::Kind::Smith: return 4;
+        }
+        return 5;
+    };
+    // Saving for the next gate: meanwhile only what costs a small part of it.
+    int nextGate = 0;
+    for (const SightShop& shop : sight.shops)
+        if (shop.kind == SightShop::Kind::Gate && shop.onOffer && (nextGate == 0 || shop.price < nextGate)) nextGate = shop.price;
+    for (const SightShop& shop : sight.shops) {
+        if (resting(shop)) continue;
+        const bool worth = shop.kind == SightShop::Kind::Gate || nextGate == 0 || shop.price * kGateShare <= nextGate;
+        const bool buy = worth && shop.onOffer && shop.price > 0 && shop.price <= sight.cash;
+        const bool empty = shop.kind == SightShop::Kind::Mine && !shop.onOffer && shop.stock >= kMineWorthEmptying;
+        if (!buy && !empty) continue;
+        if (best && rank(best->kind) <= rank(shop.kind)) continue;
+        if (!Reachable(world, sight, shop.entry, 2.5f)) continue;
+        best = &shop;
+    }
+    if (!best) return false;
+    const bool collect = !best->onOffer;
+    plan.task = collect ? Task::Collect : Task::Buy;
+    plan.goal = best->entry;
+    plan.near = 0.4f;
+    plan.shop = best->name;
+    plan.line = collect ? "empty " + best->name + " (" + std::to_string(best->stock) + " coins waiting)"
+                        : "buy at " + best->name + " for " + std::to_string(best->price);
+    return true;
+}
+
+bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) {
+    // The nearest reachable enemy or boss section, and everything up of its kind in its group.
+    const SightTarget* target = nullptr;
+    const SightGroup* targetGroup = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const SightGroup& group : sight.groups)
+        for (const SightTarget& enemy : group.enemies) {
+            const float distance = Flat(enemy.position, sight.hero);
+            if (distance < best && Reachable(world, sight, enemy.position, kReachSlack)) {
+                best = distance;
+                target = &enemy;
+                targetGroup = &group;
+            }
+        }
+    if (!target)
+        for (const SightTarget& section : sight.bossSections) {
+            const float distance = Flat(section.position, sight.hero);
+            if (distance < best && Reachable(world, sight, section.position, kReachSlack)) {
+                best = distance;
+                target = &section;
+            }
+        }
+    if (!target) return false;
+    int need = 0;
+    if (targetGroup) {
+        for (const SightTarget& enemy : targetGroup->enemies)
+            if (enemy.kind == target->kind) need += enemy.hitPoints;
+    } else {
+        for (const SightTarget& section : sight.bossSections)
+            if (section.kind == target->kind && Flat(section.position, target->position) < 0.1f) need += section.hitPoints;
+    }
+    need = std::min(need, kMostToFetch);
+    const std::string whom = targetGroup ? targetGroup->name : "the guard boss at " + Format(target->position);
+    const int carried = sight.Carried(target->kind);
+    const bool fetching = plan_.task == Task::Fetch && plan_.kind == target->kind;
+    const bool stillFilling = fetching && carried < plan_.need && decidedAt_ - plannedAt_ < kLongestFetch;
+    if (carried == 0 || stillFilling) {
+        for (const auto& [kind, at] : sight.generators) {
+            if (kind != target->kind) continue;
+            plan.task = Task::Fetch;
+            plan.goal = at;
+            plan.near = 0.4f;
+            plan.kind = kind;
+            plan.need = fetching ? plan_.need : need;
+            plan.line = "fetch " + std::to_string(plan.need) + " " + KindName(kind) + " for " + whom;
+            return true;
+        }
+        return false; // no generator makes what hurts it
+    }
+    // Standing in range while nothing falls (a tree in the way, the hero turned
+    // aside): walk closer, step by step.
+    int standing = 0;
+    for (const SightGroup& group : sight.groups)
+        for (const SightTarget& enemy : group.enemies) standing += enemy.hitPoints;
+    for (const SightTarget& section : sight.bossSections) standing += section.hitPoints;
+    if (plan_.task != Task::Fight || standing != fightHitPoints_ || Flat(plan_.goal, target->position) > 0.5f) {
+        fightHitPoints_ = standing;
+        fightProgressAt_ = decidedAt_;
+        if (plan_.task != Task::Fight || Flat(plan_.goal, target->position) > 0.5f) fightCloser_ = 0;
+    } else if (decidedAt_ - fightProgressAt_ > kFightStall) {
+        fightProgressAt_ = decidedAt_;
+        fightCloser_ = std::min(fightCloser_ + 2.0f, kFightRange - 1.5f);
+    }
+    plan.task = Task::Fight;
+    plan.goal = target->position;
+    plan.near = kFightRange - fightCloser_;
+    plan.kind = target->kind;
+    plan.line = "fight " + whom + " with " + KindName(target->kind);
+    return true;
+}
+
+void Autopilot::Steer(Engine::World& world, const Sight& sight, double now) {
+    const bool touches = plan_.task == Task::Pick || plan_.task == Task::Buy || plan_.task == Task::Collect;
+    if (now < backOffUntil_) {
+        // Out of a trigger that was entered already (a chest opened under the
+        // hero, a shop used a moment ago): only a new entry counts.
+        Push(world, sight, sight.hero + (sight.hero - plan_.goal) + Engine::Vec3(0, 0, -0.5f));
+        return;
+    }
+    if (Flat(sight.hero, plan_.goal) <= plan_.near) {
+        Release();
+        progressAt_ = now;
+        if (!plan_.shop.empty()) shopRestUntil_[plan_.shop] = now + kShopRest;
+        if (!touches) return;
+        if (touchedAt_ < 0) touchedAt_ = now;
+        if (now - touchedAt_ > kTouchWait) {
+            touchedAt_ = -1;
+            backOffUntil_ = now + kBackOff;
+        }
+        return;
+    }
+    touchedAt_ = -1;
+    if (Flat(pathGoal_, plan_.goal) > 0.5f || now - pathAt_ > 1.0) {
+        world.System<Engine::NavigationSystem>().CalculatePath(sight.hero, plan_.goal, path_);
+        pathGoal_ = plan_.goal;
+        pathAt_ = now;
+    }
+    // The first corner of the walk not yet reached (the first one is where it
+    // began, behind the hero once it walks); the goal itself past the path's end.
+    Engine::Vec3 next = plan_.goal;
+    for (std::size_t i = 1; i < path_.corners.size(); ++i)
+        if (Flat(path_.corners[i], sight.hero) > 0.5f) {
+            next = path_.corners[i];
+            break;
+        }
+    // Stuck against something: walk sideways a moment.
+    if (now - progressAt_ > kStuckWindow) {
+        if (Flat(progressFrom_, sight.hero) < 0.5f) {
+            sidestepUntil_ = now + kSidestep;
+            sidestepSign_ = -sidestepSign_;
+        }
+        progressFrom_ = sight.hero;
+        progressAt_ = now;
+    }
+    Push(world, sight, next, now < sidestepUntil_);
+}
+
+void Autopilot::Push(Engine::World& world, const Sight& sight, Engine::Vec3 next, bool sideways) {
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    if (!camera) return;
+    // A step towards it, not the place itself: a place behind the camera projects mirrored.
+    Engine::Vec3 toward = next - sight.hero;
+    toward.y = 0;
+    if (glm::length(toward) < 1e-3f) return;
+    const Engine::Vec3 step = sight.hero + glm::normalize(toward);
+    const Engine::Vec3 onScreen = camera->WorldToScreenPoint(step) - camera->WorldToScreenPoint(sight.hero);
+    Engine::Vec2 direction(onScreen.x, onScreen.y);
+    if (glm::length(direction) < 1e-3f) return;
+    direction = glm::normalize(direction);
+    if (sideways) direction = Engine::Vec2(-direction.y, direction.x) * sidestepSign_;
+    const Engine::Vec2 middle = ScreenMiddle(world);
+    if (!fingerDown_) {
+        Send(TimelineEventType::PointerDown, middle);
+        fingerDown_ = true;
+    }
+    finger_ = middle + direction * kStickReach;
+    Send(TimelineEventType::PointerMove, finger_);
+}
+
+} // namespace App

@@ -1,0 +1,67 @@
+#pragma once
+// What the autopilot sees of the level, read afresh every time it decides, the
+// way a player reads the screen: where the hero stands and what it carries,
+// the cash, the enemies up in each group with the kind that hurts them, the
+// open chests, the bosses' sections, and every place that sells something
+// with its price. Reading only: nothing here changes the game.
+#include "engine/core/World.hpp"
+#include "game/items/TypeItems.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace App {
+
+struct SightTarget {
+    Engine::Vec3 position{0};
+    Items::TypeItems kind = Items::TypeItems::Arrow;
+    int hitPoints = 0;
+};
+
+struct SightGroup {
+    std::string name;
+    std::vector<SightTarget> enemies; // up and attackable
+    Engine::Vec3 chest{0};
+    bool chestOpen = false; // waiting to be picked up
+};
+
+struct SightShop {
+    enum class Kind { Gate, Mine, Build, Pad, Smith }; // Pad: the hire pad and any other
+    Kind kind = Kind::Pad;
+    std::string name;
+    Engine::Vec3 entry{0}; // where the hero walks to buy
+    int price = 0;
+    bool onOffer = false; // something is left to buy here
+    int stock = 0;        // a bought mine's coins waiting
+};
+
+inline constexpr int kKinds = 5; // every Items::TypeItems
+
+struct Sight {
+    Engine::Vec3 hero{0};
+    int cash = 0;
+    int chestsCarried = 0;
+    int freeChestSlots = 0;
+    int carried[kKinds] = {}; // weapons on the pile, by kind (the chest's slot stays 0)
+    Engine::Vec3 base{0};
+    std::vector<SightGroup> groups;
+    std::vector<SightTarget> bossSections; // every living section, at its boss
+    std::vector<SightShop> shops;
+    std::vector<std::pair<Items::TypeItems, Engine::Vec3>> generators;
+    bool smithPanelOpen = false;
+    bool advertPanelOpen = false;
+
+    int Carried(Items::TypeItems kind) const { return carried[static_cast<int>(kind)]; }
+};
+
+// Reads the level; nullopt while it has no hero (between scenes).
+std::optional<Sight> Look(Engine::World& world);
+
+const char* KindName(Items::TypeItems kind);
+
+// The number a price or stock label starts with ("1000", "12/30"); 0 when none.
+int LeadingNumber(std::string_view text);
+
+} // namespace App
