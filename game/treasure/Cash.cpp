@@ -3,6 +3,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 
 void CashData::Describe(Engine::TypeBuilder<CashData>& type) { type.Field("amount", &CashData::amount); }
@@ -24,14 +26,28 @@ void Cash::amount(std::int32_t value) {
     Registrate();
 }
 
+namespace {
+
+// "cash: +30 from a chest", written into a buffer on the stack: payments come
+// every few seconds of play, and a frame allocates nothing.
+void SayChange(char sign, std::int32_t value, std::string_view word, std::string_view what) {
+    char line[256];
+    int length = std::snprintf(line, sizeof line, "cash: %c%d %.*s %.*s", sign, static_cast<int>(value),
+                               static_cast<int>(word.size()), word.data(), static_cast<int>(what.size()), what.data());
+    if (length < 0) return;
+    Engine::Log::Info(std::string_view(line, std::min(static_cast<std::size_t>(length), sizeof line - 1)));
+}
+
+} // namespace
+
 void Cash::PayIn(std::int32_t coins, std::string_view from) {
     const std::int32_t now = amount();
     const std::int32_t room = std::numeric_limits<std::int32_t>::max() - now;
     amount(coins > room ? std::numeric_limits<std::int32_t>::max() : now + coins);
-    Engine::Log::Info("cash: +" + std::to_string(coins) + " from " + std::string(from));
+    SayChange('+', coins, "from", from);
 }
 
 void Cash::Spend(std::int32_t price, std::string_view on) {
     amount(amount() - price);
-    Engine::Log::Info("cash: -" + std::to_string(price) + " for " + std::string(on));
+    SayChange('-', price, "for", on);
 }
