@@ -3,27 +3,18 @@
 // where they belong. Needs a display, as the window tests do.
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/platform/Files.hpp"
+#include "tests/app/DisplayProbe.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/support/TempFolder.hpp"
 
-#ifdef GAME_HAS_WINDOW
-#include "engine/render/Window.hpp"
-#endif
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool DisplayOpens(std::string& why) {
-#ifdef GAME_HAS_WINDOW
-    return Engine::Window::Open({"Display probe", 64, 64, false}, why) != nullptr;
-#else
-    why = "this build has no window";
-    return false;
-#endif
-}
+using TestSupport::DisplayOpens;
 
 // The pixels of a box, in fractions of the picture (y down from the top), that look like `color`.
 int PixelsLike(const Engine::Bitmap& shot, const Engine::Color& color, float left, float top, float right, float bottom) {

@@ -3,14 +3,12 @@
 // renderer; only where no display can be opened at all does this skip.
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/platform/Files.hpp"
+#include "tests/app/DisplayProbe.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/support/TempFolder.hpp"
 
-#ifdef GAME_HAS_WINDOW
-#include "engine/render/Window.hpp"
-#endif
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,14 +20,7 @@
 
 namespace {
 
-bool DisplayOpens(std::string& why) {
-#ifdef GAME_HAS_WINDOW
-    return Engine::Window::Open({"Display probe", 64, 64, false}, why) != nullptr;
-#else
-    why = "this build has no window";
-    return false;
-#endif
-}
+using TestSupport::DisplayOpens;
 
 const nlohmann::json* Child(const nlohmann::json& objects, const std::string& name) {
     for (const nlohmann::json& object : objects)
