@@ -67,9 +67,11 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     TestSupport::TempFolder folder;
     auto heroAfter = [&](const std::string& timeline) -> std::optional<Engine::Vec3> {
         folder.Write("drag.jsonl", timeline);
+        // Fixed frames: on a loaded machine the wall clock's long frames swallowed the drag.
         TestSupport::GameRun run =
-            TestSupport::RunGame({"--seconds", "1.5", "--data-dir", (folder / "data").string(), "--input",
-                                  (folder / "drag.jsonl").string(), "--dump", (folder / "dump.json").string()});
+            TestSupport::RunGame({"--seconds", "1.5", "--frame-time", "0.02", "--data-dir",
+                                  (folder / "data").string(), "--input", (folder / "drag.jsonl").string(),
+                                  "--dump", (folder / "dump.json").string()});
         EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
         std::filesystem::remove_all(folder / "data"); // every run a new game
         return DumpedHeroPosition(folder / "dump.json");
@@ -138,4 +140,60 @@ TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
     double underFeet = bandBrightness(bottom + 2, bottom + 10);
     double furtherDown = bandBrightness(bottom + 60, bottom + 68);
     EXPECT_LT(underFeet, 0.85 * furtherDown) << "no shadow under the hero: " << underFeet << " against " << furtherDown;
+}
+
+TEST(WindowMode, AGivenFrameTimeMakesTheWindowRunEndWhereTheHeadlessRunOfTheSameInputEnds) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    // A walk north-east and cash from the developer key: every frame's length
+    // counts, so a run on the wall clock would end elsewhere.
+    folder.Write("walk.jsonl", "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":640,\"y\":300}\n"
+                               "{\"t\":0.15,\"type\":\"pointer_move\",\"x\":700,\"y\":400}\n"
+                               "{\"t\":0.5,\"type\":\"key_down\",\"key\":\"Q\"}\n"
+                               "{\"t\":0.55,\"type\":\"key_up\",\"key\":\"Q\"}\n"
+                               "{\"t\":1.3,\"type\":\"pointer_up\",\"x\":700,\"y\":400}\n");
+    folder.Write("nothing.jsonl", "");
+    auto stateAfter = [&](const std::string& name, const std::string& timeline,
+                          std::vector<std::string> mode) {
+        std::vector<std::string> arguments = {"--seconds",    "2.5",
+                                              "--frame-time", "0.025",
+                                              "--seed",       "4",
+                                              "--data-dir",   (folder / name).string(),
+                                              "--input",      (folder / timeline).string(),
+                                              "--dump",       (folder / (name + ".json")).string()};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        TestSupport::GameRun run = TestSupport::RunGame(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.errorOutput;
+        return folder.Read(name + ".json");
+    };
+    // The window draws as fast as it can, so its frames take whatever wall time they take.
+    std::string windowed = stateAfter("window", "walk.jsonl", {"--max-fps", "0"});
+    std::string headless = stateAfter("headless", "walk.jsonl", {"--headless"});
+    stateAfter("still", "nothing.jsonl", {"--headless"});
+    std::optional<Engine::Vec3> heroInWindow = DumpedHeroPosition(folder / "window.json");
+    std::optional<Engine::Vec3> heroHeadless = DumpedHeroPosition(folder / "headless.json");
+    std::optional<Engine::Vec3> heroStill = DumpedHeroPosition(folder / "still.json");
+    ASSERT_TRUE(heroInWindow && heroHeadless && heroStill) << "no hero in a dump";
+    EXPECT_GT(glm::length(*heroHeadless - *heroStill), 1.0f) << "the drag did not walk the hero";
+    auto text = [](Engine::Vec3 p) {
+        return std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z);
+    };
+    EXPECT_TRUE(*heroInWindow == *heroHeadless)
+        << "the hero ends at " << text(*heroInWindow) << " in the window, at " << text(*heroHeadless)
+        << " headless";
+    EXPECT_TRUE(windowed == headless) << "the two runs' states differ elsewhere than at the hero";
+}
+
+TEST(WindowMode, TheWindowOpensAtTheSizeAsked) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    TestSupport::GameRun run = TestSupport::RunGame(
+        {"--seconds", "0.1", "--frame-time", "0.05", "--window-size", "480x640", "--data-dir",
+         (folder / "data").string(), "--screenshot", (folder / "shot.png").string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
+    EXPECT_EQ(shot.width, 480);
+    EXPECT_EQ(shot.height, 640);
 }
