@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace ScenarioTest {
@@ -29,7 +30,8 @@ namespace ScenarioTest {
 inline constexpr float kFrame = 1.0f / 60;
 
 struct LevelRun {
-    explicit LevelRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
+    explicit LevelRun(const TestSupport::TempFolder& folder) : LevelRun(Options(folder)) {}
+    explicit LevelRun(App::Options options) : session(std::move(options)) {
         // Each run is a fresh process as far as the statics go.
         Game::SaveLoadSystem::SaveManager::ResetProcessState();
         AppController::instance.Reset();
