@@ -109,3 +109,19 @@ TEST(CampView, TheSmithsHutHidesWhileTheHeroStandsBehindItInTheShop) {
     EXPECT_TRUE(roof.IsEnabled()) << "back in the camp's middle the hut shows again; the hero stands at "
                                   << run.HeroPosition().x << ", " << run.HeroPosition().z;
 }
+
+TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.what);
+        TestSupport::TempFolder folder;
+        LevelRun run(OnScreen(folder, screen));
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.2f);
+        const Engine::Camera& camera = *Engine::Camera::Main(run.session.GetWorld());
+        Engine::Vec3 counter = run.At("UI/CashCounter/Coin").GetComponent<Engine::RectTransform>()->WorldPosition();
+        Engine::Vec3 point = camera.WorldToScreenPoint(run.At("Main Camera/CoinPoint").GetTransform().Position());
+        EXPECT_NEAR(point.x, counter.x, 2) << "where the coins end, across";
+        EXPECT_NEAR(point.y, counter.y, 2) << "where the coins end, up";
+        EXPECT_GT(point.z, camera.NearClipPlane()) << "in front of the camera";
+    }
+}
