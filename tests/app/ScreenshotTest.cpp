@@ -7,6 +7,7 @@
 #include "engine/platform/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/DumpedScene.hpp"
+#include "tests/app/FollowCameraView.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -134,8 +136,11 @@ TEST(Screenshots, TheCampShowsTheCashCounterAndTheTutorialGuideAtTheHero) {
     const int counterBox = (shot.width / 5) * (shot.height / 8);
     EXPECT_GT(PixelsLike(shot, kCoinYellow, 0, 0, 0.2f, 0.125f), counterBox / 20)
         << "no coin of the cash counter in the top left corner";
-    const int nearHero =
-        TestSupport::PixelsLikeNearCentre(shot, kTutorialYellow, shot.width / 8, shot.height / 4);
+    // The pointer lies at the hero's feet, and the camera shows the hero below the middle.
+    std::optional<Engine::Vec2> feet = TestSupport::HeroPointOnScreen(shot.width, shot.height, 0);
+    ASSERT_TRUE(feet) << "the camp scene has no follow camera";
+    const int nearHero = TestSupport::PixelsLikeAround(shot, kTutorialYellow, static_cast<int>(feet->x),
+                                                       static_cast<int>(feet->y), shot.width / 8, shot.height / 4);
     EXPECT_GT(nearHero, 300) << "the tutorial's pointer and marker do not show near the hero";
 }
 
