@@ -11,11 +11,14 @@
 #include "tests/app/GameProcess.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
+#include "tests/scenarios/LevelRun.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -119,6 +122,39 @@ std::optional<PictureBox> WorldBox(const Picture& picture, Engine::Vec3 centre, 
     return TestSupport::BoxAround(*middle, halfWidth, halfWidth * height / width);
 }
 
+// The frame length of the runs that look for a moment: long frames keep them short.
+constexpr float kSearchFrame = 0.1f;
+
+// Plays a run headless in this process, on fixed frames, until `limit` seconds of its
+// clock, and returns the clock after the first frame that scores highest (above 0).
+// A window run with the same data folder, input and frame length reaches that frame
+// as it was, so it ends there with --seconds (a half frame before the clock, so that
+// rounding cannot make it one frame late). The search writes into its data folder.
+std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile,
+                                 double limit, const std::function<int(ScenarioTest::LevelRun&)>& score) {
+    App::Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.dataDir = dataFolder.string();
+    options.inputFile = inputFile;
+    options.frameTime = kSearchFrame;
+    options.frameTimeGiven = true;
+    ScenarioTest::LevelRun run(options);
+    if (run.session.Start()) return std::nullopt;
+    int best = 0;
+    double at = 0;
+    while (run.session.Clock() < limit && !run.session.WantsQuit()) {
+        run.session.Frame(kSearchFrame);
+        if (int now = score(run); now > best) {
+            best = now;
+            at = run.session.Clock();
+        }
+    }
+    run.session.Quit();
+    if (best == 0) return std::nullopt;
+    return at - kSearchFrame / 2;
+}
+
 const Engine::Color kCoinYellow{1, 0.8f, 0.18f, 1};     // the counter's coin
 const Engine::Color kTutorialYellow{1, 0.84f, 0.1f, 1}; // the pointer and the marker over the goal
 
@@ -139,8 +175,9 @@ TEST(Screenshots, TheCampShowsTheCashCounterAndTheTutorialGuideAtTheHero) {
     // The pointer lies at the hero's feet, and the camera shows the hero below the middle.
     std::optional<Engine::Vec2> feet = TestSupport::HeroPointOnScreen(shot.width, shot.height, 0);
     ASSERT_TRUE(feet) << "the camp scene has no follow camera";
-    const int nearHero = TestSupport::PixelsLikeAround(shot, kTutorialYellow, static_cast<int>(feet->x),
-                                                       static_cast<int>(feet->y), shot.width / 8, shot.height / 4);
+    const int nearHero =
+        TestSupport::PixelsLikeAround(shot, kTutorialYellow, static_cast<int>(feet->x),
+                                      static_cast<int>(feet->y), shot.width / 8, shot.height / 4);
     EXPECT_GT(nearHero, 300) << "the tutorial's pointer and marker do not show near the hero";
 }
 
@@ -150,12 +187,37 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
     TestSupport::TempFolder folder;
     // Two minutes of the autopilot's play, quickly and without a window, grow the
     // first clearing's wave (it is saved); the window run then fetches arrows,
-    // walks back into the clearing and shoots (from about 26 s on).
+    // walks back into the clearing and shoots.
     TestSupport::GameRun prepared =
         TestSupport::RunGame({"--headless", "--autopilot", "--seconds", "130", "--frame-time", "0.1",
                               "--data-dir", (folder / "data").string()});
     ASSERT_EQ(prepared.exitStatus, 0) << prepared.errorOutput;
-    Picture picture = TakePicture(folder, "fight", {"--autopilot", "--seconds", "32", "--frame-time", "0.1"});
+    // The moment of the first minute back with the most live enemies' plates on the
+    // screen, one of them hurt.
+    std::filesystem::copy(folder / "data", folder / "search", std::filesystem::copy_options::recursive);
+    std::map<const Enemy::EnemyHealth*, int> fullest;
+    std::optional<double> moment = FindMoment(folder / "search", "", 60, [&](ScenarioTest::LevelRun& run) {
+        Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
+        int onScreen = 0, hurt = 0;
+        for (std::size_t group : {0u, 1u})
+            for (const Enemy::EnemyHealth* enemy : run.Up(group)) {
+                int& full = fullest[enemy];
+                full = std::max(full, enemy->HitPoints());
+                Engine::Transform* label = enemy->GetGameObject().GetTransform().Find("Label");
+                if (!camera || !label) continue;
+                Engine::Vec3 at = camera->WorldToScreenPoint(label->Position());
+                if (at.z <= 0 || at.x < 60 || at.x > camera->PixelWidth() - 60 || at.y < 30 ||
+                    at.y > camera->PixelHeight() - 30)
+                    continue;
+                ++onScreen;
+                hurt += enemy->HitPoints() < full ? 1 : 0;
+            }
+        return hurt > 0 ? onScreen : 0;
+    });
+    ASSERT_TRUE(moment) << "in a minute the hero never shot an enemy whose plate was on the screen";
+    Picture picture = TakePicture(
+        folder, "fight",
+        {"--autopilot", "--seconds", std::to_string(*moment), "--frame-time", std::to_string(kSearchFrame)});
     if (!Drawn(picture)) return;
     EXPECT_NE(picture.log.find("fight Forest/EnemyManager group 0"), std::string::npos)
         << "the autopilot did not go to fight the first clearing:\n"
@@ -259,29 +321,36 @@ TEST(Screenshots, AGateShowsItsPriceWhileClosedAndSwingsOpenWhenPaid) {
     std::string why;
     if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
     TestSupport::TempFolder folder;
-    // Cash from the developer key: the autopilot walks straight to gate 1 and pays it
-    // (about 12 s in). The same run on fixed frames, taken once before and once after.
+    // Cash from the developer key: the autopilot walks straight to gate 1 and pays it.
+    // The same run on fixed frames, taken half a second before and once the leaves have swung.
     folder.Write("cash.jsonl", "{\"t\":0.1,\"type\":\"key_down\",\"key\":\"Q\"}\n"
                                "{\"t\":0.2,\"type\":\"key_up\",\"key\":\"Q\"}\n");
-    auto take = [&](const std::string& name, const char* seconds) {
+    const std::string cash = (folder / "cash.jsonl").string();
+    std::optional<double> paid = FindMoment(folder / "search", cash, 60, [](ScenarioTest::LevelRun& run) {
+        return run.At("Gate1/Sign").ActiveSelf() ? 0 : 1;
+    });
+    ASSERT_TRUE(paid) << "the autopilot did not pay gate 1 within a minute";
+    auto take = [&](const std::string& name, double seconds) {
         return TakePicture(folder, name,
-                           {"--autopilot", "--seconds", seconds, "--frame-time", "0.1", "--input",
-                            (folder / "cash.jsonl").string()},
+                           {"--autopilot", "--seconds", std::to_string(seconds), "--frame-time",
+                            std::to_string(kSearchFrame), "--input", cash},
                            name);
     };
-    Picture closed = take("closed", "11.5");
-    Picture open = take("open", "13.5");
+    Picture closed = take("closed", *paid - 0.5);
+    Picture open = take("open", *paid + 1.5);
     if (!Drawn(closed) || !Drawn(open)) return;
 
-    std::optional<DumpedScene::Object> gate = closed.scene->First("Gate1");
     std::optional<DumpedScene::Object> sign = closed.scene->First("Gate1/Sign");
     std::optional<DumpedScene::Object> price = closed.scene->First("Gate1/Sign/Price");
-    std::optional<DumpedScene::Object> leaf =
-        closed.scene->Below(*closed.scene->First("Gate1/HingeWest"), "Leaf").at(0);
-    ASSERT_TRUE(gate && sign && price && leaf) << "gate 1 has no sign, price or leaf";
-    ASSERT_TRUE(sign->active) << "gate 1 was paid before 11.5 s";
+    std::optional<DumpedScene::Object> hinge = closed.scene->First("Gate1/HingeWest");
+    std::vector<DumpedScene::Object> leaves =
+        hinge ? closed.scene->Below(*hinge, "Leaf") : std::vector<DumpedScene::Object>{};
+    ASSERT_TRUE(sign && price && !leaves.empty()) << "gate 1 has no sign, price or west leaf";
+    const DumpedScene::Object& leaf = leaves[0];
+    ASSERT_TRUE(sign->active) << "gate 1 was paid before the picture that shows it closed";
     std::optional<DumpedScene::Object> paidSign = open.scene->First("Gate1/Sign");
-    ASSERT_TRUE(paidSign && !paidSign->active) << "gate 1 was not paid by 13.5 s:\n" << open.log;
+    ASSERT_TRUE(paidSign && !paidSign->active) << "the window run did not pay gate 1 when the search did:\n"
+                                               << open.log;
 
     // The price over the closed gate, in its own colour.
     std::optional<Engine::Color> priceColour = DumpedScene::ColourOf(*price, "TextMesh");
@@ -292,15 +361,18 @@ TEST(Screenshots, AGateShowsItsPriceWhileClosedAndSwingsOpenWhenPaid) {
         << "the price does not show at " << Describe(*priceBox);
 
     // Where the west leaf closed the way, the open gate shows what lies beyond.
-    std::optional<Engine::Color> wood = DumpedScene::ColourOf(*leaf, "MeshRenderer");
+    std::optional<Engine::Color> wood = DumpedScene::ColourOf(leaf, "MeshRenderer");
     ASSERT_TRUE(wood);
-    Engine::Vec3 closedLeaf = leaf->mirror->GetTransform().Position();
+    Engine::Vec3 closedLeaf = leaf.mirror->GetTransform().Position();
     std::optional<PictureBox> before = WorldBox(closed, closedLeaf, 2.4f, 2.2f);
     std::optional<PictureBox> after = WorldBox(open, closedLeaf, 2.4f, 2.2f);
     ASSERT_TRUE(before && after);
-    EXPECT_GT(ShareOf(closed.shot, *before, Like(*wood)), 0.4) << "no closed leaf at " << Describe(*before);
-    EXPECT_LT(ShareOf(open.shot, *after, Like(*wood)), 0.15)
-        << "the leaf still closes the way at " << Describe(*after);
+    // (The hero walks through it then, so some of the box is the hero.)
+    double woodClosed = ShareOf(closed.shot, *before, Like(*wood));
+    double woodOpen = ShareOf(open.shot, *after, Like(*wood));
+    EXPECT_GT(woodClosed, 0.4) << "no closed leaf at " << Describe(*before);
+    EXPECT_LT(woodOpen, std::min(0.25, woodClosed / 2))
+        << "the leaf still closes the way at " << Describe(*after) << ": " << woodOpen << " of it wood";
 }
 
 TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
