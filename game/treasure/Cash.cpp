@@ -45,6 +45,7 @@ void Cash::PayIn(std::int32_t coins, std::string_view from) {
     const std::int32_t room = std::numeric_limits<std::int32_t>::max() - now;
     amount(coins > room ? std::numeric_limits<std::int32_t>::max() : now + coins);
     SayChange('+', coins, "from", from);
+    PaidIn.Invoke(coins);
 }
 
 void Cash::Spend(std::int32_t price, std::string_view on) {

@@ -30,7 +30,9 @@ namespace ScenarioTest {
 inline constexpr float kFrame = 1.0f / 60;
 
 struct LevelRun {
-    explicit LevelRun(const TestSupport::TempFolder& folder) : LevelRun(Options(folder)) {}
+    // With `autopilot` the game plays itself, as `game --autopilot` does.
+    explicit LevelRun(const TestSupport::TempFolder& folder, bool autopilot = false)
+        : LevelRun(Options(folder, autopilot)) {}
     explicit LevelRun(App::Options options) : session(std::move(options)) {
         // Each run is a fresh process as far as the statics go.
         Game::SaveLoadSystem::SaveManager::ResetProcessState();
@@ -39,9 +41,10 @@ struct LevelRun {
         CloudManager::instance.Reset();
         Items::PlayerItemsPoint::instance.Reset();
     }
-    static App::Options Options(const TestSupport::TempFolder& folder) {
+    static App::Options Options(const TestSupport::TempFolder& folder, bool autopilot = false) {
         App::Options options;
         options.headless = true;
+        options.autopilot = autopilot;
         options.dataDir = folder.Path().string();
         return options;
     }
