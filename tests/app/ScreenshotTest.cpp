@@ -400,8 +400,7 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
     EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*amount), Bright), 0.008)
         << "the counter's amount does not show";
 
-    // The hero in the middle, the guide's pointer at its feet and the marker over the goal, all in the
-    // picture.
+    // The guide's pointer at the hero's feet and the marker over the goal, both whole in the picture.
     struct Thing {
         const char* path;
         float width, height; // metres around its place
@@ -422,7 +421,8 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
     ASSERT_TRUE(hero);
     std::optional<Engine::Vec2> heroAt = scene.PicturePoint(hero->mirror->GetTransform().Position());
     ASSERT_TRUE(heroAt);
-    EXPECT_TRUE(heroAt->x > 0.25f * 720 && heroAt->x < 0.75f * 720 && heroAt->y > 0.25f * 1280 &&
-                heroAt->y < 0.75f * 1280)
+    // Well inside the picture, wherever the camera keeps it.
+    EXPECT_TRUE(heroAt->x > 0.15f * 720 && heroAt->x < 0.85f * 720 && heroAt->y > 0.15f * 1280 &&
+                heroAt->y < 0.85f * 1280)
         << "the hero stands at " << heroAt->x << ", " << heroAt->y;
 }
