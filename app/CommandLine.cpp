@@ -25,6 +25,19 @@ bool StartsLikeNumber(const std::string& text) {
     return std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+';
 }
 
+// "1280x720": a width and a height within the limits.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    std::size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, cross), w) || !ParseNumber(text.substr(cross + 1), h)) return false;
+    auto within = [](int side) { return side >= kMinScreenSide && side <= kMaxScreenSide; };
+    if (!within(w) || !within(h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 } // namespace
 
 std::string UsageText() {
@@ -34,7 +47,9 @@ std::string UsageText() {
            "  --scene INDEX|FILE   start in the scene with this build index, or from this scene file\n"
            "  --seconds S          quit cleanly after S seconds, pauses included (a pause comes first)\n"
            "  --seed N             seed of the random numbers (default 1)\n"
-           "  --frame-time S       length of one headless frame in seconds (default 1/60)\n"
+           "  --frame-time S       length of one frame in seconds (headless default 1/60; in a window\n"
+           "                       every frame then advances S, else the wall clock)\n"
+           "  --window-size WxH    size of the window in pixels (default 1280x720; headless: the screen)\n"
            "  --max-fps N          window mode: at most N frames per second (default 60, 0: no cap)\n"
            "  --input FILE         play a timeline of input events (one JSON object per line)\n"
            "  --record FILE        write the input of this run as such a timeline\n"
@@ -82,11 +97,18 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
              if (!ParseNumber(v, frame) || !std::isfinite(frame) || frame <= 0 || frame > 1)
                  return "needs a frame length in seconds above 0 and at most 1";
              options.frameTime = frame;
+             options.frameTimeGiven = true;
              return std::nullopt;
          }},
         {"--max-fps", [&](const std::string& v) -> std::optional<std::string> {
              if (!ParseNumber(v, options.maxFps) || options.maxFps < 0 || options.maxFps > kMaxFpsLimit)
                  return "needs a whole number of frames per second from 0 (no cap) to " + std::to_string(kMaxFpsLimit);
+             return std::nullopt;
+         }},
+        {"--window-size", [&](const std::string& v) -> std::optional<std::string> {
+             if (!ParseScreenSize(v, options.screenWidth, options.screenHeight))
+                 return "needs a width and a height in pixels as WIDTHxHEIGHT (e.g. 720x1280), each from " +
+                        std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide);
              return std::nullopt;
          }},
         {"--input", [&](const std::string& v) -> std::optional<std::string> {

@@ -9,6 +9,11 @@
 
 namespace App {
 
+// The screen a run has unless --window-size says otherwise: the window's size at start, and the
+// screen a headless run pretends to have.
+inline constexpr int kHeadlessScreenWidth = 1280;
+inline constexpr int kHeadlessScreenHeight = 720;
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -21,6 +26,9 @@ struct Options {
     std::optional<double> seconds; // seconds of the session's clock, then quit cleanly
     std::uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f; // headless frames are this long
+    bool frameTimeGiven = false;    // --frame-time given: window frames are this long too, not the wall clock's
+    int screenWidth = kHeadlessScreenWidth; // --window-size
+    int screenHeight = kHeadlessScreenHeight;
     int maxFps = 60;                // window frames per second at most (0: no cap)
     std::string inputFile;
     std::string recordFile;
@@ -29,6 +37,8 @@ struct Options {
 };
 
 inline constexpr int kMaxFpsLimit = 1000;
+inline constexpr int kMinScreenSide = 64; // pixels, for --window-size
+inline constexpr int kMaxScreenSide = 8192;
 
 struct CommandLineError {
     std::string message;

@@ -73,7 +73,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);
     world_->System<Engine::Input>();
-    world_->System<Engine::UISystem>().SetScreenSize(kHeadlessScreenWidth, kHeadlessScreenHeight);
+    world_->System<Engine::UISystem>().SetScreenSize(options_.screenWidth, options_.screenHeight);
 
     auto& loader = world_->System<Engine::SceneLoader>();
     loader.Configure(registry_, contentFolder);

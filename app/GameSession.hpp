@@ -26,10 +26,6 @@ inline constexpr int kExitCannotRun = 1; // no display, no data folder, the fold
 inline constexpr int kExitBadFlag = 2;
 inline constexpr int kExitBadData = 3;
 
-// The screen a headless run pretends to have, the window's size at start.
-inline constexpr int kHeadlessScreenWidth = 1280;
-inline constexpr int kHeadlessScreenHeight = 720;
-
 struct SessionError {
     int exitCode;
     std::string message;

@@ -25,7 +25,8 @@ namespace App {
 #ifdef GAME_HAS_WINDOW
 int RunWindow(GameSession& session) {
     std::string error;
-    auto window = Engine::Window::Open({"Forest Camp", kHeadlessScreenWidth, kHeadlessScreenHeight, true}, error);
+    const Options& options = session.GetOptions();
+    auto window = Engine::Window::Open({"Forest Camp", options.screenWidth, options.screenHeight, true}, error);
     if (!window) {
         // The error itself begins with "cannot open a window".
         std::fprintf(stderr, "game: %s; run with --headless\n", error.c_str());
@@ -49,21 +50,29 @@ int RunWindow(GameSession& session) {
     std::vector<Engine::WindowEvent> events;
     auto last = std::chrono::steady_clock::now();
     // The game switches the display's vertical sync off; the cap keeps the loop from spinning.
-    FramePacer pacer(session.GetOptions().maxFps);
+    FramePacer pacer(options.maxFps);
     bool drawnOnce = false;
     std::optional<FpsMeter> fps;
-    if (session.GetOptions().showFps) fps.emplace();
+    if (options.showFps) fps.emplace();
     while (!(session.WantsQuit() && drawnOnce)) {
         window->PollEvents(events);
-        for (const Engine::WindowEvent& event : events)
-            session.Deliver(TranslateWindowEvent(event));
+        for (const Engine::WindowEvent& event : events) {
+            TimelineEvent game = TranslateWindowEvent(event);
+            // The window system's focus comes and goes when it likes (at start, too); on fixed
+            // frames it would pause a run for a different number of frames each time.
+            bool focus = game.type == TimelineEventType::Pause || game.type == TimelineEventType::Resume;
+            if (!(focus && options.frameTimeGiven)) session.Deliver(game);
+        }
 
         Engine::Vec2 size = window->FramebufferSize();
         world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
         auto now = std::chrono::steady_clock::now();
         float frameTime = std::chrono::duration<float>(now - last).count();
         last = now;
-        session.Frame(drawnOnce ? frameTime : 1.0f / 60);
+        // A given frame time makes the run repeat whatever the machine's load, as a headless one does.
+        float step = drawnOnce ? frameTime : 1.0f / 60;
+        if (options.frameTimeGiven) step = options.frameTime;
+        session.Frame(step);
 
         builder.Build(world, size);
         if (fps) {
@@ -74,7 +83,7 @@ int RunWindow(GameSession& session) {
         }
         renderer->Draw(builder.Frame());
         drawnOnce = true;
-        const std::string& screenshot = session.GetOptions().screenshotFile;
+        const std::string& screenshot = options.screenshotFile;
         if (session.WantsQuit() && !screenshot.empty()) {
             Engine::Bitmap image = renderer->ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y));
             if (!Engine::SavePng(image, screenshot)) {

@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
     EXPECT_EQ(options.recordFile, "out.jsonl");
     EXPECT_EQ(options.dumpFile, "state.json");
     EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
+    EXPECT_TRUE(options.frameTimeGiven);
     EXPECT_TRUE(options.autopilot);
     EXPECT_FALSE(options.showFps);
 }
@@ -41,6 +42,30 @@ TEST(CommandLine, TheWindowsFrameRateCapIs60UnlessTheFlagSetsItAnd0LiftsIt) {
     EXPECT_EQ(std::get<Options>(ParseCommandLine({"--max-fps", "0"})).maxFps, 0);
 }
 
+TEST(CommandLine, WithoutAFrameTimeTheWindowKeepsTheWallClockAndHeadlessFramesAreASixtieth) {
+    const Options plain = std::get<Options>(ParseCommandLine({}));
+    EXPECT_FALSE(plain.frameTimeGiven);
+    EXPECT_FLOAT_EQ(plain.frameTime, 1.0f / 60);
+}
+
+TEST(CommandLine, TheWindowIs1280By720UnlessTheFlagSizesIt) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {{}, 1280, 720},
+        {{"--window-size", "720x1280"}, 720, 1280},
+        {{"--window-size", "64x8192"}, 64, 8192},
+        {{"--headless", "--window-size", "1920x1080"}, 1920, 1080},
+    };
+    for (const Case& c : cases) {
+        const Options options = std::get<Options>(ParseCommandLine(c.arguments));
+        EXPECT_EQ(options.screenWidth, c.width);
+        EXPECT_EQ(options.screenHeight, c.height);
+    }
+}
+
 TEST(CommandLine, ASceneThatIsNotANumberIsAFile) {
     auto result = ParseCommandLine({"--scene", "tests/data/scenes/Tiny.json"});
     ASSERT_TRUE(std::holds_alternative<Options>(result));
@@ -53,7 +78,7 @@ TEST(CommandLine, BadFlagsAreNamedInTheMessage) {
         std::vector<std::string> arguments;
         std::string message;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"--fly"}, "unknown flag --fly (see --help)"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--seconds", "-1"}, "--seconds -1: needs a number of seconds of 0 or more"},
@@ -74,7 +99,15 @@ TEST(CommandLine, BadFlagsAreNamedInTheMessage) {
         {{"--max-fps", "-1"}, "--max-fps -1: needs a whole number of frames per second from 0 (no cap) to 1000"},
         {{"--max-fps", "30.5"}, "--max-fps 30.5: needs a whole number of frames per second from 0 (no cap) to 1000"},
         {{"--max-fps", "1001"}, "--max-fps 1001: needs a whole number of frames per second from 0 (no cap) to 1000"},
+        {{"--window-size"}, "--window-size needs a value"},
     };
+    // Every malformed or out-of-range size gets the same message.
+    for (const char* size : {"1280", "1280x", "x720", "1280x720x3", "1280*720", "1280X720", "12.5x720", "-1280x720",
+                             "63x720", "1280x8193", "0x0", "99999999999x720", " 1280x720"})
+        cases.push_back({{"--window-size", size},
+                         std::string("--window-size ") + size +
+                             ": needs a width and a height in pixels as WIDTHxHEIGHT (e.g. 720x1280), each from 64 "
+                             "to 8192"});
     for (const Case& c : cases) {
         auto result = ParseCommandLine(c.arguments);
         ASSERT_TRUE(std::holds_alternative<CommandLineError>(result)) << c.message;

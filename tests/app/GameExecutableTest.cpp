@@ -37,6 +37,7 @@ TEST(GameExecutable, ExitsWithTheStatusThatNamesWhatHappened) {
         {"a headless run of the camp", {"--headless", "--seconds", "0.3", "--data-dir", "{dir}/data"}, 0, {}},
         {"an unknown flag", {"--frobnicate"}, 2, {"--frobnicate"}},
         {"a flag without its value", {"--headless", "--seconds"}, 2, {"--seconds"}},
+        {"a window size that is no size", {"--window-size", "1280x0"}, 2, {"game: --window-size 1280x0", "WIDTHxHEIGHT"}},
         {"a scene file with a misspelt field",
          {"--headless", "--seconds", "0.3", "--data-dir", "{dir}/data", "--scene", "{dir}/Bad.json"},
          3,

@@ -4,6 +4,7 @@
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/platform/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
+#include "tests/app/FollowCameraView.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
@@ -67,9 +68,11 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     TestSupport::TempFolder folder;
     auto heroAfter = [&](const std::string& timeline) -> std::optional<Engine::Vec3> {
         folder.Write("drag.jsonl", timeline);
+        // Fixed frames: on a loaded machine the wall clock's long frames swallowed the drag.
         TestSupport::GameRun run =
-            TestSupport::RunGame({"--seconds", "1.5", "--data-dir", (folder / "data").string(), "--input",
-                                  (folder / "drag.jsonl").string(), "--dump", (folder / "dump.json").string()});
+            TestSupport::RunGame({"--seconds", "1.5", "--frame-time", "0.02", "--data-dir",
+                                  (folder / "data").string(), "--input", (folder / "drag.jsonl").string(),
+                                  "--dump", (folder / "dump.json").string()});
         EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
         std::filesystem::remove_all(folder / "data"); // every run a new game
         return DumpedHeroPosition(folder / "dump.json");
@@ -91,34 +94,43 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     }
 }
 
-TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
+TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroLowOnTheScreenAndTheWayAheadAbove) {
     std::string why;
     if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
     std::optional<Engine::Color> heroColour = HeroColour();
     ASSERT_TRUE(heroColour) << "the camp scene has no Hero/Body mesh";
 
     TestSupport::TempFolder folder;
-    // Four seconds of the session's clock, so that a machine busy with other
-    // tests still draws enough frames for the follow camera to settle behind the hero.
-    TestSupport::GameRun run = TestSupport::RunGame({"--seconds", "4", "--data-dir", (folder / "data").string(),
-                                                     "--screenshot", (folder / "shot.png").string()});
+    // Fixed frames, so that a machine busy with other tests draws as many as an idle one.
+    TestSupport::GameRun run =
+        TestSupport::RunGame({"--seconds", "1.5", "--frame-time", "0.02", "--data-dir", (folder / "data").string(),
+                              "--screenshot", (folder / "shot.png").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
     ASSERT_GT(shot.width, 0) << "no readable screenshot";
 
     EXPECT_GT(TestSupport::LuminanceVariance(shot), 0.002) << "the screenshot is blank";
-    // The camera follows the hero from behind and above, so its body fills
-    // part of a box around the centre; elsewhere the camp's other colours.
+    // The camera follows the hero from behind and above, tilted so that the
+    // hero stands below the middle and the way ahead fills most of the
+    // picture; its body fills part of a box around the point where the
+    // camera shows it, elsewhere the camp's other colours.
+    std::optional<Engine::Vec2> hero = TestSupport::HeroPointOnScreen(shot.width, shot.height, 0.9f);
+    ASSERT_TRUE(hero) << "the camp scene has no follow camera";
+    EXPECT_GT(hero->y, 0.55f * shot.height) << "the hero is not low on the screen";
+    int heroX = static_cast<int>(hero->x), heroY = static_cast<int>(hero->y);
     int halfWidth = shot.width / 12, halfHeight = shot.height / 8;
-    int heroPixels = TestSupport::PixelsLikeNearCentre(shot, *heroColour, halfWidth, halfHeight);
-    EXPECT_GT(heroPixels, (2 * halfWidth) * (2 * halfHeight) / 20) << "the hero's colour is not near the centre";
+    int heroPixels = TestSupport::PixelsLikeAround(shot, *heroColour, heroX, heroY, halfWidth, halfHeight);
+    EXPECT_GT(heroPixels, (2 * halfWidth) * (2 * halfHeight) / 20)
+        << "the hero's colour is not around " << heroX << ", " << heroY;
+    EXPECT_LT(TestSupport::PixelsLikeNearCentre(shot, *heroColour, halfWidth / 2, halfHeight / 4), heroPixels / 4)
+        << "the hero still fills the middle of the picture";
     EXPECT_TRUE(folder.Has("data/save.data")) << "closing after --seconds saves like a player's pause";
 
     // Just below the hero's lowest pixel its shadow darkens the ground; a
     // little further down the same ground lies in full light.
     int left = shot.width, right = -1, bottom = -1;
-    for (int y = shot.height / 2 - halfHeight; y < shot.height / 2 + halfHeight; ++y)
-        for (int x = shot.width / 2 - halfWidth; x < shot.width / 2 + halfWidth; ++x)
+    for (int y = heroY - halfHeight; y < heroY + halfHeight; ++y)
+        for (int x = heroX - halfWidth; x < heroX + halfWidth; ++x)
             if (TestSupport::LooksLike(TestSupport::PixelAt(shot, x, y), *heroColour)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -138,4 +150,60 @@ TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
     double underFeet = bandBrightness(bottom + 2, bottom + 10);
     double furtherDown = bandBrightness(bottom + 60, bottom + 68);
     EXPECT_LT(underFeet, 0.85 * furtherDown) << "no shadow under the hero: " << underFeet << " against " << furtherDown;
+}
+
+TEST(WindowMode, AGivenFrameTimeMakesTheWindowRunEndWhereTheHeadlessRunOfTheSameInputEnds) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    // A walk north-east and cash from the developer key: every frame's length
+    // counts, so a run on the wall clock would end elsewhere.
+    folder.Write("walk.jsonl", "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":640,\"y\":300}\n"
+                               "{\"t\":0.15,\"type\":\"pointer_move\",\"x\":700,\"y\":400}\n"
+                               "{\"t\":0.5,\"type\":\"key_down\",\"key\":\"Q\"}\n"
+                               "{\"t\":0.55,\"type\":\"key_up\",\"key\":\"Q\"}\n"
+                               "{\"t\":1.3,\"type\":\"pointer_up\",\"x\":700,\"y\":400}\n");
+    folder.Write("nothing.jsonl", "");
+    auto stateAfter = [&](const std::string& name, const std::string& timeline,
+                          std::vector<std::string> mode) {
+        std::vector<std::string> arguments = {"--seconds",    "2.5",
+                                              "--frame-time", "0.025",
+                                              "--seed",       "4",
+                                              "--data-dir",   (folder / name).string(),
+                                              "--input",      (folder / timeline).string(),
+                                              "--dump",       (folder / (name + ".json")).string()};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        TestSupport::GameRun run = TestSupport::RunGame(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.errorOutput;
+        return folder.Read(name + ".json");
+    };
+    // The window draws as fast as it can, so its frames take whatever wall time they take.
+    std::string windowed = stateAfter("window", "walk.jsonl", {"--max-fps", "0"});
+    std::string headless = stateAfter("headless", "walk.jsonl", {"--headless"});
+    stateAfter("still", "nothing.jsonl", {"--headless"});
+    std::optional<Engine::Vec3> heroInWindow = DumpedHeroPosition(folder / "window.json");
+    std::optional<Engine::Vec3> heroHeadless = DumpedHeroPosition(folder / "headless.json");
+    std::optional<Engine::Vec3> heroStill = DumpedHeroPosition(folder / "still.json");
+    ASSERT_TRUE(heroInWindow && heroHeadless && heroStill) << "no hero in a dump";
+    EXPECT_GT(glm::length(*heroHeadless - *heroStill), 1.0f) << "the drag did not walk the hero";
+    auto text = [](Engine::Vec3 p) {
+        return std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z);
+    };
+    EXPECT_TRUE(*heroInWindow == *heroHeadless)
+        << "the hero ends at " << text(*heroInWindow) << " in the window, at " << text(*heroHeadless)
+        << " headless";
+    EXPECT_TRUE(windowed == headless) << "the two runs' states differ elsewhere than at the hero";
+}
+
+TEST(WindowMode, TheWindowOpensAtTheSizeAsked) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    TestSupport::GameRun run = TestSupport::RunGame(
+        {"--seconds", "0.1", "--frame-time", "0.05", "--window-size", "480x640", "--data-dir",
+         (folder / "data").string(), "--screenshot", (folder / "shot.png").string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
+    EXPECT_EQ(shot.width, 480);
+    EXPECT_EQ(shot.height, 640);
 }

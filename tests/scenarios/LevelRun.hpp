@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace ScenarioTest {
@@ -31,7 +32,8 @@ inline constexpr float kFrame = 1.0f / 60;
 struct LevelRun {
     // With `autopilot` the game plays itself, as `game --autopilot` does.
     explicit LevelRun(const TestSupport::TempFolder& folder, bool autopilot = false)
-        : session(Options(folder, autopilot)) {
+        : LevelRun(Options(folder, autopilot)) {}
+    explicit LevelRun(App::Options options) : session(std::move(options)) {
         // Each run is a fresh process as far as the statics go.
         Game::SaveLoadSystem::SaveManager::ResetProcessState();
         AppController::instance.Reset();
