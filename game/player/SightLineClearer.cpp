@@ -51,15 +51,19 @@ void SightLineClearer::Describe(Engine::TypeBuilder<SightLineClearer>& type) {
 
 void SightLineClearer::Start() {
     pieces_.clear();
+    std::vector<Engine::MeshRenderer*> found;
     for (const Engine::Ref<Engine::GameObject>& group : groups) {
         if (!group) continue;
         for (const auto& child : group->Children()) {
+            found.clear();
+            child->GetComponentsInChildren<Engine::MeshRenderer>(found, true);
+            if (found.empty()) continue;
             Piece piece;
-            child->GetComponentsInChildren<Engine::MeshRenderer>(piece.renderers, true);
-            if (piece.renderers.empty()) continue;
-            piece.bounds = DrawnBox(*piece.renderers.front()).bounds;
-            for (Engine::MeshRenderer* renderer : piece.renderers)
+            piece.bounds = DrawnBox(*found.front()).bounds;
+            for (Engine::MeshRenderer* renderer : found) {
                 piece.bounds = piece.bounds.Merged(DrawnBox(*renderer).bounds);
+                piece.renderers.emplace_back(renderer);
+            }
             pieces_.push_back(std::move(piece));
         }
     }
@@ -73,9 +77,10 @@ void SightLineClearer::LateUpdate() {
     for (Piece& piece : pieces_) {
         bool blocks = false;
         if (piece.bounds.Overlaps(sight)) {
-            for (const Engine::MeshRenderer* renderer : piece.renderers) {
+            for (const Engine::Ref<Engine::MeshRenderer>& renderer : piece.renderers) {
                 Engine::Vec3 onSight, onBox;
-                if (Engine::Geometry::SegmentBoxDistanceSquared(eye, seen, DrawnBox(*renderer), onSight, onBox) <=
+                if (renderer &&
+                    Engine::Geometry::SegmentBoxDistanceSquared(eye, seen, DrawnBox(*renderer), onSight, onBox) <=
                     margin * margin) {
                     blocks = true;
                     break;
@@ -99,7 +104,8 @@ int SightLineClearer::HiddenCount() const {
 
 void SightLineClearer::Show(Piece& piece, bool shown) {
     piece.hidden = !shown;
-    for (Engine::MeshRenderer* renderer : piece.renderers) renderer->SetEnabled(shown);
+    for (const Engine::Ref<Engine::MeshRenderer>& renderer : piece.renderers)
+        if (renderer) renderer->SetEnabled(shown);
 }
 
 } // namespace Player

@@ -32,7 +32,7 @@ public:
 private:
     struct Piece {
         Engine::Aabb bounds;
-        std::vector<Engine::MeshRenderer*> renderers;
+        std::vector<Engine::Ref<Engine::MeshRenderer>> renderers; // scenery may go before the camera does
         bool hidden = false;
     };
     void Show(Piece& piece, bool shown);
