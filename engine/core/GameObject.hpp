@@ -6,6 +6,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,10 @@ namespace Layers {
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 2;
 inline constexpr int UI = 5;
+// Whether `layer` is one of the bits of `mask` (layers outside 0..31 never are).
+inline constexpr bool InMask(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
 } // namespace Layers
 
 inline constexpr const char* kUntagged = "Untagged";

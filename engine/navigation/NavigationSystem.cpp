@@ -56,8 +56,7 @@ void NavigationSystem::Bake(NavMeshSurface& surface) {
         physics->AllColliders(colliders_);
         for (Collider* collider : colliders_) {
             GameObject& object = collider->GetGameObject();
-            int layer = object.GetLayer();
-            bool inMask = layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(surface.layerMask) & (1u << layer));
+            bool inMask = Layers::InMask(static_cast<std::uint32_t>(surface.layerMask), object.GetLayer());
             if (collider->isTrigger || collider->AttachedToMovingBody() || !inMask) continue;
             if (object.GetComponent<NavMeshObstacle>()) continue; // the obstacle blocks while it is enabled
             grid_.BlockStatic(collider->Shape());

@@ -94,12 +94,17 @@ std::uint8_t CharacterController::Move(const Vec3& motion) {
     segmentB_ = shape.b - start;
     worldRadius_ = shape.radius;
 
-    // Everything the capsule could touch on the way, except its own hierarchy.
+    // Everything the capsule could touch on the way, except its own hierarchy
+    // and the layers it passes through.
     float margin = std::max(skinWidth, 0.001f) + 0.01f;
     Aabb sweep = shape.bounds.Merged({shape.bounds.min + motion, shape.bounds.max + motion}).Expanded(margin);
     GetWorld().System<PhysicsWorld>().SolidCollidersIn(sweep, candidates_);
+    const auto excluded = static_cast<std::uint32_t>(excludeLayers);
     candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
-                                     [&](Collider* c) { return c->GetTransform().IsChildOf(transform); }),
+                                     [&](Collider* c) {
+                                         return Layers::InMask(excluded, c->GetGameObject().GetLayer()) ||
+                                                c->GetTransform().IsChildOf(transform);
+                                     }),
                       candidates_.end());
 
     float maxStep = std::max(worldRadius_ * 0.5f, 0.01f);

@@ -5,6 +5,8 @@
 // (a move is cut into at most 1024 steps). A move that is not finite, or would
 // lead to a position that is not, is refused and logged. It is a moving
 // body and a collider of its own (solid), so it takes part in trigger contacts.
+// Solid colliders on the layers of `excludeLayers` do not stop it: it walks
+// through them (a crowd that must never pin it), while walls still hold.
 #include "engine/physics/Collider.hpp"
 
 #include <cstdint>
@@ -21,6 +23,7 @@ public:
     float height = 2;
     float slopeLimit = 45;    // steepest ground, in degrees, that counts as standing on it
     float skinWidth = 0.08f;  // how far below the capsule ground is still felt
+    std::int32_t excludeLayers = 0; // bits of the layers whose colliders it passes through
 
     static void Describe(TypeBuilder<CharacterController>& type);
 

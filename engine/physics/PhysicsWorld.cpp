@@ -313,8 +313,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     auto test = [&](const Proxy& proxy) {
         Collider& collider = *proxy.collider;
         if (collider.isTrigger && !hitTriggers) return;
-        int layer = collider.GetGameObject().GetLayer();
-        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return;
+        if (!Layers::InMask(layerMask, collider.GetGameObject().GetLayer())) return;
         const WorldShape& shape = collider.Shape();
         if (!RayHitsBounds(shape.bounds, origin, inverse, best)) return;
         float distance = 0;

@@ -30,7 +30,8 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& type) {
         .Field("radius", &CharacterController::radius)
         .Field("height", &CharacterController::height)
         .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth);
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("excludeLayers", &CharacterController::excludeLayers);
 }
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {

@@ -112,6 +112,15 @@ TEST_F(CharacterMover, IgnoresTriggersAndItsOwnChildren) {
     EXPECT_NEAR(Position().x, 5.0f, 1e-4f);
 }
 
+TEST_F(CharacterMover, PassesThroughSolidsOnExcludedLayersButNotThroughOthers) {
+    constexpr int kCrowdLayer = 8;
+    mover->excludeLayers = 1 << kCrowdLayer;
+    Box({2, 1, 0}, {1, 4, 4}).GetGameObject().SetLayer(kCrowdLayer);
+    Box({6, 1, 0}, {1, 4, 4}).GetGameObject().SetLayer(kCrowdLayer + 1); // a wall, faces at x = 5.5 and 6.5
+    mover->Move({8, 0, 0});
+    EXPECT_NEAR(Position().x, 5.0f, 1e-3f) << "through the crowd, stopped by the wall: face minus radius";
+}
+
 TEST_F(CharacterMover, LeavesAnOverlapThroughTheNearestFace) {
     // Started half inside a box, the first move leaves it through the nearest face.
     mover->GetTransform().SetPosition({0.8f, 0, 0});
