@@ -56,8 +56,13 @@ int RunWindow(GameSession& session) {
     if (options.showFps) fps.emplace();
     while (!(session.WantsQuit() && drawnOnce)) {
         window->PollEvents(events);
-        for (const Engine::WindowEvent& event : events)
-            session.Deliver(TranslateWindowEvent(event));
+        for (const Engine::WindowEvent& event : events) {
+            TimelineEvent game = TranslateWindowEvent(event);
+            // The window system's focus comes and goes when it likes (at start, too); on fixed
+            // frames it would pause a run for a different number of frames each time.
+            bool focus = game.type == TimelineEventType::Pause || game.type == TimelineEventType::Resume;
+            if (!(focus && options.frameTimeGiven)) session.Deliver(game);
+        }
 
         Engine::Vec2 size = window->FramebufferSize();
         world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));

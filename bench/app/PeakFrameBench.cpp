@@ -53,7 +53,10 @@ void BM_PeakFrame(benchmark::State& state) {
         pilot.Frame(camp.World(), camp.Session().Clock());
         const std::uint64_t before = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        camp.Session().Frame(kFrame);
+        {
+            Bench::AllocationTraceScope trace;
+            camp.Session().Frame(kFrame);
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += Bench::AllocationCount() - before;
         state.SetIterationTime(seconds);
@@ -66,6 +69,7 @@ void BM_PeakFrame(benchmark::State& state) {
     state.counters["enemies_up"] = CountUp<Enemy::EnemyHealth>(world, [](auto& e) { return e.alive; });
     state.counters["mercenaries"] = CountUp<Mercenary::MercenaryScript>(world, [](auto&) { return true; });
     state.counters["coins_flying"] = CountUp<CoinFlight>(world, [](auto&) { return true; });
+    state.counters["routine_frames"] = static_cast<double>(Engine::detail::RoutineFrameCount());
     state.SetLabel("after 30 game minutes of the autopilot");
 }
 BENCHMARK(BM_PeakFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20000);

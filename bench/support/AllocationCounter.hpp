@@ -17,4 +17,17 @@ private:
     std::uint64_t start_;
 };
 
+// Finding the allocations a benchmark reports: with BENCH_TRACE_ALLOCATIONS
+// set in the environment, every allocation made while a trace scope lives
+// prints its call stack to stderr (resolve the "+0x..." offsets with
+// `addr2line -f -C -e build/release/benches`). Without the variable a scope
+// costs nothing.
+class AllocationTraceScope {
+public:
+    AllocationTraceScope();
+    ~AllocationTraceScope();
+    AllocationTraceScope(const AllocationTraceScope&) = delete;
+    AllocationTraceScope& operator=(const AllocationTraceScope&) = delete;
+};
+
 } // namespace Bench

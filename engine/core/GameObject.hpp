@@ -93,6 +93,10 @@ public:
 
     GameObject* Parent() const;
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    // Room for `count` more children than it has, for an object that things
+    // are parented to in play (a carrier's hand), so that taking them on
+    // allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(children_.size() + count); }
     // The path of names from the scene root ("Camp/Smith").
     std::string Path() const;
 

@@ -36,6 +36,7 @@ std::array<FreeFrame*, kClassCount>& FreeLists() {
     return lists;
 }
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+std::size_t framesMade = 0; // pooled frames never go back to the heap
 } // namespace
 
 // A pooled frame stays poisoned while it is free (all but its link, which the
@@ -49,8 +50,10 @@ void* AllocateRoutineFrame(std::size_t size) {
             ASAN_UNPOISON_MEMORY_REGION(head, sizeClass * kClassSize);
             return std::exchange(head, head->next);
         }
+        ++framesMade;
         return ::operator new(sizeClass * kClassSize);
     }
+    ++framesMade;
     return ::operator new(size);
 }
 
@@ -63,8 +66,11 @@ void FreeRoutineFrame(void* frame, std::size_t size) {
         ASAN_POISON_MEMORY_REGION(node + 1, sizeClass * kClassSize - sizeof(FreeFrame));
         return;
     }
+    --framesMade;
     ::operator delete(frame);
 }
+
+std::size_t RoutineFrameCount() { return framesMade; }
 
 void AddReference(Routine::Handle handle) {
     if (handle) ++handle.promise().references;

@@ -39,11 +39,15 @@
 // Stopping a routine that waits for another leaves the other one running.
 // A routine frame lives while a Routine object, a wait or a waiting parent
 // refers to it; it must not outlive the component whose member it runs.
-// Frames come from a pool, not from the heap, once warmed up.
+// Frames come from a pool, not from the heap, once warmed up; the owner of a
+// pool of objects that each run a routine can warm it for all of them at
+// once with ReserveRoutineFrames.
 #include "engine/core/Coroutine.hpp"
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -106,6 +110,8 @@ namespace detail {
 
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size);
+// Frames the pool has made (free or in use), and larger ones alive now.
+std::size_t RoutineFrameCount();
 
 struct RoutinePromise {
     // Scheduling state, read by the scheduler.
@@ -180,5 +186,14 @@ struct Routine::ChildAwaiter {
 };
 
 inline Routine::ChildAwaiter Routine::operator co_await() const& { return {*this}; }
+
+// Makes `count` routines with `make` (never started) and drops them together,
+// so that the pool then holds frames for as many of them running at once and
+// a burst of them later takes nothing from the heap.
+template <class Make> void ReserveRoutineFrames(std::size_t count, Make make) {
+    std::vector<Routine> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) made.push_back(make());
+}
 
 } // namespace Engine

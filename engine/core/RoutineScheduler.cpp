@@ -69,11 +69,16 @@ void RoutineScheduler::Enqueue(Routine::Handle handle) {
     switch (promise.wait) {
     case RoutineWait::PhysicsStep:
         entry.epoch = physicsStep_;
+        MakeRoom(physicsQueue_);
         physicsQueue_.push_back(entry);
         break;
-    case RoutineWait::EndOfFrame: endOfFrameQueue_.push_back(entry); break;
+    case RoutineWait::EndOfFrame:
+        MakeRoom(endOfFrameQueue_);
+        endOfFrameQueue_.push_back(entry);
+        break;
     case RoutineWait::Seconds:
         entry.wakeTime = promise.wakeTime;
+        MakeRoom(secondsHeap_);
         secondsHeap_.push_back(entry);
         std::push_heap(secondsHeap_.begin(), secondsHeap_.end(), WakesLater);
         // The due and held lists never outgrow the heap: sized with it, a
@@ -83,8 +88,16 @@ void RoutineScheduler::Enqueue(Routine::Handle handle) {
             heldSeconds_.reserve(secondsHeap_.capacity());
         }
         break;
-    default: frameQueue_.push_back(entry); break;
+    default:
+        MakeRoom(frameQueue_);
+        frameQueue_.push_back(entry);
+        break;
     }
+}
+
+void RoutineScheduler::MakeRoom(std::vector<Entry>& queue) {
+    const std::size_t room = 2 * detail::RoutineFrameCount();
+    if (queue.capacity() < room) queue.reserve(std::max(room, 2 * queue.capacity()));
 }
 
 std::size_t RoutineScheduler::WaitingCount() const {

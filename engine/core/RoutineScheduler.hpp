@@ -60,6 +60,11 @@ private:
     // Moves the entries appended while a queue ran (from `runEnd` on) down
     // behind the `kept` ones.
     static void CloseGap(std::vector<Entry>& queue, std::size_t runEnd, std::size_t kept);
+    // Every routine frame there is may wait in a queue and, while that queue
+    // runs, wait in it once more behind the running part: with room for
+    // twice the frames, a queue grows only when the frame pool does, so a
+    // busy frame whose routines find their frames pooled allocates nothing.
+    static void MakeRoom(std::vector<Entry>& queue);
     void CollectDueSeconds();
     void DropStaleSeconds();
 

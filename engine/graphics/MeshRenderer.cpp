@@ -22,6 +22,17 @@ Mat4 MeshRenderer::MeshToWorld() const {
     return cachedMeshToWorld_;
 }
 
+Color MeshRenderer::DrawnColor() const {
+    if (tintAmount <= 0) return color;
+    auto mix = [this](float own, float over) { return own + (over - own) * tintAmount; };
+    return {mix(color.r, tint.r), mix(color.g, tint.g), mix(color.b, tint.b), color.a};
+}
+
+void MeshRenderer::SetTint(const Color& value, float amount) {
+    tint = value;
+    tintAmount = Clamp01(amount);
+}
+
 void MeshRenderer::OnEnable() {
     GetWorld().System<GraphicsSystem>().Add(*this);
 }

@@ -7,6 +7,10 @@
 // a handle). With `castShadow` a round shadow lies on the ground under it;
 // scene data sets it on the hero, on things that move (enemies, carried
 // chests) and on solid round props (tents, huts, tree crowns).
+// A tint lays another colour over the mesh's own for a moment (a flash on a
+// hit): the mesh is drawn `amount` of the way from its colour to the tint's,
+// while its own colour stays untouched, so clearing the tint restores it
+// exactly, whatever changed the colour meanwhile.
 #include "engine/core/Component.hpp"
 #include "engine/graphics/MeshKind.hpp"
 #include "engine/math/Color.hpp"
@@ -26,6 +30,9 @@ class MeshRenderer : public Behaviour {
     const Vec3& Offset() const { return offset; }
     const Vec3& Rotation() const { return rotation; }
     const Vec3& Scale() const { return scale; }
+    // The colour it is drawn in: its own, or mixed towards the tint.
+    Color DrawnColor() const;
+    float TintAmount() const { return tintAmount; }
 
     void SetMesh(MeshKind kind) { mesh = kind; }
     void SetColor(const Color& value) { color = value; }
@@ -33,6 +40,9 @@ class MeshRenderer : public Behaviour {
     void SetOffset(const Vec3& value) { offset = value; }
     void SetRotation(const Vec3& degrees) { rotation = degrees; }
     void SetScale(const Vec3& value) { scale = value; }
+    // `amount` is clamped to 0..1; 0 is no tint. The tint's alpha is not used.
+    void SetTint(const Color& value, float amount);
+    void ClearTint() { tintAmount = 0; }
 
     // Local space of the mesh to world space: the object's placement, then
     // offset, rotation and scale. Kept until the object moves or the fields change.
@@ -50,6 +60,8 @@ class MeshRenderer : public Behaviour {
     Vec3 offset{0};
     Vec3 rotation{0};
     Vec3 scale{1};
+    Color tint{1, 1, 1, 1}; // run-time only, never scene data
+    float tintAmount = 0;
 
     struct Placement {
         Vec3 offset, rotation, scale;

@@ -50,7 +50,7 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         // A mesh squashed flat on some axis shows nothing and has no normals.
         if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
         frame.Meshes(renderer->Mesh())
-            .push_back({meshToWorld, glm::transpose(glm::inverse(linear)), renderer->GetColor()});
+            .push_back({meshToWorld, glm::transpose(glm::inverse(linear)), renderer->DrawnColor()});
         if (!renderer->CastShadow()) continue;
 
         // The world box of the mesh's eight corners.

@@ -15,7 +15,8 @@ namespace Engine {
 void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView_)
         .Field("nearClipPlane", &Camera::nearClipPlane_)
-        .Field("farClipPlane", &Camera::farClipPlane_);
+        .Field("farClipPlane", &Camera::farClipPlane_)
+        .Field("minimumHorizontalFieldOfView", &Camera::minimumHorizontalFieldOfView_);
 }
 
 Camera* Camera::Main(World& world) {
@@ -28,7 +29,14 @@ Camera* Camera::Main(World& world) {
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
 
-void Camera::Awake() { SetFieldOfView(fieldOfView_); }
+void Camera::SetMinimumHorizontalFieldOfView(float degrees) {
+    minimumHorizontalFieldOfView_ = std::clamp(degrees, 0.0f, 179.0f);
+}
+
+void Camera::Awake() {
+    SetFieldOfView(fieldOfView_);
+    SetMinimumHorizontalFieldOfView(minimumHorizontalFieldOfView_);
+}
 
 void Camera::OnEnable() { GetWorld().System<UISystem>().Add(*this); }
 
@@ -49,7 +57,14 @@ Vec3 Camera::Position() const { return GetTransform().Position(); }
 
 Quat Camera::Rotation() const { return GetTransform().Rotation(); }
 
-float Camera::TanHalfFieldOfView() const { return std::tan(glm::radians(fieldOfView_) * 0.5f); }
+float Camera::TanHalfFieldOfView() const {
+    float vertical = std::tan(glm::radians(fieldOfView_) * 0.5f);
+    float acrossAtLeast = std::tan(glm::radians(minimumHorizontalFieldOfView_) * 0.5f) / Aspect();
+    // The widest the projection takes is the field of view's own upper bound.
+    return std::min(std::max(vertical, acrossAtLeast), std::tan(glm::radians(179.0f) * 0.5f));
+}
+
+float Camera::EffectiveFieldOfView() const { return glm::degrees(2 * std::atan(TanHalfFieldOfView())); }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     Vec3 local = glm::inverse(Rotation()) * (world - Position());
@@ -77,7 +92,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), Aspect(), nearClipPlane_, farClipPlane_);
+    return glm::perspectiveLH_NO(glm::radians(EffectiveFieldOfView()), Aspect(), nearClipPlane_, farClipPlane_);
 }
 
 } // namespace Engine

@@ -7,6 +7,11 @@
 //
 // The main camera is the first enabled camera tagged "MainCamera", in the
 // order cameras were enabled.
+//
+// The field of view is vertical. A minimum horizontal field of view (0: none)
+// keeps a narrow screen, like a phone held upright, from cutting the sides
+// off: where the vertical one would give less across, the vertical one
+// widens until the picture is that wide.
 #include "engine/core/Component.hpp"
 #include "engine/math/MathUtil.hpp"
 
@@ -18,7 +23,7 @@ class Camera : public Behaviour {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
-    // Fields: fieldOfView, nearClipPlane, farClipPlane.
+    // Fields: fieldOfView, nearClipPlane, farClipPlane, minimumHorizontalFieldOfView.
     static void Describe(TypeBuilder<Camera>& type);
 
     static Camera* Main(World& world);
@@ -26,6 +31,11 @@ public:
     // Vertical field of view in degrees, kept within 1..179.
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
+    // In degrees, kept within 0..179.
+    float MinimumHorizontalFieldOfView() const { return minimumHorizontalFieldOfView_; }
+    void SetMinimumHorizontalFieldOfView(float degrees);
+    // The vertical field of view this screen is drawn with, the minimum across applied.
+    float EffectiveFieldOfView() const;
     float NearClipPlane() const { return nearClipPlane_; }
     void SetNearClipPlane(float distance) { nearClipPlane_ = distance; }
     float FarClipPlane() const { return farClipPlane_; }
@@ -54,6 +64,7 @@ private:
     float fieldOfView_ = 60;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000;
+    float minimumHorizontalFieldOfView_ = 0;
 };
 
 } // namespace Engine

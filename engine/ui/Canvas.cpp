@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -17,7 +19,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Field("renderMode", &Canvas::renderMode_)
         .Field("scaleFactor", &Canvas::scaleFactor_)
         .Field("worldCamera", &Canvas::worldCamera_)
-        .Field("sortingOrder", &Canvas::sortingOrder_);
+        .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("referenceSize", &Canvas::referenceSize_);
 }
 
 void Canvas::Awake() {
@@ -46,6 +49,11 @@ void Canvas::SetScaleFactor(float factor) {
     Refresh();
 }
 
+void Canvas::SetReferenceSize(Vec2 size) {
+    referenceSize_ = size;
+    Refresh();
+}
+
 void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
 Vec3 Canvas::ScreenPointOf(const Vec3& world) const {
@@ -64,6 +72,8 @@ void Canvas::Refresh() {
     RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
     const UISystem& ui = GetWorld().System<UISystem>();
     Vec2 screen(static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight()));
+    if (referenceSize_.x > 0 && referenceSize_.y > 0 && screen.x > 0 && screen.y > 0)
+        scaleFactor_ = std::max(std::min(screen.x / referenceSize_.x, screen.y / referenceSize_.y), kSmallestScaleFactor);
     Vec3 centre(screen * 0.5f, 0);
     Vec2 size = screen / scaleFactor_;
     Transform& transform = GetTransform();

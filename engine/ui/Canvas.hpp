@@ -6,6 +6,12 @@
 // world-space canvas is placed by its object like any object and seen
 // through its camera. The canvas object needs a RectTransform; the canvas
 // adds one when missing.
+//
+// An overlay canvas with a reference size (0 x 0: none) scales with the
+// screen instead of keeping its scale factor: the factor becomes the largest
+// at which a rectangle of the reference size still fits the screen, so a
+// layout made inside that rectangle shows whole on a wide window and on a
+// phone held upright alike, at the same size for the same screen height or width.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/math/MathUtil.hpp"
@@ -22,7 +28,7 @@ enum class CanvasRenderMode : std::uint8_t { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Behaviour {
 public:
-    // Fields: renderMode, scaleFactor, worldCamera, sortingOrder.
+    // Fields: renderMode, scaleFactor, worldCamera, sortingOrder, referenceSize.
     static void Describe(TypeBuilder<Canvas>& type);
 
     CanvasRenderMode RenderMode() const { return renderMode_; }
@@ -32,6 +38,9 @@ public:
     void SetScaleFactor(float factor);
     Camera* WorldCamera() const { return worldCamera_.Get(); }
     void SetWorldCamera(Camera* camera);
+    // In canvas units; 0 x 0 keeps the scale factor as set.
+    Vec2 ReferenceSize() const { return referenceSize_; }
+    void SetReferenceSize(Vec2 size);
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -56,6 +65,7 @@ private:
     float scaleFactor_ = 1;
     Ref<Camera> worldCamera_;
     std::int32_t sortingOrder_ = 0;
+    Vec2 referenceSize_{0};
 };
 
 } // namespace Engine

@@ -64,6 +64,7 @@ void BossHealth::TakeDamage(int damage, Items::TypeItems typeItems) {
         break;
     }
     DeathCheck();
+    HitTaken.Invoke();
 }
 
 void BossHealth::DeathCheck() {

@@ -46,6 +46,9 @@ public:
 
     Engine::Ref<Engine::GameObject> AimPoint; // where projectiles fly; none: the boss itself
     std::vector<HealthBoss> healths;          // the sections, in order
+    // Raised at the end of every TakeDamage, for feedback such as a flash;
+    // listeners are added in code, it is not scene data.
+    Engine::Event<> HitTaken;
 
     void Awake() override;
     void OnEnable() override;

@@ -41,6 +41,7 @@ void EnemyHealth::TakeDamage(int damage) {
     chooseTarget = false;
     if (textHit) ShowHitPoints();
     DeathCheck();
+    HitTaken.Invoke();
 }
 
 void EnemyHealth::DeathCheck() {

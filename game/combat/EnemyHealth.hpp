@@ -43,6 +43,9 @@ public:
     bool alive = false;        // up and attackable
     bool NotAvailable = false; // a mercenary found no complete path to it
     bool RandimizePosition = true; // the enemy manager may place it at a spawn point
+    // Raised at the end of every TakeDamage, for feedback such as a flash;
+    // listeners are added in code, it is not scene data.
+    Engine::Event<> HitTaken;
 
     void Awake() override;
     void OnEnable() override;

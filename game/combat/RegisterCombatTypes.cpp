@@ -4,6 +4,7 @@
 #include "game/combat/BossHealth.hpp"
 #include "game/combat/BossManager.hpp"
 #include "game/combat/EnemyHealth.hpp"
+#include "game/combat/HitFlash.hpp"
 #include "game/combat/PlayerDamage.hpp"
 
 void RegisterCombatTypes(Engine::TypeRegistry& registry) {
@@ -14,4 +15,5 @@ void RegisterCombatTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<BossManager>("BossManager");
     registry.AddRecord<Enemy::DamageAndSprite>("DamageAndSprite");
     registry.AddComponent<Enemy::EnemyHealth>("EnemyHealth");
+    registry.AddComponent<HitFlash>("HitFlash");
 }

@@ -4,6 +4,7 @@
 #include "game/items/Generator.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/items/ItemsMove.hpp"
+#include "game/items/PilePop.hpp"
 #include "game/items/PlayerItemsPoint.hpp"
 #include "game/items/PoolItems.hpp"
 #include "game/items/VisualAnimatorInterpolator.hpp"
@@ -34,6 +35,7 @@ void RegisterItemsTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<VisualAnimatorStack>("VisualAnimatorStack");
     registry.AddComponent<VisualAnimatorInterpolator>("VisualAnimatorInterpolator");
     registry.AddComponent<VisualAnimatorOrbital>("VisualAnimatorOrbital");
+    registry.AddComponent<PilePop>("PilePop");
 }
 
 } // namespace Items

@@ -22,7 +22,10 @@ float Distance(const Engine::GameObject& a, const Engine::Component& b) {
 }
 } // namespace
 
-void MercenaryScript::Awake() { agent = GetGameObject().GetComponent<Engine::NavMeshAgent>(); }
+void MercenaryScript::Awake() {
+    agent = GetGameObject().GetComponent<Engine::NavMeshAgent>();
+    if (pointThrow) pointThrow->ReserveChildren(1); // the chest it may carry
+}
 
 void MercenaryScript::OnEnable() {
     CollectTargets();

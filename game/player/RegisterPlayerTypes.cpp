@@ -10,6 +10,7 @@
 #include "game/player/PlayerMoveController.hpp"
 #include "game/player/PlayerMovement.hpp"
 #include "game/player/PlayerStatsConfig.hpp"
+#include "game/player/SightLineClearer.hpp"
 
 void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<Player::PlayerStatsConfig::Stat>("PlayerStatsConfig.Stat");
@@ -23,4 +24,5 @@ void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<Player::CameraMove>("CameraMove");
     registry.AddComponent<Player::LookAtCam>("LookAtCam");
     registry.AddComponent<Player::LookAtConstraintSimple>("LookAtConstraintSimple");
+    registry.AddComponent<Player::SightLineClearer>("SightLineClearer");
 }

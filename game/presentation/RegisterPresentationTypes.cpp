@@ -8,6 +8,7 @@
 #include "game/presentation/AttackAnim.hpp"
 #include "game/presentation/IKPass.hpp"
 #include "game/presentation/ParticleEffectNoParentPlay.hpp"
+#include "game/presentation/ScreenElementAnchor.hpp"
 #include "game/presentation/TEST.hpp"
 #include "game/presentation/TriggerBind.hpp"
 
@@ -18,6 +19,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<TriggerBind>("TriggerBind");
     registry.AddComponent<AnimationProxy>("AnimationProxy");
     registry.AddComponent<TEST>("TEST");
+    registry.AddComponent<ScreenElementAnchor>("ScreenElementAnchor");
 }
 
 void RegisterPresentationBehaviours(Engine::StateMachineBehaviourFactory& behaviours,

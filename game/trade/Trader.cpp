@@ -6,6 +6,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
+#include <algorithm>
+
 namespace Trade {
 
 void TraderData::Describe(Engine::TypeBuilder<TraderData>& type) { type.Field("cursor", &TraderData::cursor); }
@@ -30,6 +32,7 @@ void Trader::TradeSection::Describe(Engine::TypeBuilder<TradeSection>& type) {
 }
 
 void Trader::Start() {
+    if (ReplayBoughtSteps) ReplayBought();
     if (IsExhausted()) {
         TradeListEndEvent.Invoke();
         return;
@@ -43,6 +46,18 @@ void Trader::Trade(bool requireCash) {
     listCursor(listCursor() + 1);
     if (IsExhausted()) TradeListEndEvent.Invoke();
     else NextTradeSectionEvent.Invoke(GetCurentTradeSection());
+}
+
+void Trader::ReplayBought() {
+    // Each step's listeners see the trader as they did at the purchase: that
+    // step on offer.
+    const std::int32_t saved = _Data.cursor;
+    const std::int32_t bought = std::min(saved, static_cast<std::int32_t>(TradingList.size()));
+    for (std::int32_t step = 0; step < bought; ++step) {
+        _Data.cursor = step;
+        TradingList[static_cast<std::size_t>(step)].Action.Invoke();
+    }
+    _Data.cursor = saved;
 }
 
 const Trader::TradeSection& Trader::GetCurentTradeSection() const {
@@ -60,7 +75,8 @@ void Trader::Describe(Engine::TypeBuilder<Trader>& type) {
     type.Field("TradingList", &Trader::TradingList)
         .Field("InitEvent", &Trader::InitEvent)
         .Field("TradeListEndEvent", &Trader::TradeListEndEvent)
-        .Field("NextTradeSectionEvent", &Trader::NextTradeSectionEvent);
+        .Field("NextTradeSectionEvent", &Trader::NextTradeSectionEvent)
+        .Field("ReplayBoughtSteps", &Trader::ReplayBoughtSteps);
     DescribeSaveable(type);
     type.Operation("Trade", &Trader::Trade);
 }

@@ -4,7 +4,8 @@
 // step is sold twice across restarts. Listeners learn the step on offer
 // before the first frame and after every purchase, and when the list is
 // exhausted. The trader has no interface of its own: buttons and pads call
-// Trade.
+// Trade. Where what the steps did is saved nowhere else (a building's stage,
+// a barrier it cleared), the trader can replay the bought steps at start.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/scene/Event.hpp"
@@ -48,8 +49,13 @@ public:
     Engine::Event<const TradeSection&> InitEvent;             // before the first frame: the step on offer
     Engine::Event<> TradeListEndEvent;                        // no step is left
     Engine::Event<const TradeSection&> NextTradeSectionEvent; // after a purchase: the new step on offer
+    // Before the first frame, run the Action of every step bought in an
+    // earlier run again (uncharged, in order), so that what the steps built
+    // stands again.
+    bool ReplayBoughtSteps = false;
 
-    // Announces the step on offer, or the end of the list.
+    // Replays the bought steps when asked to, then announces the step on
+    // offer, or the end of the list.
     void Start() override;
     // Buys the step at the cursor: charged first when `requireCash`, given
     // otherwise. The order is fixed: charge, the step's Action, the cursor
@@ -65,6 +71,7 @@ public:
     static void Describe(Engine::TypeBuilder<Trader>& type);
 
 private:
+    void ReplayBought();
     std::int32_t listCursor() const { return _Data.cursor; }
     void listCursor(std::int32_t value) {
         _Data.cursor = value;

@@ -15,10 +15,11 @@ namespace ADS {
 
 void AdvertPanel::Watch() {
     if (playing) return;
-    Engine::Ref<AdvertPanel> self(this);
-    if (!GetWorld().System<Engine::AdvertService>().Play([self] {
-            if (AdvertPanel* panel = self.Get()) panel->Rewarded();
-        }))
+    // The panel cancels its advert whenever it is switched off, which comes
+    // before it can be destroyed, so the service never calls a panel that is
+    // gone; a bare pointer fits the callback's own storage, so a tap on Watch
+    // allocates nothing.
+    if (!GetWorld().System<Engine::AdvertService>().Play([this] { Rewarded(); }))
         return; // another advert is playing
     playing = true;
     ShowPlaying(true);

@@ -41,10 +41,12 @@ void SayChange(char sign, std::int32_t value, std::string_view word, std::string
 } // namespace
 
 void Cash::PayIn(std::int32_t coins, std::string_view from) {
-    const std::int32_t now = amount();
-    const std::int32_t room = std::numeric_limits<std::int32_t>::max() - now;
-    amount(coins > room ? std::numeric_limits<std::int32_t>::max() : now + coins);
+    // Summed wide: the room left below the largest amount overflows itself when the cash is in debt.
+    const std::int64_t total = std::int64_t{amount()} + coins;
+    amount(static_cast<std::int32_t>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max())));
     SayChange('+', coins, "from", from);
+    PaidIn.Invoke(coins);
 }
 
 void Cash::Spend(std::int32_t price, std::string_view on) {

@@ -4,6 +4,7 @@
 // The store checks nothing: callers compare prices with the amount
 // themselves, and earning is a read followed by a write.
 #include "engine/scene/Asset.hpp"
+#include "engine/scene/Event.hpp"
 #include "game/persistence/Saveable.hpp"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ public:
     void PayIn(std::int32_t coins, std::string_view from);
     // A price paid ("cash: -N for WHAT").
     void Spend(std::int32_t price, std::string_view on);
+
+    // Raised after every PayIn with the coins paid, for the on-screen "+N";
+    // listeners are added in code (the cash outlives every scene, so they
+    // remove themselves), it is neither scene data nor saved.
+    Engine::Event<std::int32_t> PaidIn;
 
 private:
     std::string Icon; // the currency's picture, for the designers; nothing reads it

@@ -13,6 +13,10 @@ void CoinFlight::Animate(Engine::Ref<Engine::GameObject> destination, float dura
     StartRoutine(SimulatePhysics(GetTransform(), std::move(destination), duration));
 }
 
+void CoinFlight::ReserveFlights(std::size_t count) {
+    Engine::ReserveRoutineFrames(count, [this] { return SimulatePhysics(GetTransform(), nullptr, 0); });
+}
+
 Engine::Routine CoinFlight::SimulatePhysics(Engine::Transform& target, Engine::Ref<Engine::GameObject> destination,
                                             float duration) {
     Engine::World& world = GetWorld();

@@ -8,6 +8,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 
+#include <cstddef>
+
 namespace Engine {
 template <class T> class TypeBuilder;
 }
@@ -16,6 +18,9 @@ class CoinFlight : public Engine::Behaviour {
 public:
     // Starts the flight of this coin from where it stands; the coin must be active.
     void Animate(Engine::Ref<Engine::GameObject> destination, float duration);
+    // Pools the routine frames of `count` flights like this coin's, for a
+    // pool whose coins may all be in the air at once (payouts overlapping).
+    void ReserveFlights(std::size_t count);
 
     static void Describe(Engine::TypeBuilder<CoinFlight>& type);
 

@@ -23,6 +23,8 @@ void CoinsManager::Awake() {
         coin.GetGameObject().SetActive(false);
         coins.emplace_back(coin);
     }
+    // Two payouts overlapping can send the whole pool up at once.
+    if (!coins.empty() && coins.front()) coins.front()->ReserveFlights(coins.size());
 }
 
 void CoinsManager::OnDestroy() {

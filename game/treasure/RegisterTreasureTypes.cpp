@@ -5,6 +5,7 @@
 #include "game/treasure/AdvertPanel.hpp"
 #include "game/treasure/Cash.hpp"
 #include "game/treasure/CashDisplay.hpp"
+#include "game/treasure/CashPopups.hpp"
 #include "game/treasure/CoinFlight.hpp"
 #include "game/treasure/ChestADS.hpp"
 #include "game/treasure/CoinsManager.hpp"
@@ -15,6 +16,7 @@ void RegisterTreasureTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<Cash::Data>("Cash.Data");
     registry.AddAsset<Cash>("Cash");
     registry.AddComponent<CashDisplay>("CashDisplay");
+    registry.AddComponent<CashPopups>("CashPopups");
     registry.AddComponent<CoinFlight>("CoinFlight");
     registry.AddComponent<CoinsManager>("CoinsManager");
     registry.AddComponent<DowerChest>("DowerChest");

@@ -1,6 +1,7 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -97,6 +98,23 @@ TEST(GameSession, TheTimelineAndSecondsCountTheSessionsClockWhichRunsOnThroughAP
     EXPECT_EQ(App::RunHeadless(run.session), App::kExitSuccess);
     EXPECT_NEAR(run.session.Clock(), 4.5, 1.0 / 60 + 1e-6);
     EXPECT_NEAR(run.session.GetWorld().GetTime().Now(), 0.5, 2.0 / 60 + 1e-6) << "4 s of pause are no game time";
+}
+
+TEST(GameSession, AHeadlessRunPretendsTheScreenThatTheWindowSizeNames) {
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{1280, 720}, Case{720, 1280}}) {
+        TestSupport::TempFolder folder;
+        App::Options options = HeadlessOptions(folder);
+        options.screenWidth = c.width;
+        options.screenHeight = c.height;
+        SessionRun run(options);
+        ASSERT_FALSE(run.session.Start().has_value());
+        const auto& ui = run.session.GetWorld().System<Engine::UISystem>();
+        EXPECT_EQ(ui.ScreenWidth(), c.width);
+        EXPECT_EQ(ui.ScreenHeight(), c.height);
+    }
 }
 
 TEST(GameSession, BadDataStopsTheStartWithTheLoadersMessage) {

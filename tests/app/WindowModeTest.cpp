@@ -4,6 +4,7 @@
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/platform/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
+#include "tests/app/FollowCameraView.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
@@ -93,34 +94,43 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     }
 }
 
-TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroInTheMiddle) {
+TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroLowOnTheScreenAndTheWayAheadAbove) {
     std::string why;
     if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
     std::optional<Engine::Color> heroColour = HeroColour();
     ASSERT_TRUE(heroColour) << "the camp scene has no Hero/Body mesh";
 
     TestSupport::TempFolder folder;
-    // Four seconds of the session's clock, so that a machine busy with other
-    // tests still draws enough frames for the follow camera to settle behind the hero.
-    TestSupport::GameRun run = TestSupport::RunGame({"--seconds", "4", "--data-dir", (folder / "data").string(),
-                                                     "--screenshot", (folder / "shot.png").string()});
+    // Fixed frames, so that a machine busy with other tests draws as many as an idle one.
+    TestSupport::GameRun run =
+        TestSupport::RunGame({"--seconds", "1.5", "--frame-time", "0.02", "--data-dir", (folder / "data").string(),
+                              "--screenshot", (folder / "shot.png").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
     ASSERT_GT(shot.width, 0) << "no readable screenshot";
 
     EXPECT_GT(TestSupport::LuminanceVariance(shot), 0.002) << "the screenshot is blank";
-    // The camera follows the hero from behind and above, so its body fills
-    // part of a box around the centre; elsewhere the camp's other colours.
+    // The camera follows the hero from behind and above, tilted so that the
+    // hero stands below the middle and the way ahead fills most of the
+    // picture; its body fills part of a box around the point where the
+    // camera shows it, elsewhere the camp's other colours.
+    std::optional<Engine::Vec2> hero = TestSupport::HeroPointOnScreen(shot.width, shot.height, 0.9f);
+    ASSERT_TRUE(hero) << "the camp scene has no follow camera";
+    EXPECT_GT(hero->y, 0.55f * shot.height) << "the hero is not low on the screen";
+    int heroX = static_cast<int>(hero->x), heroY = static_cast<int>(hero->y);
     int halfWidth = shot.width / 12, halfHeight = shot.height / 8;
-    int heroPixels = TestSupport::PixelsLikeNearCentre(shot, *heroColour, halfWidth, halfHeight);
-    EXPECT_GT(heroPixels, (2 * halfWidth) * (2 * halfHeight) / 20) << "the hero's colour is not near the centre";
+    int heroPixels = TestSupport::PixelsLikeAround(shot, *heroColour, heroX, heroY, halfWidth, halfHeight);
+    EXPECT_GT(heroPixels, (2 * halfWidth) * (2 * halfHeight) / 20)
+        << "the hero's colour is not around " << heroX << ", " << heroY;
+    EXPECT_LT(TestSupport::PixelsLikeNearCentre(shot, *heroColour, halfWidth / 2, halfHeight / 4), heroPixels / 4)
+        << "the hero still fills the middle of the picture";
     EXPECT_TRUE(folder.Has("data/save.data")) << "closing after --seconds saves like a player's pause";
 
     // Just below the hero's lowest pixel its shadow darkens the ground; a
     // little further down the same ground lies in full light.
     int left = shot.width, right = -1, bottom = -1;
-    for (int y = shot.height / 2 - halfHeight; y < shot.height / 2 + halfHeight; ++y)
-        for (int x = shot.width / 2 - halfWidth; x < shot.width / 2 + halfWidth; ++x)
+    for (int y = heroY - halfHeight; y < heroY + halfHeight; ++y)
+        for (int x = heroX - halfWidth; x < heroX + halfWidth; ++x)
             if (TestSupport::LooksLike(TestSupport::PixelAt(shot, x, y), *heroColour)) {
                 left = std::min(left, x);
                 right = std::max(right, x);

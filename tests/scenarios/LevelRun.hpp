@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace ScenarioTest {
@@ -29,7 +30,10 @@ namespace ScenarioTest {
 inline constexpr float kFrame = 1.0f / 60;
 
 struct LevelRun {
-    explicit LevelRun(const TestSupport::TempFolder& folder) : session(Options(folder)) {
+    // With `autopilot` the game plays itself, as `game --autopilot` does.
+    explicit LevelRun(const TestSupport::TempFolder& folder, bool autopilot = false)
+        : LevelRun(Options(folder, autopilot)) {}
+    explicit LevelRun(App::Options options) : session(std::move(options)) {
         // Each run is a fresh process as far as the statics go.
         Game::SaveLoadSystem::SaveManager::ResetProcessState();
         AppController::instance.Reset();
@@ -37,9 +41,10 @@ struct LevelRun {
         CloudManager::instance.Reset();
         Items::PlayerItemsPoint::instance.Reset();
     }
-    static App::Options Options(const TestSupport::TempFolder& folder) {
+    static App::Options Options(const TestSupport::TempFolder& folder, bool autopilot = false) {
         App::Options options;
         options.headless = true;
+        options.autopilot = autopilot;
         options.dataDir = folder.Path().string();
         return options;
     }

@@ -97,6 +97,13 @@ struct LevelRun : ScenarioTest::LevelRun {
     int advertsDeclined = 0;
 };
 
+// Both leaves swung back into the ravine: from its hinge each leaf points north
+// (the west one along its hinge's right, the east one against it).
+bool LeavesStandOpen(LevelRun& run, const std::string& gate) {
+    return run.At(gate + "/HingeWest").GetTransform().Right().z > 0.9f &&
+           run.At(gate + "/HingeEast").GetTransform().Right().z < -0.9f;
+}
+
 } // namespace
 
 TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpenAfterARestart) {
@@ -168,6 +175,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1/Door").IsEnabled());
         EXPECT_FALSE(run.At("Gate1/Sign").ActiveSelf());
         run.Seconds(1.5f);
+        EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "the swing ended with the leaves shut";
         run.DragHeroTo({0, 0, 67}, 0.8f);
         EXPECT_GT(run.HeroPosition().z, 64) << "through the gate into the ravine";
 
@@ -187,6 +195,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_EQ(AppController::instance->level, 1) << "its guard still lives, so the level stays 1";
         EXPECT_EQ(run.TheCash().amount(), 8753);
         run.Seconds(1.5f);
+        EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "an open gate shows its leaves open after a restart";
         EXPECT_EQ(run.Get<GeneratorGold>("GoldMine1").GoldNow(), 0);
         EXPECT_EQ(run.Get<Engine::TextMesh>("GoldMine1/Sign/Stock").GetText(), "0/30") << "the bought mine stays bought";
     }

@@ -1,7 +1,8 @@
 // The hero standing at four weapon stations while it spends what it gets, in
 // steady state: countdowns, item hops from the pools, inventory events, the
-// pile on the hero's back growing and shrinking. Built from the item data the
-// game ships. Reports the time and the heap allocations of one frame.
+// pile on the hero's back growing, shrinking and popping as items land. Built
+// from the item data the game ships. Reports the time and the heap
+// allocations of one frame.
 #include "bench/support/AllocationCounter.hpp"
 #include "game/items/Generator.hpp"
 #include "game/items/Inventory.hpp"
@@ -48,11 +49,12 @@ std::string CampText() {
     return R"({"name": "Camp", "objects": [
       {"name": "Hero", "tag": "Player", "transform": {"position": [0, 0, 1]},
        "components": [{"type": "Inventory", "fields": {
-         "ItemAddedEvent": [{"target": "Hero/Back", "component": "VisualAnimatorStack", "operation": "Activate"}],
+         "ItemAddedEvent": [{"target": "Hero/Back", "component": "VisualAnimatorStack", "operation": "Activate"},
+                            {"target": "Hero/Back", "component": "PilePop", "operation": "Pop"}],
          "ItemRemovedEvent": [{"target": "Hero/Back", "component": "VisualAnimatorStack", "operation": "Deactivate"}]}}],
        "children": [{"name": "Back", "components": [{"type": "VisualAnimatorStack", "fields": {
          "PoolRoot": "Hero/Back", "Config": "PileConfig", "Sections": [)" +
-           sections + R"(]}}]}]},
+           sections + R"(]}}, {"type": "PilePop"}]}]},
       {"name": "Pools", "components": [{"type": "PoolItems", "fields": {"itemsPools": [)" +
            pools + "]}}]}" + stations + "]}";
 }

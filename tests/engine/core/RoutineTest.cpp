@@ -479,6 +479,17 @@ TEST_F(Routines, WaitingCountSeenFromARoutineCountsTheRoutinesStillWaiting) {
     EXPECT_EQ(runner.waitingSeen, 1u) << "only the five-second wait";
 }
 
+TEST_F(Routines, FramesReservedForABurstServeItWithoutMakingMore) {
+    constexpr int kBurst = 40;
+    Engine::ReserveRoutineFrames(kBurst, [this] { return runner.Frames("burst", 2); });
+    EXPECT_THAT(Take(), IsEmpty()) << "the reserved routines never ran";
+    const std::size_t made = Engine::detail::RoutineFrameCount();
+    for (int i = 0; i < kBurst; ++i) runner.StartRoutine(runner.Frames("burst", 2));
+    EXPECT_EQ(Engine::detail::RoutineFrameCount(), made);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "burst.end"), kBurst);
+}
+
 TEST_F(Routines, ExceptionInARoutineIsLoggedAndEndsIt) {
     Engine::ScopedLogCapture capture;
     Routine routine = runner.StartRoutine(runner.Throw());

@@ -33,7 +33,11 @@ bool LooksLike(const Engine::Vec3& pixel, const Engine::Color& color) {
 }
 
 int PixelsLikeNearCentre(const Engine::Bitmap& image, const Engine::Color& color, int halfWidth, int halfHeight) {
-    int cx = image.width / 2, cy = image.height / 2;
+    return PixelsLikeAround(image, color, image.width / 2, image.height / 2, halfWidth, halfHeight);
+}
+
+int PixelsLikeAround(const Engine::Bitmap& image, const Engine::Color& color, int cx, int cy, int halfWidth,
+                     int halfHeight) {
     int count = 0;
     for (int y = std::max(0, cy - halfHeight); y <= std::min(image.height - 1, cy + halfHeight); ++y)
         for (int x = std::max(0, cx - halfWidth); x <= std::min(image.width - 1, cx + halfWidth); ++x)

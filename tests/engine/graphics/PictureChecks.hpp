@@ -20,5 +20,8 @@ bool LooksLike(const Engine::Vec3& pixel, const Engine::Color& color);
 // How many pixels of the box of half-size `halfWidth` x `halfHeight` around
 // the picture's centre look like `color`.
 int PixelsLikeNearCentre(const Engine::Bitmap& image, const Engine::Color& color, int halfWidth, int halfHeight);
+// The same for the box around the pixel (x, y), counted from the top left.
+int PixelsLikeAround(const Engine::Bitmap& image, const Engine::Color& color, int x, int y, int halfWidth,
+                     int halfHeight);
 
 } // namespace TestSupport

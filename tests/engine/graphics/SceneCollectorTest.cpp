@@ -86,6 +86,34 @@ TEST_F(SceneCollectorTest, TheMeshSitsAtItsOffsetRotationAndScaleInsideItsObject
     EXPECT_EQ(instance.color, (Color{0.5f, 0.2f, 0.1f, 1}));
 }
 
+TEST_F(SceneCollectorTest, ATintMixesTheDrawnColourAndClearingItRestoresTheOwnColourWhateverChangedMeanwhile) {
+    MeshRenderer& body = AddShape("Body", MeshKind::Capsule);
+    body.SetColor({0.2f, 0.4f, 0.6f, 1});
+    struct Case {
+        float amount;
+        Color drawn;
+    };
+    for (const Case& c : {Case{0.5f, {0.6f, 0.7f, 0.8f, 1}}, Case{1, {1, 1, 1, 1}}, Case{3, {1, 1, 1, 1}},
+                          Case{-1, {0.2f, 0.4f, 0.6f, 1}}}) {
+        body.SetTint({1, 1, 1, 0.3f}, c.amount); // the tint's alpha is ignored
+        Collect();
+        ASSERT_EQ(frame.Meshes(MeshKind::Capsule).size(), 1u);
+        const Color& drawn = frame.Meshes(MeshKind::Capsule).front().color;
+        EXPECT_NEAR(drawn.r, c.drawn.r, 1e-6f) << "amount " << c.amount;
+        EXPECT_NEAR(drawn.g, c.drawn.g, 1e-6f) << "amount " << c.amount;
+        EXPECT_NEAR(drawn.b, c.drawn.b, 1e-6f) << "amount " << c.amount;
+        EXPECT_EQ(drawn.a, 1) << "amount " << c.amount;
+        EXPECT_EQ(body.GetColor(), (Color{0.2f, 0.4f, 0.6f, 1})) << "its own colour is untouched";
+    }
+
+    body.SetTint({1, 1, 1, 1}, 1);
+    body.SetColor({0.9f, 0.1f, 0.1f, 1}); // changed while tinted
+    body.ClearTint();
+    Collect();
+    EXPECT_EQ(frame.Meshes(MeshKind::Capsule).front().color, (Color{0.9f, 0.1f, 0.1f, 1}));
+    EXPECT_EQ(body.TintAmount(), 0);
+}
+
 TEST_F(SceneCollectorTest, AShapeSquashedFlatIsLeftOut) {
     AddShape("Flat", MeshKind::Box).SetScale({1, 0, 1});
     Collect();

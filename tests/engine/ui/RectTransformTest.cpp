@@ -130,6 +130,39 @@ TEST_F(RectTransformTest, ANewScreenSizeKeepsElementsAtTheirAnchors) {
     ExpectNear(Vec2(label.WorldPosition()), {1050, 0}, "label at the right end of the bar");
 }
 
+TEST_F(RectTransformTest, ACanvasWithAReferenceSizeScalesSoThatRectangleFitsEveryScreen) {
+    RectTransform& panel = Element("Panel", canvasObject); // a centred panel as wide as the reference
+    panel.SetSizeDelta({720, 400});
+    RectTransform& corner = Element("Corner", canvasObject);
+    corner.SetAnchorMin({0, 1});
+    corner.SetAnchorMax({0, 1});
+    corner.SetAnchoredPosition({20, -20});
+    canvas->SetReferenceSize({720, 720});
+    struct Case {
+        const char* what;
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {"a 1280 x 720 window: the height limits", 1280, 720, 1},
+        {"a phone held upright: the width limits", 720, 1280, 1},
+        {"a large phone upright", 1080, 2340, 1.5f},
+        {"a small window", 640, 360, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.SetScreenSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scale);
+        auto corners = panel.WorldCorners();
+        EXPECT_GE(corners[0].x, -1e-3f) << "the panel's left edge on the screen";
+        EXPECT_LE(corners[2].x, c.width + 1e-3f) << "the panel's right edge on the screen";
+        ExpectNear(Vec2(corner.WorldPosition()), {20 * c.scale, c.height - 20 * c.scale}, "the corner element");
+    }
+    canvas->SetReferenceSize({0, 0});
+    canvas->SetScaleFactor(1);
+    ExpectNear(canvas->Rect().Size(), {640, 360}, "without a reference the scale factor holds again");
+}
+
 TEST_F(RectTransformTest, LayoutGivenAsDataIsAppliedWhenTheElementWakes) {
     struct NoReferences : ReadContext {
         using ReadContext::ReadContext;

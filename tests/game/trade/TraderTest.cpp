@@ -147,6 +147,36 @@ TEST_F(TraderFixture, ANegativeSavedCursorOffersTheFirstStepAndIsReported) {
     EXPECT_TRUE(log.Contains("Trader at Trader: saved cursor -3 is negative; the first step is on offer"));
 }
 
+struct ReplayCase {
+    const char* saved;
+    std::vector<std::string> heard;
+};
+
+TEST_F(TraderFixture, ReplayingRunsTheBoughtStepsActionsUnchargedAndInOrderBeforeTheAnnouncement) {
+    const std::vector<ReplayCase> cases = {
+        {nullptr, {"init 10"}},
+        {R"({"cursor":2})", {"action 10 on offer 10", "action 20 on offer 20", "init 30"}},
+        {R"({"cursor":5})", {"action 10 on offer 10", "action 20 on offer 20", "action 30 on offer 30", "end"}},
+    };
+    for (const ReplayCase& c : cases) {
+        cash.amount(25);
+        MakeTrader({10, 20, 30}, c.saved).ReplayBoughtSteps = true;
+        Frames(2);
+        EXPECT_EQ(Take(), c.heard) << (c.saved ? c.saved : "new game");
+        EXPECT_EQ(cash.amount(), 25) << "nothing is charged again";
+        if (c.saved) {
+            EXPECT_EQ(trader->SaveData(), c.saved) << "the cursor stays where it was saved";
+        }
+    }
+}
+
+TEST_F(TraderFixture, WithoutReplayingABoughtStepsActionDoesNotRunAgain) {
+    MakeTrader({10, 20, 30}, R"({"cursor":2})");
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("init 30"));
+    EXPECT_THAT(bought, IsEmpty());
+}
+
 TEST_F(TraderFixture, ItsRecordIsTheCursorAlone) {
     MakeTrader({10, 20});
     trader->Trade(false);

@@ -178,4 +178,17 @@ TEST_F(AdvertChestFixture, ClosingWhileTheAdvertPlaysPaysNothingAndFreesTheHero)
     EXPECT_EQ(cash.amount(), 0);
 }
 
+TEST_F(AdvertChestFixture, APanelDestroyedWhileItsAdvertPlaysEndsTheAdvertAndIsNeverCalledBack) {
+    Make(true);
+    Seconds(1.1);
+    Touch(*hero);
+    controls->Watch();
+    Seconds(1);
+    world.Destroy(*panel);
+    Frame();
+    EXPECT_FALSE(world.System<Engine::AdvertService>().IsPlaying());
+    Seconds(5);
+    EXPECT_EQ(cash.amount(), 0);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using TestSupport::SetGameField;
 
@@ -86,6 +87,22 @@ TEST_F(CashFixture, TheAmountHasNoBoundsAndItsRecordIsTheAmountAlone) {
     EXPECT_EQ(cash.amount(), -40) << "the store takes a debt a caller made without checking";
     cash.amount(std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(cash.amount(), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(CashFixture, APaymentAddsItsCoinsStopsAtTheLargestAmountAlsoFromADebtAndIsAnnounced) {
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t before, coins, after;
+    };
+    for (const Case& c : {Case{100, 30, 130}, Case{kTop - 5, 30, kTop}, Case{-40, 30, -10}, Case{-40, kTop, kTop - 40}}) {
+        cash.amount(c.before);
+        std::vector<std::int32_t> announced;
+        Engine::ListenerId listener = cash.PaidIn.AddListener([&](std::int32_t coins) { announced.push_back(coins); });
+        cash.PayIn(c.coins, "a chest");
+        cash.PaidIn.RemoveListener(listener);
+        EXPECT_EQ(cash.amount(), c.after) << c.before << " + " << c.coins;
+        EXPECT_EQ(announced, std::vector<std::int32_t>{c.coins}) << c.before << " + " << c.coins;
+    }
 }
 
 TEST_F(DisplayFixture, TheFirstLookComesAfterAFifthOfASecondAndRaisesNothingForZero) {

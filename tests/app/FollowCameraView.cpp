@@ -1,0 +1,56 @@
+#include "tests/app/FollowCameraView.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/UISystem.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+
+namespace TestSupport {
+
+namespace {
+
+const nlohmann::json* Component(const nlohmann::json& object, const std::string& type) {
+    if (!object.contains("components")) return nullptr;
+    for (const nlohmann::json& component : object["components"])
+        if (component.value("type", "") == type) return &component;
+    return nullptr;
+}
+
+Engine::Vec3 Vector(const nlohmann::json& value) {
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+} // namespace
+
+std::optional<Engine::Vec2> HeroPointOnScreen(int width, int height, float aboveHero) {
+    std::ifstream file(std::string(GAME_DATA_DIR) + "/scenes/Camp.json");
+    nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+    if (scene.is_discarded()) return std::nullopt;
+    for (const nlohmann::json& object : scene["objects"]) {
+        const nlohmann::json* follow = Component(object, "CameraMove");
+        const nlohmann::json* lens = Component(object, "Camera");
+        if (!follow || !lens) continue;
+        const nlohmann::json& offset = (*follow)["fields"];
+        const nlohmann::json& fields = (*lens)["fields"];
+        Engine::World world;
+        world.CreateScene("View");
+        world.System<Engine::UISystem>().SetScreenSize(width, height);
+        Engine::GameObject& cameraObject = world.CreateGameObject("Camera");
+        Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
+        camera.SetFieldOfView(fields.value("fieldOfView", 60.0f));
+        camera.SetMinimumHorizontalFieldOfView(fields.value("minimumHorizontalFieldOfView", 0.0f));
+        // The hero stands at the origin; the camera keeps its offset from it and its own rotation.
+        cameraObject.GetTransform().SetPositionAndRotation(
+            {0, offset.value("yPositions", 3.5f), offset.value("zPositions", -4.0f)},
+            Engine::FromEuler(Vector(object["transform"].value("rotation", nlohmann::json::array({0, 0, 0})))));
+        Engine::Vec3 screen = camera.WorldToScreenPoint({0, aboveHero, 0});
+        return Engine::Vec2(screen.x, static_cast<float>(height) - screen.y);
+    }
+    return std::nullopt;
+}
+
+} // namespace TestSupport

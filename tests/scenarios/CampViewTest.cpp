@@ -1,0 +1,127 @@
+// What the follow camera shows of the shipped level, headless: the way ahead
+// when the hero walks north, on a wide window and on a phone held upright,
+// a finger's drag that still walks the hero where it points, and scenery
+// that stands between the camera and the hero hidden while it does.
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "tests/scenarios/LevelRun.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using ScenarioTest::kFrame;
+using ScenarioTest::LevelRun;
+
+namespace {
+
+struct Screen {
+    const char* what;
+    int width, height;
+    float heroAtMost; // of the screen's height, from the bottom
+};
+// Upright, the view is widened to keep the sides in sight, so the same tilt
+// puts the hero nearer the middle, with all the more of the way ahead above it.
+const Screen kScreens[] = {{"1280 x 720", 1280, 720, 0.45f}, {"portrait 720 x 1280", 720, 1280, 0.48f}};
+
+App::Options OnScreen(const TestSupport::TempFolder& folder, const Screen& screen) {
+    App::Options options = LevelRun::Options(folder);
+    options.screenWidth = screen.width;
+    options.screenHeight = screen.height;
+    return options;
+}
+
+// Where the ray through a screen pixel meets the ground.
+Engine::Vec3 GroundUnder(const Engine::Camera& camera, Engine::Vec2 pixel) {
+    Engine::Vec3 eye = camera.Position();
+    Engine::Vec3 along = camera.ScreenToWorldPoint({pixel.x, pixel.y, 1}) - eye;
+    return along.y < 0 ? eye + along * (-eye.y / along.y) : eye + along * 1000.0f;
+}
+
+} // namespace
+
+TEST(CampView, WalkingNorthTheHeroStandsLowOnTheScreenWithTwentyMetresOfTheWayAheadInView) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.what);
+        TestSupport::TempFolder folder;
+        LevelRun run(OnScreen(folder, screen));
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.2f);
+        Engine::Vec3 start = run.HeroPosition();
+        // A finger drags straight up from the lower middle of the screen: the hero walks north.
+        const Engine::Vec2 from(screen.width / 2.0f, screen.height / 3.0f);
+        run.Pointer(App::TimelineEventType::PointerDown, from);
+        run.Pointer(App::TimelineEventType::PointerMove, from + Engine::Vec2(0, 120));
+        run.Seconds(4);
+        Engine::Vec3 hero = run.HeroPosition();
+        EXPECT_GT(hero.z - start.z, 10) << "the drag up the screen walks the hero north";
+        EXPECT_LT(std::abs(hero.x - start.x), 0.5f) << "and not sideways";
+
+        const Engine::Camera& camera = *Engine::Camera::Main(run.session.GetWorld());
+        Engine::Vec3 onScreen = camera.WorldToScreenPoint(hero + Engine::Vec3(0, 0.9f, 0));
+        EXPECT_LT(onScreen.y, screen.heroAtMost * screen.height) << "the hero is not in the lower part of the screen";
+        EXPECT_GT(onScreen.y, 0.15f * screen.height) << "the hero is too near the bottom edge";
+        Engine::Vec3 topMiddle = GroundUnder(camera, {screen.width / 2.0f, screen.height - 1.0f});
+        EXPECT_GT(topMiddle.z - hero.z, 20) << "too little of the way ahead shows";
+        // The screen is wide enough for the forest's path and its sides.
+        Engine::Vec3 left = GroundUnder(camera, {0, onScreen.y});
+        Engine::Vec3 right = GroundUnder(camera, {static_cast<float>(screen.width), onScreen.y});
+        EXPECT_GT(right.x - left.x, 12) << "the view beside the hero is too narrow";
+        run.Pointer(App::TimelineEventType::PointerUp, from + Engine::Vec2(0, 120));
+    }
+}
+
+TEST(CampView, ThePanelsFitAPhoneHeldUpright) {
+    TestSupport::TempFolder folder;
+    LevelRun run(OnScreen(folder, kScreens[1]));
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.2f);
+    for (const char* panel : {"UI/CashCounter", "UI/SmithPanel", "UI/AdvertPanel"}) {
+        SCOPED_TRACE(panel);
+        Engine::GameObject& object = run.At(panel);
+        object.SetActive(true);
+        auto corners = object.GetComponent<Engine::RectTransform>()->WorldCorners();
+        EXPECT_GE(corners[0].x, 0);
+        EXPECT_GE(corners[0].y, 0);
+        EXPECT_LE(corners[2].x, kScreens[1].width);
+        EXPECT_LE(corners[2].y, kScreens[1].height);
+    }
+}
+
+TEST(CampView, TheSmithsHutHidesWhileTheHeroStandsBehindItInTheShop) {
+    TestSupport::TempFolder folder;
+    LevelRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.2f);
+    auto& roof = *run.At("Camp/Smith/Roof").GetComponent<Engine::MeshRenderer>();
+    auto& tree = *run.At("ForestEdge/Tree1").GetComponentInChildren<Engine::MeshRenderer>();
+    EXPECT_TRUE(roof.IsEnabled());
+    Engine::Vec3 shop = run.At("Camp/Smith/Shop").GetTransform().Position();
+    run.DragHero({shop}, [] { return false; });
+    run.Seconds(0.2f);
+    ASSERT_LT(LevelRun::Flat(run.HeroPosition(), shop), 1.5f) << "the drag did not bring the hero into the shop";
+    EXPECT_FALSE(roof.IsEnabled()) << "the hut between the camera and the hero in its shop";
+    EXPECT_TRUE(tree.IsEnabled()) << "the forest's edge lies far from the sight line";
+
+    run.Tap("UI/SmithPanel/Close"); // the smith's panel covers the middle of the screen
+    run.DragHero({Engine::Vec3(0, 0, 0)}, [] { return false; });
+    run.Seconds(0.2f);
+    EXPECT_TRUE(roof.IsEnabled()) << "back in the camp's middle the hut shows again; the hero stands at "
+                                  << run.HeroPosition().x << ", " << run.HeroPosition().z;
+}
+
+TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.what);
+        TestSupport::TempFolder folder;
+        LevelRun run(OnScreen(folder, screen));
+        ASSERT_FALSE(run.session.Start().has_value());
+        run.Seconds(0.2f);
+        const Engine::Camera& camera = *Engine::Camera::Main(run.session.GetWorld());
+        Engine::Vec3 counter = run.At("UI/CashCounter/Coin").GetComponent<Engine::RectTransform>()->WorldPosition();
+        Engine::Vec3 point = camera.WorldToScreenPoint(run.At("Main Camera/CoinPoint").GetTransform().Position());
+        EXPECT_NEAR(point.x, counter.x, 2) << "where the coins end, across";
+        EXPECT_NEAR(point.y, counter.y, 2) << "where the coins end, up";
+        EXPECT_GT(point.z, camera.NearClipPlane()) << "in front of the camera";
+    }
+}
