@@ -3,6 +3,8 @@
 // pile, a pause saves, and the next start loads that save.
 #include "app/GameSession.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/AnimatorController.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
@@ -365,6 +367,28 @@ TEST(CampModels, TentDoorsLieOnTheirConesAndTheSmithsRoofCoversItsHut) {
             EXPECT_LT(glm::length(Engine::Vec2(corner.x, corner.z)), radius)
                 << "the hut's corner " << x << ", " << z << " pokes through the roof";
         }
+}
+
+// A clip whose path misses its part (a model reshaped, a limb renamed) only
+// warns once the object first plays, and the part then stands still: every
+// animator of the level, pooled and inactive ones too, is checked at the start.
+TEST(CampModels, EveryAnimatorFindsEachPartItsClipsMove) {
+    TestSupport::TempFolder folder;
+    CampRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.5f); // the pools are filled
+    std::vector<Engine::Animator*> animators;
+    for (const auto& root : run.Camp().Roots()) root->GetComponentsInChildren(animators, true);
+    ASSERT_GT(animators.size(), 10u);
+    for (const Engine::Animator* animator : animators) {
+        const Engine::AnimatorController* controller = animator->Controller();
+        if (!controller) continue;
+        for (const Engine::AnimationClip& clip : controller->clips)
+            for (const Engine::ClipTrack& track : clip.tracks)
+                EXPECT_NE(animator->GetTransform().Find(track.path), nullptr)
+                    << animator->GetGameObject().Path() << ": clip \"" << clip.name << "\" moves \"" << track.path
+                    << "\", which is not below it";
+    }
 }
 
 TEST(CampReadability, EveryGeneratorHasItsOwnStrongFillColourAndAnEmblemFacingTheCamera) {
