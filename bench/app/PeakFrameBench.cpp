@@ -1,6 +1,7 @@
 // The level at its busiest, headless: the autopilot plays a new game for half
-// an hour of game time (five mercenaries hired, the forest's groups at their
-// largest waves with their big enemies, gate 1 open, mines running), then
+// an hour of game time, with the developer key Q pressed now and then so that
+// it can buy everything (five mercenaries hired, the forest's groups at their
+// largest waves with their big enemies, the gates open, mines running), then
 // every measured frame has the hero attacking, mercenaries fighting and
 // carrying, arrows and thrown weapons, coins and clouds in flight. Only the
 // world's frame is timed and its allocations counted; the autopilot's own
@@ -24,6 +25,9 @@ namespace {
 constexpr float kWarmUpFrame = 1.0f / 30;
 constexpr double kWarmUpSeconds = 30 * 60;
 constexpr float kFrame = 1.0f / 60;
+// When the warm-up presses Q (10000 coins each): what an ordinary half hour
+// earns is not enough to hire all five mercenaries.
+constexpr double kCashKeyEverySeconds = 5 * 60;
 
 template <class T, class Up> int CountUp(Engine::World& world, Up up) {
     int count = 0;
@@ -43,7 +47,16 @@ void BM_PeakFrame(benchmark::State& state) {
         pilot.Frame(camp.World(), camp.Session().Clock());
         camp.Session().Frame(frame);
     };
-    for (double t = 0; t < kWarmUpSeconds; t += kWarmUpFrame) play(kWarmUpFrame);
+    double nextCashKey = kCashKeyEverySeconds;
+    for (double t = 0; t < kWarmUpSeconds; t += kWarmUpFrame) {
+        if (t >= nextCashKey) {
+            nextCashKey += kCashKeyEverySeconds;
+            camp.Session().Deliver({0, App::TimelineEventType::KeyDown, Engine::Vec2(0), Engine::KeyCode::Q});
+            play(kWarmUpFrame);
+            camp.Session().Deliver({0, App::TimelineEventType::KeyUp, Engine::Vec2(0), Engine::KeyCode::Q});
+        }
+        play(kWarmUpFrame);
+    }
     for (int i = 0; i < 600; ++i) play(kFrame);
 
     std::uint64_t allocations = 0;

@@ -4,6 +4,8 @@
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
+#include <algorithm>
+
 namespace Items {
 
 namespace {
@@ -19,6 +21,10 @@ void ItemVisualiser::ItemSection::Init(Engine::Ref<Engine::GameObject> root) {
     poolRoot = std::move(root);
     FreePool.clear();
     ActivePool.clear();
+    // Room for every copy made here, so showing them all never grows the lists.
+    const std::size_t room = static_cast<std::size_t>(std::max<std::int32_t>(VisualPoolSize, 0));
+    FreePool.reserve(room);
+    ActivePool.reserve(room);
     for (std::int32_t i = 0; i < VisualPoolSize; ++i) {
         Engine::GameObject* copy = CreateCopy();
         if (!copy) return;
