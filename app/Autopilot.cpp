@@ -90,14 +90,17 @@ void Autopilot::Frame(Engine::World& world, double now) {
         pendingUp_ = 0;
         return;
     }
-    std::optional<Sight> sight = Look(world);
-    if (!sight) return;
-    if (UsePanels(world, *sight, now)) return;
+    // The whole level is read only when deciding; between decisions a glance serves steering and the panels.
+    if (!Glance(world, lists_, sight_)) return;
+    if (UsePanels(world, sight_, now)) return;
     if (decidedAt_ < 0 || now - decidedAt_ >= kDecideInterval) {
+        std::optional<Sight> sight = Look(world, lists_);
+        if (!sight) return;
+        sight_ = std::move(*sight);
         decidedAt_ = now;
-        Adopt(Decide(world, *sight), *sight, now);
+        Adopt(Decide(world, sight_), sight_, now);
     }
-    Steer(world, *sight, now);
+    Steer(world, sight_, now);
 }
 
 void Autopilot::Adopt(Plan plan, const Sight& sight, double now) {

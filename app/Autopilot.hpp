@@ -54,6 +54,8 @@ private:
     void Say(const std::string& line) const; // one line of the log, stamped with the game time
 
     Deliver deliver_;
+    SightLists lists_;
+    Sight sight_; // read whole at the last decision, glanced at since
     Plan plan_;
     double decidedAt_ = -1;
     double plannedAt_ = 0;     // when the current plan began

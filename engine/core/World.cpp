@@ -241,6 +241,7 @@ void World::AbandonScope(const ConstructionScope& scope) {
 // ---------------------------------------------------------------- lifecycle
 
 void World::OnComponentAdded(Component& component) {
+    ++componentAdditions_;
     GameObject& object = component.GetGameObject();
     if (scope_) {
         // Components of objects built in this scope wake with them; others are remembered.

@@ -109,6 +109,10 @@ public:
         for (auto& root : scene.Roots()) root->GetComponentsInChildren<T>(found, includeInactive);
         return found;
     }
+    // Grows with every component added to an object of this world: a cache of
+    // found components (which holds them through Refs, so it sees them go)
+    // looks again when it changed.
+    std::uint64_t ComponentAdditions() const { return componentAdditions_; }
 
     // While a scope is open, new objects and components wait; they wake
     // together when the outermost scope closes (see the lifecycle above).
@@ -234,6 +238,7 @@ private:
     double physicsAccumulator_ = 0;
     bool tearingDown_ = false;
     bool applicationPaused_ = false;
+    std::uint64_t componentAdditions_ = 0;
 };
 
 } // namespace Engine

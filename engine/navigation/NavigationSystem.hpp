@@ -54,6 +54,7 @@ private:
     NavMeshPathfinder pathfinder_;
     std::vector<NavMeshObstacle*> obstacles_;
     std::vector<NavMeshAgent*> agents_;
+    AgentAvoidance avoider_;
     std::vector<AvoidanceAgent> avoidance_;
     std::vector<Vec3> push_;
     std::vector<Collider*> colliders_;
