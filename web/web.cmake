@@ -18,8 +18,10 @@ endforeach()
 # -O2: nearly the speed of -O3 at a smaller download.
 set(WEB_OPTIMIZATION -O2 CACHE STRING "Optimisation level of the browser build")
 set(CMAKE_CXX_FLAGS_RELEASE "${WEB_OPTIMIZATION} -DNDEBUG")
-# Routines hand over to each other by tail calls (symmetric transfer).
-set(WEB_FLAGS -fwasm-exceptions -mtail-call)
+# Routines hand over to each other by tail calls (symmetric transfer); the
+# vector and matrix arithmetic of the frame runs on WebAssembly's 128-bit SIMD,
+# as the desktop's runs on SSE.
+set(WEB_FLAGS -fwasm-exceptions -mtail-call -msimd128)
 # The libc++ of this toolchain has coroutines only as <experimental/coroutine>;
 # clang says that is deprecated, which is known and not ours to fix.
 set(WEB_WARNINGS ${WARNINGS} -Wno-deprecated-experimental-coroutine)
@@ -33,6 +35,8 @@ target_include_directories(game_web_objects PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(game_web_objects SYSTEM PUBLIC ${WEB_INCLUDE} ${WEB_INCLUDE}/stb)
 target_compile_definitions(game_web_objects PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GAME_DATA_DIR="/game/data")
 target_compile_options(game_web_objects PUBLIC ${WEB_FLAGS} ${WEB_WARNINGS})
+include(${CMAKE_SOURCE_DIR}/cmake/precompiled-headers.cmake)
+use_common_headers(game_web_objects)
 
 add_executable(game_web app/web/WebMain.cpp)
 set_target_properties(game_web PROPERTIES OUTPUT_NAME game SUFFIX .js)
