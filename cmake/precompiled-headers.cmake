@@ -1,7 +1,7 @@
 # Precompiled headers: every source of the project includes, through its own
-# headers, about 160,000 lines of the standard library, glm and nlohmann/json,
-# which took most of each file's compile. Each big target parses them once
-# into a precompiled header instead. -DPRECOMPILED_HEADERS=OFF compiles
+# headers, about 160,000 lines of the standard library, glm and nlohmann/json;
+# parsing them was about a seventh of each file's compile. The targets of many
+# sources parse them once into a precompiled header instead. -DPRECOMPILED_HEADERS=OFF compiles
 # without (to check that every file includes what it uses).
 option(PRECOMPILED_HEADERS "Compile the common library headers once per target" ON)
 set(COMMON_HEADERS
@@ -24,7 +24,9 @@ endfunction()
 
 # Included after the targets are made (CMakeLists.txt) or by the browser build (web/web.cmake).
 if(NOT EMSCRIPTEN)
-  foreach(target engine game game_session engine_render)
+  # The targets of many sources; the engine's layers have a dozen or fewer
+  # each, which would gain about what making their header costs.
+  foreach(target game game_session)
     use_common_headers(${target})
   endforeach()
   use_common_headers(tests <gtest/gtest.h> <gmock/gmock.h>)

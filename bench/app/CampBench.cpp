@@ -108,6 +108,7 @@ void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
+        Bench::AllocationTraceScope trace;
         frame();
         ++frames;
     }

@@ -101,6 +101,7 @@ public:
     void Destroy(Component& component);
     // Moves an object under another parent (nullptr: to the top of its scene). Keeps local values.
     void Reparent(GameObject& object, GameObject* newParent);
+    static constexpr std::size_t kChildRoom = 8; // the least room a parent's child list grows to
     void MoveToScene(GameObject& root, Scene& scene);
 
     // Every component of type T on the roots of `scene` and below, each once, in depth-first order.

@@ -14,6 +14,14 @@
 
 namespace Engine {
 
+namespace {
+// Room for `count`, grown by doubling as push_back grows it, so that renderers
+// joining one by one do not make a list grow every time.
+template <class T> void KeepRoom(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
+}
+} // namespace
+
 void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainter& painter) const {
     frame.light = LightSetup{};
     if (const GraphicsSystem* graphics = world.FindSystem<GraphicsSystem>())
@@ -41,6 +49,15 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
     const Frustum seen(frame.camera.ViewProjection());
     const bool culls = frame.hasCamera;
     const Vec3 eye = frame.camera.position, forward = frame.camera.Forward();
+    // Room for every renderer of each kind, seen or not, so that the lists do
+    // not grow when more of them come into sight.
+    std::array<std::size_t, kMeshKindCount> kinds{};
+    for (const MeshRenderer* renderer : graphics.Renderers()) ++kinds[static_cast<std::size_t>(renderer->Mesh())];
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        KeepRoom(frame.meshes[kind], kinds[kind]);
+        KeepRoom(depths_[kind], kinds[kind]);
+        KeepRoom(order_, kinds[kind]);
+    }
     for (const MeshRenderer* renderer : graphics.Renderers()) {
         const MeshPlacement& placed = renderer->WorldPlacement();
         if (!placed.drawable) continue;

@@ -48,6 +48,8 @@ void AgentAvoidance::File(const std::vector<AvoidanceAgent>& agents, float size)
     width_ = static_cast<std::int32_t>(cells(low.x, high.x));
     depth_ = static_cast<std::int32_t>(cells(low.z, high.z));
     const auto total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
+    // Room for the most cells this many agents may take, however they spread.
+    cellStart_.reserve(static_cast<std::size_t>(mostCells) + 2);
     cellOf_.resize(agents.size());
     cellStart_.assign(total + 1, 0);
     for (std::size_t i = 0; i < agents.size(); ++i) {

@@ -223,6 +223,8 @@ void NavMeshPathfinder::Straighten(const NavMeshGrid& grid, const Vec3& first, c
 
     // From each corner, go straight to the farthest waypoint in sight. A start
     // on the blocked rim of a wall sees nothing and steps onto its cell first.
+    // Room for any path this long (and more), so that renewing it does not allocate.
+    path.corners.reserve(std::max(turns_.size() + 2, kCornerRoom));
     path.corners.push_back(first);
     Vec3 anchor = first;
     std::size_t k = 0;

@@ -13,6 +13,8 @@ namespace Engine {
 
 class NavMeshPathfinder {
 public:
+    static constexpr std::size_t kCornerRoom = 32; // corners a path keeps room for at least
+
     // Complete when `to` (or a walkable place within an agent radius and a
     // cell of it) can be reached from `from`; partial when it cannot; invalid
     // when `from` is not on (or within that distance of) a walkable cell.

@@ -56,6 +56,9 @@ void EnemyManager::FillgPool() {
             }
         }
         if (group.BigEnemy) group.pool.push_back(group.BigEnemy);
+        // Each spawn point holds the enemy placed there.
+        for (const auto& point : group.spawnPoins)
+            if (point) point->ReserveChildren(1);
     }
 }
 

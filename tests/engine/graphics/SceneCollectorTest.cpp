@@ -4,7 +4,7 @@
 #include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include <gtest/gtest.h>
 
