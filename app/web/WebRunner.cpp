@@ -67,8 +67,6 @@ void Frame() {
     page.lastFrame = start;
     session.Frame(frameTime);
     double stepped = emscripten_get_now();
-    // A phone's screen has many more pixels than its GPU fills at 60 fps: the scene is drawn smaller.
-    page.renderer->SetRenderScale(Engine::Renderer::AutoRenderScale(size));
     page.renderer->Draw(page.builder->Build(world, size));
     double drawn = emscripten_get_now();
     page.updateMs += stepped - start;

@@ -220,7 +220,12 @@ void Renderer::Draw(const RenderFrame& frame) {
 
     const auto scaledWidth = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(width * renderScale_)));
     const auto scaledHeight = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(height * renderScale_)));
-    if (renderScale_ < 1 && frame.hasCamera) {
+    if (defaultSamples_ < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &defaultSamples_);
+    }
+    // A multisampled window (the browser's antialiased canvas) cannot take a blit: full size there.
+    if (renderScale_ < 1 && frame.hasCamera && defaultSamples_ == 0) {
         PrepareScaledTarget(scaledWidth, scaledHeight);
         glViewport(0, 0, scaledWidth, scaledHeight);
         DrawScene(frame);

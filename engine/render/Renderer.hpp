@@ -8,7 +8,9 @@
 // A render scale below 1 draws the scene (meshes and world quads) into a
 // smaller picture, that part of the window's size, and stretches it over the
 // window, as phone games do to hold their frame rate; the screen overlay is
-// drawn at full size on top, so text and buttons stay sharp.
+// drawn at full size on top, so text and buttons stay sharp. A multisampled
+// window (the browser page's antialiased canvas) is always drawn at full size,
+// since a picture cannot be stretched onto it.
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FontAtlas.hpp"
 #include "engine/graphics/MeshKind.hpp"
@@ -84,6 +86,7 @@ class Renderer {
     GLuint scaledColor_ = 0;
     GLuint scaledDepth_ = 0;
     GLsizei scaledWidth_ = 0, scaledHeight_ = 0;
+    GLint defaultSamples_ = -1; // of the window's framebuffer, asked at the first draw
 };
 
 } // namespace Engine
