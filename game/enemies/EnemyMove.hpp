@@ -1,10 +1,7 @@
 #pragma once
 // Walks an enemy with a navigation agent towards the hero while the hero is
 // at least `maxDistance` away, and stands it (speed 0, keeping its last
-// destination) while the hero is nearer; decided at every physics step. The
-// path is renewed only once the hero has gone kRenewDistance from where the
-// last one led (or the agent has none): a crowd following a hero who stands
-// or strolls does not search the grid at every step.
+// destination) while the hero is nearer; decided at every physics step.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
@@ -18,7 +15,6 @@ namespace Enemy {
 class EnemyMove : public Engine::Behaviour {
 public:
     static constexpr float kWalkSpeed = 3.5f;
-    static constexpr float kRenewDistance = 1.0f; // metres
 
     void Awake() override;
     void OnEnable() override;
