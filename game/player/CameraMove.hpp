@@ -15,6 +15,11 @@ public:
     static void Describe(Engine::TypeBuilder<CameraMove>& type);
     void FixedUpdate() override;
 
+    // The offset from the hero (height above it, along world z); AspectFraming sets it for the screen.
+    void SetOffset(float height, float along);
+    // Puts the object at the hero's position plus the offset now (as a physics step does).
+    void Follow();
+
 private:
     Engine::Ref<Engine::GameObject> player;
     float yPositions = 3.5f; // height above the hero

@@ -1,6 +1,7 @@
 #include "game/player/RegisterPlayerTypes.hpp"
 
 #include "engine/scene/TypeRegistry.hpp"
+#include "game/player/AspectFraming.hpp"
 #include "game/player/CameraController.hpp"
 #include "game/player/CameraMove.hpp"
 #include "game/player/FloatingJoystick.hpp"
@@ -22,6 +23,8 @@ void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<Player::PlayerMove>("PlayerMove");
     registry.AddComponent<Player::CameraController>("CameraController");
     registry.AddComponent<Player::CameraMove>("CameraMove");
+    registry.AddRecord<Player::CameraFrame>("CameraFrame");
+    registry.AddComponent<Player::AspectFraming>("AspectFraming");
     registry.AddComponent<Player::LookAtCam>("LookAtCam");
     registry.AddComponent<Player::LookAtConstraintSimple>("LookAtConstraintSimple");
     registry.AddComponent<Player::SightLineClearer>("SightLineClearer");
