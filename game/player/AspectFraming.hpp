@@ -43,7 +43,7 @@ public:
     void LateUpdate() override;
 
     CameraFrame wide;
-    CameraFrame tall{9.0f / 16.0f, 13, 7, 58, 72};
+    CameraFrame tall{9.0f / 16.0f, 14.5f, 7.5f, 60, 84};
 
 private:
     void Apply();
