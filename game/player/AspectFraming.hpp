@@ -43,7 +43,7 @@ public:
     void LateUpdate() override;
 
     CameraFrame wide;
-    CameraFrame tall{9.0f / 16.0f, 14.5f, 7.5f, 60, 84};
+    CameraFrame tall{9.0f / 16.0f, 14.5f, 7.5f, 57, 80};
 
 private:
     void Apply();

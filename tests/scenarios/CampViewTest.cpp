@@ -20,8 +20,8 @@ struct Screen {
     int width, height;
     float heroAtMost; // of the screen's height, from the bottom
 };
-// Upright, the view is widened to keep the sides in sight, so the same tilt
-// puts the hero nearer the middle, with all the more of the way ahead above it.
+// Upright, the camera stands higher and looks down more steeply (AspectFraming),
+// which puts the hero nearer the middle, with all the more of the way ahead above it.
 const Screen kScreens[] = {{"1280 x 720", 1280, 720, 0.45f}, {"portrait 720 x 1280", 720, 1280, 0.48f}};
 
 App::Options OnScreen(const TestSupport::TempFolder& folder, const Screen& screen) {
