@@ -4,6 +4,7 @@
 #include "game/player/AspectFraming.hpp"
 #include "game/player/CameraController.hpp"
 #include "game/player/CameraMove.hpp"
+#include "game/player/DragHint.hpp"
 #include "game/player/FloatingJoystick.hpp"
 #include "game/player/LookAtCam.hpp"
 #include "game/player/LookAtConstraintSimple.hpp"
@@ -25,6 +26,8 @@ void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<Player::CameraMove>("CameraMove");
     registry.AddRecord<Player::CameraFrame>("CameraFrame");
     registry.AddComponent<Player::AspectFraming>("AspectFraming");
+    registry.AddRecord<Player::DragHintData>("DragHint.Data");
+    registry.AddComponent<Player::DragHint>("DragHint");
     registry.AddComponent<Player::LookAtCam>("LookAtCam");
     registry.AddComponent<Player::LookAtConstraintSimple>("LookAtConstraintSimple");
     registry.AddComponent<Player::SightLineClearer>("SightLineClearer");
