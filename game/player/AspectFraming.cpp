@@ -4,11 +4,15 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include <cmath>
 
 namespace Player {
+
+namespace {
+constexpr float kPitchTolerance = 0.001f; // degrees
+} // namespace
 
 void CameraFrame::Describe(Engine::TypeBuilder<CameraFrame>& type) {
     type.Field("aspect", &CameraFrame::aspect)
@@ -47,7 +51,9 @@ void AspectFraming::Apply() {
     camera->SetFieldOfView(frame.fieldOfView);
     Engine::Transform& transform = GetTransform();
     Engine::Vec3 euler = Engine::ToEuler(transform.LocalRotation());
-    transform.SetLocalRotation(Engine::FromEuler({frame.pitch, euler.y, euler.z}));
+    // A camera already at the pitch keeps its rotation to the bit: the joystick turns input by it.
+    if (std::fabs(euler.x - frame.pitch) > kPitchTolerance)
+        transform.SetLocalRotation(Engine::FromEuler({frame.pitch, euler.y, euler.z}));
     if (auto* follow = GetGameObject().GetComponent<CameraMove>()) {
         follow->SetOffset(frame.height, -frame.back);
         follow->Follow();

@@ -4,7 +4,7 @@
 // cannot pay. Every picture is also kept in <build>/screenshots, to be looked
 // at. Needs a display, as the window tests do.
 #include "engine/graphics/Bitmap.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/DumpedScene.hpp"
 #include "tests/app/GameProcess.hpp"

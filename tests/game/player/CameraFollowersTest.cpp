@@ -4,8 +4,8 @@
 #include "game/player/LookAtCam.hpp"
 #include "game/player/LookAtConstraintSimple.hpp"
 
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/UISystem.hpp"
+#include "engine/camera/Camera.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "tests/game/player/PlayerTestSupport.hpp"
 
@@ -199,7 +199,7 @@ TEST(AspectFraming, BlendsTheWideAndTheTallFrameByTheScreensAspect) {
 }
 
 TEST_F(CameraFollowers, FramingPlacesAndTurnsTheCameraForTheScreenFromTheFirstFrameAndOnAResize) {
-    world.System<Engine::UISystem>().SetScreenSize(720, 1280);
+    world.System<Engine::Screen>().SetSize(720, 1280);
     hero.GetTransform().SetPosition({2, 0, 3});
     auto& camera = rig.AddComponent<Engine::Camera>();
     auto& follow = rig.AddComponent<Player::CameraMove>();
@@ -213,7 +213,7 @@ TEST_F(CameraFollowers, FramingPlacesAndTurnsTheCameraForTheScreenFromTheFirstFr
     EXPECT_NEAR(Engine::ToEuler(rig.GetTransform().Rotation()).x, 60, 1e-3f);
     EXPECT_FLOAT_EQ(camera.FieldOfView(), 84);
 
-    world.System<Engine::UISystem>().SetScreenSize(1280, 720); // the phone turned
+    world.System<Engine::Screen>().SetSize(1280, 720); // the phone turned
     world.Step(0.001f);
     ExpectNear(rig.GetTransform().Position(), {2, 10, -5});
     EXPECT_NEAR(Engine::ToEuler(rig.GetTransform().Rotation()).x, 44, 1e-3f);
