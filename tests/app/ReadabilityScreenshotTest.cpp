@@ -8,6 +8,7 @@
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/DumpedScene.hpp"
 #include "tests/app/GameProcess.hpp"
+#include "tests/app/MomentSearch.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -277,5 +278,50 @@ TEST(ReadabilityScreenshots, TheCampAndAFightAtBothSizesAreKeptToBeLookedAt) {
         ASSERT_TRUE(at);
         EXPECT_GT(at->y, 0.3f * size.height) << "the hero stands too low: the screen shows too much behind it";
         EXPECT_LT(at->y, 0.75f * size.height);
+    }
+}
+
+TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
+    std::string why;
+    if (!TestSupport::DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    // Cash from the developer key: the autopilot pays gate 1, walks through the ravine and pays gate 2.
+    folder.Write("cash.jsonl", "{\"t\":0.1,\"type\":\"key_down\",\"key\":\"Q\"}\n"
+                               "{\"t\":0.2,\"type\":\"key_up\",\"key\":\"Q\"}\n");
+    const std::string cash = (folder / "cash.jsonl").string();
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.Name());
+        // The last frame before gate 2 is paid, the hero nearest to it.
+        std::optional<double> moment = TestSupport::FindMoment(
+            folder / ("search-" + size.Name()), cash, 180,
+            [](ScenarioTest::LevelRun& run) {
+                if (run.At("Gate1/Sign").ActiveSelf() || !run.At("Gate2/Sign").ActiveSelf()) return 0;
+                return std::max(0, static_cast<int>(run.HeroPosition().z * 10));
+            },
+            size.width, size.height);
+        ASSERT_TRUE(moment) << "the autopilot did not come to gate 2 within three minutes";
+        Shot shot = Take(folder, "gate2-level", size,
+                         {"--autopilot", "--seconds", std::to_string(*moment), "--frame-time",
+                          std::to_string(TestSupport::kSearchFrame), "--input", cash});
+        if (!Drawn(shot)) continue;
+        std::optional<DumpedScene::Object> price = shot.scene->First("Gate2/Sign/Price");
+        ASSERT_TRUE(price && price->active) << "gate 2 shows no price";
+        const nlohmann::json* text = DumpedScene::Fields(*price, "TextMesh");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->value("text", ""), "3000");
+        auto middle = shot.scene->PicturePoint(price->mirror->GetTransform().Position());
+        auto side = shot.scene->PicturePoint(price->mirror->GetTransform().Position() +
+                                             shot.scene->CameraRight() * 1.1f);
+        ASSERT_TRUE(middle && side) << "the price is behind the camera";
+        float half = glm::length(*side - *middle);
+        PictureBox box = TestSupport::BoxAround(*middle, half * 0.9f, half * 0.25f);
+        ASSERT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= shot.picture.width &&
+                    box.bottom <= shot.picture.height)
+            << "the price is cut by the picture's edge";
+        int gold = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                gold += glm::length(TestSupport::PixelAt(shot.picture, x, y) - Engine::Vec3(1, 0.9f, 0.4f)) < 0.2f;
+        EXPECT_GT(gold, box.Area() / 25) << "the price's digits do not show";
     }
 }
