@@ -54,8 +54,8 @@ void FramePainter::Polygons(std::vector<QuadVertex>& out, const QuadCorners& cor
         // A fan of the convex polygon, two triangles to a quad; an odd one out repeats its last corner.
         for (std::size_t i = 1; i + 1 < points.size(); i += 2) {
             std::size_t last = std::min(i + 2, points.size() - 1);
-            Quad(out, {place(points[0]), place(points[i]), place(points[i + 1]), place(points[last])}, {0.5f, 0.5f},
-                 {0.5f, 0.5f}, color, QuadShape::Rect, 1);
+            Quad(out, {place(points[0]), place(points[i]), place(points[i + 1]), place(points[last])},
+                 {0.5f, 0.5f}, {0.5f, 0.5f}, color, QuadShape::Rect, 1);
         }
     }
 }

@@ -51,8 +51,8 @@ class FramePainter {
     void WorldText(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
                    const Color& color);
     // The plate behind such a text: its block, `margin` lines wider on every side.
-    void WorldTextBack(std::string_view text, const Mat4& placement, const Vec2& pivot, float size, float margin,
-                       const Color& color);
+    void WorldTextBack(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
+                       float margin, const Color& color);
     // A soft round puff of `size` world units, facing the frame's camera.
     void Puff(const Vec3& position, float size, const Color& color);
     // A round shadow lying flat at `groundPoint`; strength is its darkness at the centre (0..1).

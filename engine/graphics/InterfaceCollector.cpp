@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/scene/AssetStore.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SpriteShape.hpp"
 #include "engine/ui/Text.hpp"
@@ -51,9 +51,9 @@ void DrawImage(const Image& image, bool inWorld, const AssetStore* assets, Frame
         for (Vec3& corner : corners)
             corner.z = 0; // overlay canvases lie in the screen
     QuadShape shape = ShapeOfSprite(image.Sprite());
-    const SpriteShape* vector =
-        shape == QuadShape::Rect && assets && !image.Sprite().empty() ? assets->Find<SpriteShape>(image.Sprite())
-                                                                     : nullptr;
+    const SpriteShape* vector = shape == QuadShape::Rect && assets && !image.Sprite().empty()
+                                    ? assets->Find<SpriteShape>(image.Sprite())
+                                    : nullptr;
     if (vector) {
         if (inWorld)
             painter.WorldPolygons(corners, vector->parts, image.GetColor());
@@ -91,7 +91,9 @@ void InterfaceCollector::Collect(const World& world, const CameraView& camera, F
     assets_ = world.FindSystem<AssetStore>();
 
     const Vec3 forward = camera.Forward();
-    auto depthOf = [&](const Transform& transform) { return glm::dot(transform.Position() - camera.position, forward); };
+    auto depthOf = [&](const Transform& transform) {
+        return glm::dot(transform.Position() - camera.position, forward);
+    };
     labels_.clear();
     for (const TextMesh* text : ui->TextMeshes())
         labels_.push_back({depthOf(text->GetTransform()), nullptr, text});
@@ -124,7 +126,8 @@ void InterfaceCollector::Collect(const World& world, const CameraView& camera, F
         Mat4 placement = Placement(transform, transform.Position());
         Vec2 pivot(AlignmentPivot(text.Alignment()), 0.5f);
         if (text.BackColor().a > 0 && !text.GetText().empty())
-            painter.WorldTextBack(text.GetText(), placement, pivot, size, TextMesh::kBackMargin, text.BackColor());
+            painter.WorldTextBack(text.GetText(), placement, pivot, size, TextMesh::kBackMargin,
+                                  text.BackColor());
         painter.WorldText(text.GetText(), placement, pivot, size, text.GetColor());
     }
     for (const Canvas* canvas : canvases_)

@@ -2,9 +2,9 @@
 
 #include "game/player/CameraMove.hpp"
 
+#include "engine/camera/Camera.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/camera/Camera.hpp"
 
 #include <cmath>
 
@@ -30,16 +30,17 @@ CameraFrame AspectFraming::Blend(const CameraFrame& wide, const CameraFrame& tal
     float span = wide.aspect - tall.aspect;
     float t = span > 0 && std::isfinite(aspect) ? Engine::Clamp01((aspect - tall.aspect) / span) : 1.0f;
     auto mix = [t](float narrow, float broad) { return narrow + (broad - narrow) * t; };
-    return {aspect,
-            mix(tall.height, wide.height),
-            mix(tall.back, wide.back),
-            mix(tall.pitch, wide.pitch),
+    return {aspect, mix(tall.height, wide.height), mix(tall.back, wide.back), mix(tall.pitch, wide.pitch),
             mix(tall.fieldOfView, wide.fieldOfView)};
 }
 
-void AspectFraming::Start() { Apply(); }
+void AspectFraming::Start() {
+    Apply();
+}
 
-void AspectFraming::LateUpdate() { Apply(); }
+void AspectFraming::LateUpdate() {
+    Apply();
+}
 
 void AspectFraming::Apply() {
     auto* camera = GetGameObject().GetComponent<Engine::Camera>();

@@ -11,7 +11,9 @@ void CameraMove::Describe(Engine::TypeBuilder<CameraMove>& type) {
         .Field("playerVector", &CameraMove::playerVector);
 }
 
-void CameraMove::FixedUpdate() { Follow(); }
+void CameraMove::FixedUpdate() {
+    Follow();
+}
 
 void CameraMove::SetOffset(float height, float along) {
     yPositions = height;

@@ -21,6 +21,7 @@ constexpr float kSearchFrame = 0.1f;
 // rounding cannot make it one frame late). The search writes into its data folder.
 std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile,
                                  double limit, const std::function<int(ScenarioTest::LevelRun&)>& score,
-                                 int width = App::kHeadlessScreenWidth, int height = App::kHeadlessScreenHeight);
+                                 int width = App::kHeadlessScreenWidth,
+                                 int height = App::kHeadlessScreenHeight);
 
 } // namespace TestSupport

@@ -3,8 +3,8 @@
 // alone, a price over a label standing behind it, a shop line the player
 // cannot pay. Every picture is also kept in <build>/screenshots, to be looked
 // at. Needs a display, as the window tests do.
-#include "engine/graphics/Bitmap.hpp"
 #include "engine/base/Files.hpp"
+#include "engine/graphics/Bitmap.hpp"
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/DumpedScene.hpp"
 #include "tests/app/GameProcess.hpp"
@@ -42,8 +42,9 @@ Shot Take(const TestSupport::TempFolder& folder, const std::string& name, const 
           std::vector<std::string> arguments) {
     const std::string stem = name + "-" + size.Name();
     const std::string png = (folder / (stem + ".png")).string(), dump = (folder / (stem + ".json")).string();
-    arguments.insert(arguments.end(), {"--window-size", size.Name(), "--max-fps", "0", "--data-dir",
-                                       (folder / ("data-" + stem)).string(), "--screenshot", png, "--dump", dump});
+    arguments.insert(arguments.end(),
+                     {"--window-size", size.Name(), "--max-fps", "0", "--data-dir",
+                      (folder / ("data-" + stem)).string(), "--screenshot", png, "--dump", dump});
     Shot shot;
     shot.run = TestSupport::RunGame(arguments);
     shot.picture = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).bytes);
@@ -51,7 +52,8 @@ Shot Take(const TestSupport::TempFolder& folder, const std::string& name, const 
     const std::filesystem::path kept = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
     std::error_code ignored;
     std::filesystem::create_directories(kept, ignored);
-    std::filesystem::copy_file(png, kept / (stem + ".png"), std::filesystem::copy_options::overwrite_existing, ignored);
+    std::filesystem::copy_file(png, kept / (stem + ".png"), std::filesystem::copy_options::overwrite_existing,
+                               ignored);
     return shot;
 }
 
@@ -80,10 +82,10 @@ float Luminance(Engine::Vec3 p) {
 // What the dark strokes of an icon on its pale disc look like, as shape measures of the mask.
 struct MaskShape {
     int pixels = 0;
-    float elongation = 0;  // the long axis over the short one (square root of the moments' ratio)
-    float axis = 0;        // the long axis's angle, degrees from the picture's x axis, counter-clockwise, 0..180
-    float topHeavy = 0;    // the centroid's height above the box's middle, as a share of the box's height
-    float sideHeavy = 0;   // the centroid's distance right of the middle, as a share of the box's width
+    float elongation = 0; // the long axis over the short one (square root of the moments' ratio)
+    float axis = 0;     // the long axis's angle, degrees from the picture's x axis, counter-clockwise, 0..180
+    float topHeavy = 0; // the centroid's height above the box's middle, as a share of the box's height
+    float sideHeavy = 0; // the centroid's distance right of the middle, as a share of the box's width
     std::string Describe() const {
         return std::to_string(pixels) + " px, elongation " + std::to_string(elongation) + ", axis " +
                std::to_string(axis) + ", top-heavy " + std::to_string(topHeavy) + ", side-heavy " +
@@ -136,11 +138,13 @@ TEST(ReadabilityScreenshots, TheFourKindsPlatesShowIconsToldApartByTheirShapeAlo
     const std::string scene = std::string(GAME_TEST_DATA_DIR) + "/scenes/Plates.json";
     for (const Size& size : kSizes) {
         SCOPED_TRACE(size.Name());
-        Shot shot = Take(folder, "plates", size, {"--scene", scene, "--seconds", "1", "--frame-time", "0.05"});
+        Shot shot =
+            Take(folder, "plates", size, {"--scene", scene, "--seconds", "1", "--frame-time", "0.05"});
         if (!Drawn(shot)) continue;
         std::string seen;
         for (const char* kind : {"Arrow", "Sword", "StarSmall", "BigAxe"}) {
-            std::optional<DumpedScene::Object> icon = shot.scene->First(std::string(kind) + "/Label/Face/Icon");
+            std::optional<DumpedScene::Object> icon =
+                shot.scene->First(std::string(kind) + "/Label/Face/Icon");
             ASSERT_TRUE(icon && icon->active) << kind << " has no icon on its plate";
             std::optional<PictureBox> box = BoxOf(shot, *icon);
             ASSERT_TRUE(box) << kind << "'s icon is behind the camera";
@@ -182,23 +186,27 @@ TEST(ReadabilityScreenshots, AGatesPriceStaysReadableOverAnEnemysPlateBehindIt) 
         std::optional<PictureBox> plateBox = BoxOf(shot, *plate);
         ASSERT_TRUE(plateBox);
         // The scene is staged so: the enemy stands behind the gate and its plate behind the price.
-        EXPECT_GT(glm::dot(plate->mirror->GetTransform().Position() - price->mirror->GetTransform().Position(),
-                           Engine::Vec3(0, 0, 1)),
-                  1.0f);
+        EXPECT_GT(
+            glm::dot(plate->mirror->GetTransform().Position() - price->mirror->GetTransform().Position(),
+                     Engine::Vec3(0, 0, 1)),
+            1.0f);
         PictureBox overlap{std::max(priceBox.left, plateBox->left), std::max(priceBox.top, plateBox->top),
-                           std::min(priceBox.right, plateBox->right), std::min(priceBox.bottom, plateBox->bottom)};
+                           std::min(priceBox.right, plateBox->right),
+                           std::min(priceBox.bottom, plateBox->bottom)};
         ASSERT_GT(overlap.Area(), priceBox.Area() / 10) << "the plate does not lie behind the price";
 
         // Inside the price's block only its digits, its back and blends of the two may show.
         const nlohmann::json* back = DumpedScene::Fields(*price, "TextMesh");
         const Engine::Vec3 ink(1, 0.9f, 0.4f);
-        const Engine::Vec3 plateBack((*back)["backColor"][0], (*back)["backColor"][1], (*back)["backColor"][2]);
+        const Engine::Vec3 plateBack((*back)["backColor"][0], (*back)["backColor"][1],
+                                     (*back)["backColor"][2]);
         int gold = 0, foreign = 0;
         for (int y = priceBox.top; y < priceBox.bottom; ++y)
             for (int x = priceBox.left; x < priceBox.right; ++x) {
                 Engine::Vec3 p = TestSupport::PixelAt(shot.picture, x, y);
                 gold += glm::length(p - ink) < 0.2f ? 1 : 0;
-                float along = glm::clamp(glm::dot(p - plateBack, ink - plateBack) / glm::dot(ink - plateBack, ink - plateBack),
+                float along = glm::clamp(glm::dot(p - plateBack, ink - plateBack) /
+                                             glm::dot(ink - plateBack, ink - plateBack),
                                          0.0f, 1.0f);
                 foreign += glm::length(p - (plateBack + (ink - plateBack) * along)) > 0.1f ? 1 : 0;
             }
@@ -219,9 +227,10 @@ TEST(ReadabilityScreenshots, TheSmithsPanelGreysALineThePlayerCannotPayAndMarksI
         const float x = size.width / 2.0f, y = size.height / 2.0f;
         const float down = size.width > size.height ? 56 : 74;
         const std::string input = "smith-" + size.Name() + ".jsonl";
-        folder.Write(input, "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":" + std::to_string(x) + ",\"y\":" +
-                                std::to_string(y) + "}\n{\"t\":0.15,\"type\":\"pointer_move\",\"x\":" +
-                                std::to_string(x + 76) + ",\"y\":" + std::to_string(y - down) +
+        folder.Write(input, "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":" + std::to_string(x) +
+                                ",\"y\":" + std::to_string(y) +
+                                "}\n{\"t\":0.15,\"type\":\"pointer_move\",\"x\":" + std::to_string(x + 76) +
+                                ",\"y\":" + std::to_string(y - down) +
                                 "}\n{\"t\":4.0,\"type\":\"pointer_up\",\"x\":" + std::to_string(x + 76) +
                                 ",\"y\":" + std::to_string(y - down) + "}\n");
         Shot shot = Take(folder, "smith", size,
@@ -251,7 +260,8 @@ TEST(ReadabilityScreenshots, TheSmithsPanelGreysALineThePlayerCannotPayAndMarksI
                 }
             for (int py = priceBox.top; py < priceBox.bottom; ++py)
                 for (int px = priceBox.left; px < priceBox.right; ++px)
-                    redPixels += glm::length(TestSupport::PixelAt(shot.picture, px, py) - red) < 0.15f ? 1 : 0;
+                    redPixels +=
+                        glm::length(TestSupport::PixelAt(shot.picture, px, py) - red) < 0.15f ? 1 : 0;
             EXPECT_GT(greyPixels, buyBox.Area() * 6 / 10) << "the Buy button is not greyed";
             EXPECT_EQ(greenPixels, 0) << "the Buy button still shows green";
             EXPECT_GT(redPixels, priceBox.Area() / 50) << "the price is not marked";
@@ -276,7 +286,8 @@ TEST(ReadabilityScreenshots, TheCampAndAFightAtBothSizesAreKeptToBeLookedAt) {
         ASSERT_TRUE(hero);
         std::optional<Engine::Vec2> at = camp.scene->PicturePoint(hero->mirror->GetTransform().Position());
         ASSERT_TRUE(at);
-        EXPECT_GT(at->y, 0.3f * size.height) << "the hero stands too low: the screen shows too much behind it";
+        EXPECT_GT(at->y, 0.3f * size.height)
+            << "the hero stands too low: the screen shows too much behind it";
         EXPECT_LT(at->y, 0.75f * size.height);
     }
 }
@@ -321,7 +332,8 @@ TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
         int gold = 0;
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x)
-                gold += glm::length(TestSupport::PixelAt(shot.picture, x, y) - Engine::Vec3(1, 0.9f, 0.4f)) < 0.2f;
+                gold += glm::length(TestSupport::PixelAt(shot.picture, x, y) - Engine::Vec3(1, 0.9f, 0.4f)) <
+                        0.2f;
         EXPECT_GT(gold, box.Area() / 25) << "the price's digits do not show";
     }
 }

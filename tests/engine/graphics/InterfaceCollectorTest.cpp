@@ -1,8 +1,8 @@
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/platform/Screen.hpp"
 
-#include "engine/core/World.hpp"
 #include "engine/camera/Camera.hpp"
+#include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -236,7 +236,7 @@ TEST_F(InterfaceCollectorTest, ATextMeshWithABackColourLaysAPlateUnderItsWholeTe
 
 TEST_F(InterfaceCollectorTest, AnImageWhoseSpriteNamesASpriteShapeDrawsItsPolygonsOverItsRectangle) {
     SpriteShape& shape = world.System<AssetStore>().Create<SpriteShape>("Icons/Test");
-    shape.parts = {{{{0, 0}, {1, 0}, {0.5f, 1}}},                              // a triangle: one quad
+    shape.parts = {{{{0, 0}, {1, 0}, {0.5f, 1}}},                                 // a triangle: one quad
                    {{{0, 0}, {0.4f, 0}, {0.5f, 0.2f}, {0.2f, 0.4f}, {0, 0.2f}}}}; // a pentagon: two quads
     Canvas& canvas = MakeCanvas("Hud");
     const Color brown{0.55f, 0.34f, 0.16f, 1};
@@ -244,7 +244,8 @@ TEST_F(InterfaceCollectorTest, AnImageWhoseSpriteNamesASpriteShapeDrawsItsPolygo
     AddImage(canvas.GetGameObject(), "Missing", {0, 0}, {10, 10}, brown, "Icons/None");
 
     const RenderFrame& frame = Build();
-    ASSERT_EQ(frame.overlayQuads.size(), 4u * 4) << "three quads of polygons and the missing sprite's rectangle";
+    ASSERT_EQ(frame.overlayQuads.size(), 4u * 4)
+        << "three quads of polygons and the missing sprite's rectangle";
     // The triangle, its last corner repeated, stretched over the 40 x 20 rectangle at (100, 200).
     EXPECT_EQ(frame.overlayQuads[0].position, Vec3(100, 200, 0));
     EXPECT_EQ(frame.overlayQuads[1].position, Vec3(140, 200, 0));
