@@ -97,10 +97,10 @@ TEST(CampView, TheSmithStaysWholeWhileTheHeroStandsInItsShop) {
     std::vector<Engine::MeshRenderer*> smith;
     run.At("Camp/Smith").GetComponentsInChildren<Engine::MeshRenderer>(smith, true);
     ASSERT_FALSE(smith.empty());
-    Engine::Vec3 shop = run.At("Camp/Smith/Shop").GetTransform().Position();
-    run.DragHero({shop}, [] { return false; });
+    Engine::GameObject& panel = run.At("UI/SmithPanel");
+    run.DragHero({run.At("Camp/Smith/Shop").GetTransform().Position()}, [&] { return panel.ActiveSelf(); });
     run.Seconds(0.5f);
-    ASSERT_LT(LevelRun::Flat(run.HeroPosition(), shop), 1.5f) << "the drag did not bring the hero into the shop";
+    ASSERT_TRUE(panel.ActiveSelf()) << "the drag did not bring the hero into the shop";
     for (const Engine::MeshRenderer* renderer : smith) {
         SCOPED_TRACE(renderer->GetGameObject().GetName());
         EXPECT_TRUE(renderer->IsEnabled() && renderer->GetGameObject().ActiveInHierarchy());

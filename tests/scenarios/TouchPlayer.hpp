@@ -163,9 +163,21 @@ struct TouchPlayer : LevelRun {
             // Stands while the hero shoots; closer when nothing falls.
             const int before = nearest->HitPoints();
             for (float waited = 0; waited < 3 && nearest->alive; waited += kFrame) Frame();
-            if (nearest->alive && nearest->HitPoints() == before)
-                WalkTo(nearest->GetTransform().Position(), 2.5f, 10, [&] { return !nearest->alive; });
-            t += 3;
+            if (nearest->alive && nearest->HitPoints() == before) {
+                // Too close to aim at (a follower at the hero's heels): a few steps
+                // off, then a step back towards it, so that it stands in front.
+                Engine::Vec3 away = Hero() - nearest->GetTransform().Position();
+                away.y = 0;
+                away = glm::length(away) > 0.1f ? glm::normalize(away) : Engine::Vec3(0, 0, -1);
+                WalkTo(Hero() + 5.0f * away, 0.5f, 3);
+                for (float step = 0; step < 0.2f; step += kFrame) {
+                    Steer(nearest->GetTransform().Position());
+                    Frame();
+                }
+                Lift();
+                for (float waited = 0; waited < 2 && nearest->alive; waited += kFrame) Frame();
+            }
+            t += 6;
         }
         return Up(group).empty();
     }

@@ -9,6 +9,7 @@
 #include "tests/scenarios/TouchPlayer.hpp"
 
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -39,14 +40,19 @@ struct Reached {
     bool operator==(const Reached&) const = default;
 };
 
+// An open gate's door no longer stops the hero.
+bool GateOpen(TouchPlayer& player, std::string_view gate) {
+    return !player.Part<Engine::BoxCollider>(std::string(gate) + "Door").IsEnabled();
+}
+
 Reached WhatIsReached(TouchPlayer& player) {
     Reached reached;
     reached.cash = player.Cash();
     reached.tutorial = player.Part<Tutorial>("Hero").SaveData();
     for (const EnemyGroup& group : App::LevelObjects::EnemyGroups()) reached.waves.push_back(player.WaveSize(group));
     reached.barrierUp = player.Object("Barrier").ActiveSelf();
-    reached.gate1Closed = player.Object("Gate1Door").ActiveSelf();
-    reached.gate2Closed = player.Object("Gate2Door").ActiveSelf();
+    reached.gate1Closed = !GateOpen(player, "Gate1");
+    reached.gate2Closed = !GateOpen(player, "Gate2");
     return reached;
 }
 
@@ -210,9 +216,9 @@ protected:
         SCOPED_TRACE(gate);
         if (player.Cash() < price) player.Press(Engine::KeyCode::Q);
         const int before = player.Cash();
-        Engine::GameObject& door = player.Object(std::string(gate) + "Door");
-        ASSERT_TRUE(player.WalkTo(player.Place(gate), 0.5f, 120, [&] { return !door.ActiveSelf(); }))
-            << "the gate did not open; " << player.Where();
+        ASSERT_FALSE(GateOpen(player, gate));
+        player.WalkTo(player.Place(gate), 0.5f, 120, [&] { return GateOpen(player, gate); });
+        ASSERT_TRUE(GateOpen(player, gate)) << "the gate did not open; " << player.Where();
         EXPECT_EQ(player.Cash(), before - price);
     }
 
@@ -228,9 +234,7 @@ TEST_F(Walkthrough, FromANewGameThroughEveryAreaByTouchOnly) {
         SCOPED_TRACE("the tutorial and the first forest group");
         PointerFollower follower(*run);
         ASSERT_EQ(follower.Cursor(), 0);
-        for (float t = 0; t < 300 && follower.Cursor() < 10; t += kFrame) { follower.Frame();
-            if (std::getenv("WALK_DEBUG") && std::fmod(t, 0.25f) < kFrame) std::printf("t %.1f cursor %d hero %.1f %.1f cash %d ptr %d wait %d fwd %.2f %.2f\n", t, follower.Cursor(), run->Hero().x, run->Hero().z, run->Cash(), run->Object("TutorialPointer").ActiveInHierarchy(), follower.waiting, run->Object("TutorialPointer").GetTransform().Forward().x, run->Object("TutorialPointer").GetTransform().Forward().z);
-            if (std::getenv("WALK_DEBUG") && std::fmod(t, 0.25f) < kFrame) { for (auto& m : run->Manager(Group("Forest0")).enemies[0].pool) std::printf("   enemy %d alive %d hp %d at %.1f %.1f\n", m->ActiveInHierarchy(), m->GetComponent<Enemy::EnemyHealth>()->alive, m->GetComponent<Enemy::EnemyHealth>()->HitPoints(), m->GetTransform().Position().x, m->GetTransform().Position().z); std::printf("   weapons %d\n", follower.Weapons()); } }
+        for (float t = 0; t < 300 && follower.Cursor() < 10; t += kFrame) follower.Frame();
         ASSERT_FALSE(follower.visits.empty()) << "the pointer never led to the smith; " << run->Where();
         EXPECT_EQ(follower.visits.front().deliveredBefore, 1)
             << "the walk the pointer led from the first chest to the smith passes over the drop zone";
@@ -264,6 +268,6 @@ TEST_F(Walkthrough, FromANewGameThroughEveryAreaByTouchOnly) {
     PayGate(*run, "Gate2", 3000);
     ClearAndCarryHome(*run, Group("Highlands"));
     run = &Restart();
-    EXPECT_FALSE(run->Object("Gate1Door").ActiveSelf());
-    EXPECT_FALSE(run->Object("Gate2Door").ActiveSelf());
+    EXPECT_TRUE(GateOpen(*run, "Gate1"));
+    EXPECT_TRUE(GateOpen(*run, "Gate2"));
 }
