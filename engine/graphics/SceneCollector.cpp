@@ -73,6 +73,13 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         Vec3 centre = 0.5f * (low + high);
         painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius, kShadowStrength * fade * color.a);
     }
+    // Room for every mesh of a kind in both lists, so that scenery fading
+    // out and back in later frames allocates nothing.
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        const std::size_t all = frame.meshes[kind].size() + frame.translucentMeshes[kind].size();
+        frame.meshes[kind].reserve(all);
+        frame.translucentMeshes[kind].reserve(all);
+    }
 }
 
 } // namespace Engine
