@@ -14,7 +14,6 @@
 #include "tests/scenarios/LevelRun.hpp"
 
 #include <array>
-#include <limits>
 #include <sstream>
 #include <string>
 
@@ -22,6 +21,9 @@ namespace ScenarioTest {
 
 struct TouchPlayer : LevelRun {
     using LevelRun::LevelRun;
+
+    static constexpr std::array<std::string_view, 4> kGenerators{"ArrowGenerator", "SwordGenerator",
+                                                                 "StarSmallGenerator", "BigAxeGenerator"};
 
     Engine::GameObject& Object(std::string_view name) { return App::LevelObjects::Get(session.GetWorld(), name); }
     template <class T> T& Part(std::string_view name) { return *Object(name).GetComponent<T>(); }
@@ -36,7 +38,7 @@ struct TouchPlayer : LevelRun {
 
     // One frame; the panels a player does not want are closed with a tap.
     void Frame() {
-        if (closePanels && Object("SmithPanel").ActiveInHierarchy()) TapButton("SmithClose");
+        if (Object("SmithPanel").ActiveInHierarchy()) TapButton("SmithClose");
         if (Object("AdvertPanel").ActiveInHierarchy()) TapButton("AdvertClose");
         session.Frame(kFrame);
     }
@@ -119,7 +121,7 @@ struct TouchPlayer : LevelRun {
         return carried;
     }
     std::string_view GeneratorOf(Items::TypeItems kind) {
-        for (std::string_view name : {"ArrowGenerator", "SwordGenerator", "StarSmallGenerator", "BigAxeGenerator"})
+        for (std::string_view name : kGenerators)
             if (Part<Items::Generator>(name).typeItems == kind) return name;
         return {};
     }
@@ -187,7 +189,6 @@ struct TouchPlayer : LevelRun {
         return *Manager(group).enemies[group.index].chest;
     }
 
-    bool closePanels = true;
     bool fingerDown = false;
     Engine::Vec2 finger{0};
     Engine::NavMeshPath path;

@@ -82,7 +82,7 @@ struct PointerFollower {
     }
     // The generator whose ring fills (the hero stands at it), or none.
     std::string_view FillingRing() {
-        for (std::string_view generator : {"ArrowGenerator", "SwordGenerator", "StarSmallGenerator", "BigAxeGenerator"})
+        for (std::string_view generator : TouchPlayer::kGenerators)
             if (player.Part<Engine::Image>(std::string(generator) + "Ring").FillAmount() > 0) return generator;
         return {};
     }
@@ -91,7 +91,7 @@ struct PointerFollower {
     }
     // Round a generator's post on the side away from it; elsewhere always the same way round.
     float SideAwayFromPosts(Engine::Vec3 ahead) {
-        for (std::string_view generator : {"ArrowGenerator", "SwordGenerator", "StarSmallGenerator", "BigAxeGenerator"}) {
+        for (std::string_view generator : TouchPlayer::kGenerators) {
             const Engine::Vec3 post = player.Place(generator) - player.Hero();
             if (glm::length(Engine::Vec2(post.x, post.z)) < 2) return ahead.x * post.z - ahead.z * post.x > 0 ? 1.0f : -1.0f;
         }
@@ -116,10 +116,16 @@ struct PointerFollower {
     }
 
     void Frame() {
-        if (player.Object("SmithPanel").ActiveInHierarchy() && !panelWasOpen) {
-            visits.push_back({deliveries, Affordable(), SmithInSight()});
-        }
-        panelWasOpen = player.Object("SmithPanel").ActiveInHierarchy();
+        NoteVisitsAndDeliveries();
+        const std::string_view ring = FillingRing();
+        WaitForTheWeapons(ring);
+        Walk(ring);
+        player.Frame();
+    }
+    void NoteVisitsAndDeliveries() {
+        const bool panelOpen = player.Object("SmithPanel").ActiveInHierarchy();
+        if (panelOpen && !panelWasOpen) visits.push_back({deliveries, Affordable(), SmithInSight()});
+        panelWasOpen = panelOpen;
         // A chest stays picked until it is put back; its delivery shows in the cash.
         DowerChest& chest = player.ChestOf(Group("Forest0"));
         if (chest.picked && !carrying) carrying = true, cashAtPickUp = player.Cash(), coins = chest.coins;
@@ -129,14 +135,17 @@ struct PointerFollower {
             carrying = false;
         }
         if (!chest.picked) carrying = false;
-
-        const std::string_view ring = FillingRing();
-        const bool filling = !ring.empty() && MarkerOver(ring);
+    }
+    // At the generator the marker hovers over, its ring filling: stand until its batch has landed.
+    void WaitForTheWeapons(std::string_view ring) {
         if (ring.empty()) waitedHere = false;
-        if (filling && !waitedHere && !waiting) waiting = true, weaponsBefore = Weapons(), landedFor = -1; // none yet
+        if (!ring.empty() && MarkerOver(ring) && !waitedHere && !waiting)
+            waiting = true, weaponsBefore = Weapons(), landedFor = -1; // none yet
         // The batch hops over one weapon at a time: it has landed once no more come for a moment.
         if (waiting && Weapons() > weaponsBefore) weaponsBefore = Weapons(), landedFor = 0;
         else if (waiting && landedFor >= 0 && (landedFor += kFrame) > 0.15f) waiting = false, waitedHere = true;
+    }
+    void Walk(std::string_view ring) {
         Engine::GameObject& pointer = player.Object("TutorialPointer");
         if (waitedHere && !ring.empty() && !MarkerOver(ring)) {
             // The weapons have landed and the pointer leads on: off the ring
@@ -158,7 +167,6 @@ struct PointerFollower {
             progressFor = 0;
             progressFrom = player.Hero();
         }
-        player.Frame();
     }
 
     struct Visit {
