@@ -1,9 +1,10 @@
 #pragma once
 // Everything one frame draws, as plain data: the camera, the light, the mesh
 // instances by kind (the opaque ones, and the translucent ones drawn over
-// everything of the world, as faded scenery is), and quads: those of the world (shadows, puffs, world
-// text, world-space canvases), blended over the meshes, and those of the
-// screen overlay (canvases over the screen), drawn last. Quads are drawn in
+// everything of the world, as faded scenery is), and quads: those of the
+// world (shadows, puffs, world text, world-space canvases), blended over the
+// meshes, and those of the screen overlay (canvases over the screen), drawn
+// last. Quads are drawn in
 // the order they were added. Clear keeps the buffers, so a warmed-up frame
 // allocates nothing.
 #include "engine/graphics/CameraView.hpp"

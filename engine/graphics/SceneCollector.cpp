@@ -71,7 +71,8 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         if (fade <= 0) continue;
         float radius = 0.5f * kShadowSpread * std::max(high.x - low.x, high.z - low.z);
         Vec3 centre = 0.5f * (low + high);
-        painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius, kShadowStrength * fade * color.a);
+        painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius,
+                       kShadowStrength * fade * color.a);
     }
     // Room for every mesh of a kind in both lists, so that scenery fading
     // out and back in later frames allocates nothing.

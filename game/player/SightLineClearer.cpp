@@ -1,7 +1,7 @@
 #include "game/player/SightLineClearer.hpp"
 
-#include "engine/graphics/MeshGeometry.hpp"
 #include "engine/core/World.hpp"
+#include "engine/graphics/MeshGeometry.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/TypeBuilder.hpp"
@@ -110,7 +110,8 @@ void SightLineClearer::LateUpdate() {
         const float goal = blocks ? fadedOpacity : 1.0f;
         if (piece.opacity == goal) continue;
         const float step = fadeSpeed * GetWorld().GetTime().DeltaTime();
-        Apply(piece, piece.opacity < goal ? std::min(goal, piece.opacity + step) : std::max(goal, piece.opacity - step));
+        Apply(piece, piece.opacity < goal ? std::min(goal, piece.opacity + step)
+                                          : std::max(goal, piece.opacity - step));
     }
 }
 
