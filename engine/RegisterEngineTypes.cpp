@@ -1,6 +1,7 @@
 #include "engine/RegisterEngineTypes.hpp"
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
+#include "engine/audio/RegisterAudioTypes.hpp"
 #include "engine/effects/RegisterEffectsTypes.hpp"
 #include "engine/graphics/RegisterGraphicsTypes.hpp"
 #include "engine/navigation/RegisterNavigationTypes.hpp"
@@ -18,6 +19,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterUITypes(registry);
     RegisterEffectsTypes(registry);
+    RegisterAudioTypes(registry);
     RegisterGraphicsTypes(registry);
 }
 
