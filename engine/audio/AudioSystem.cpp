@@ -70,10 +70,12 @@ void AudioSystem::FollowSources() {
 
 void AudioSystem::Render(double seconds) {
     if (!IsMixing() || !(seconds > 0)) return;
-    // The small nudge keeps 1/60 s from landing a hair below 735 samples on one frame and above on the next.
-    const double exact = seconds * kAudioSampleRate + owed_ + 1e-7;
-    auto remaining = static_cast<std::uint64_t>(std::floor(exact));
-    owed_ = std::max(0.0, exact - 1e-7 - static_cast<double>(remaining));
+    // The samples due by the end of this frame, to the nearest: frame times
+    // come as floats (1/60 s is a hair off), and rounding the running total
+    // keeps every frame's count from drifting off the clock.
+    clock_ += seconds;
+    const auto due = static_cast<std::uint64_t>(std::llround(clock_ * kAudioSampleRate));
+    std::uint64_t remaining = due > rendered_ ? due - rendered_ : 0;
     const bool paused = GetWorld().IsApplicationPaused();
     if (!paused) FollowSources();
     while (remaining > 0) {

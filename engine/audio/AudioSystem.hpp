@@ -5,9 +5,9 @@
 //  * Mixing runs only once an output is added (a device, a WAV capture);
 //    without one, plays do nothing and no frame pays for sound.
 //  * Render(seconds) is called by the session once per frame, pauses too:
-//    it mixes exactly that many seconds of samples (carrying the fraction of
-//    a sample to the next frame, so the count is the same on every run) and
-//    hands them to every output. Plays of the frame start at the beginning
+//    it mixes that many seconds of samples (the running total of frame
+//    times, rounded to the sample, so the count is the same on every run)
+//    and hands them to every output. Plays of the frame start at the beginning
 //    of its samples. While the application is paused the samples are silent
 //    and no voice moves on: a resume continues the music where it was.
 //  * Voices of a spatial source follow it: each frame their volume falls off
@@ -76,7 +76,7 @@ private:
     std::vector<std::unique_ptr<AudioSink>> outputs_;
     std::vector<float> mix_;
     std::vector<std::int16_t> pcm_;
-    double owed_ = 0; // the part of a sample the last frame did not fill
+    double clock_ = 0; // seconds of frames rendered, pauses included
     std::uint64_t rendered_ = 0;
 };
 

@@ -5,16 +5,44 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace Engine {
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
-#ifndef __EMSCRIPTEN__
-    // OpenAL Soft prints its own errors (no device on a server); every line the game prints is its own.
+namespace {
+
+// The sound libraries below OpenAL Soft (ALSA's) print their own complaints
+// on the error stream when a machine has no sound card; every line the game
+// prints is its own, so the stream is closed to them while the device opens.
+ALCdevice* OpenQuietly() {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(nullptr);
+#else
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-#endif
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (nowhere >= 0) close(nowhere);
+    return device;
+#endif
+}
+
+} // namespace
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
+    ALCdevice* device = OpenQuietly();
     if (!device) {
         error = "no sound device could be opened";
         return nullptr;
