@@ -21,12 +21,14 @@ AudioSink& AudioSystem::AddOutput(std::unique_ptr<AudioSink> output) {
     return *outputs_.back();
 }
 
-VoiceHandle AudioSystem::Play(AudioSource& source, const SoundClip& clip) {
+VoiceHandle AudioSystem::Play(AudioSource& source, SoundClip& clip) {
     if (!IsMixing()) return {};
     PlayRequest request{&clip, source.Group(), source.Volume() * Falloff(source), source.Pitch(),
                         source.Loop() || clip.Loop()};
     VoiceHandle voice = mixer_.Play(request);
-    if (voice) owners_[voice.slot] = Ref<AudioSource>(source);
+    if (!voice) return voice;
+    owners_[voice.slot] = Ref<AudioSource>(source);
+    clip.CountPlay();
     return voice;
 }
 

@@ -49,7 +49,7 @@ public:
     std::uint64_t SamplesRendered() const { return rendered_; }
 
     // --- sources and the listener (the components call these)
-    VoiceHandle Play(AudioSource& source, const SoundClip& clip);
+    VoiceHandle Play(AudioSource& source, SoundClip& clip);
     void Stop(const AudioSource& source);
     // The source is going: its looping voices stop, its one-shots ring out where they are.
     void Release(const AudioSource& source);

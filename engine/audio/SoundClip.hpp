@@ -26,6 +26,9 @@ public:
     int LimitCount() const { return limitCount_ < 1 ? 1 : limitCount_; }
     float LimitWindow() const { return limitWindow_ > 0 ? limitWindow_ : 0; }
     float Seconds() const { return static_cast<float>(samples_.size()) / kAudioSampleRate; }
+    // Voices the clip started this run (what played, for tests and tuning).
+    std::uint64_t Plays() const { return plays_; }
+    void CountPlay() { ++plays_; }
 
     // For clips made in code; takes effect at the next OnEnable.
     void SetRecipe(const SoundRecipe& recipe);
@@ -39,6 +42,7 @@ private:
     std::int32_t limitCount_ = 3;
     float limitWindow_ = 0.1f;
     std::vector<float> samples_;
+    std::uint64_t plays_ = 0;
 };
 
 } // namespace Engine

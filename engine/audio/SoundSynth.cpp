@@ -107,6 +107,9 @@ void AddNote(const SoundLayer& layer, float semitones, float start, std::uint32_
     const float glide = std::log2(layer.frequencyEnd / layer.frequency);
     const float lowPass = layer.lowPass > 0 ? PoleCoefficient(layer.lowPass) : 1.0f;
     const float highPass = layer.highPass > 0 ? PoleCoefficient(layer.highPass) : 0.0f;
+    // Most notes hold one pitch: their phase step is worked out once.
+    const bool steady = glide == 0 && layer.vibrato == 0;
+    const float steadyStep = layer.frequency * transpose / rate;
     NoiseSource noise{seed};
     float phase = 0, low = 0, drift = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -116,12 +119,15 @@ void AddNote(const SoundLayer& layer, float semitones, float start, std::uint32_
             at %= out.size();
         }
         const float t = static_cast<float>(i) / rate;
-        float octaves = glide * t / NoteSeconds(layer);
-        if (layer.vibrato != 0) octaves += layer.vibrato / 12.0f * std::sin(kTwoPi * kVibratoRate * t);
-        const float frequency = layer.frequency * transpose * std::exp2(octaves);
+        float step = steadyStep;
+        if (!steady) {
+            float octaves = glide * t / NoteSeconds(layer);
+            if (layer.vibrato != 0) octaves += layer.vibrato / 12.0f * std::sin(kTwoPi * kVibratoRate * t);
+            step *= std::exp2(octaves);
+        }
         float sample = Wave(layer.wave, phase, layer.duty, noise);
         if (layer.noise > 0) sample = (1 - layer.noise) * sample + layer.noise * noise.Next();
-        phase += frequency / rate;
+        phase += step;
         phase -= std::floor(phase);
         low += lowPass * (sample - low);
         drift += highPass * (low - drift); // what the high-pass takes away

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/AssetStore.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/presentation/PileSound.hpp"
@@ -197,4 +198,30 @@ TEST(AudioOut, FortyLandingsAndFifteenCoinsInOneSecondNeverClip) {
     const int peak = std::abs(static_cast<int>(*loudest));
     EXPECT_LE(peak, static_cast<int>(std::ceil(Engine::kMixCeiling * 32767))) << "the burst clipped";
     EXPECT_GT(peak, 8000) << "the burst was not heard";
+}
+
+TEST(AudioOut, EveryClipIsMadeAtLoadShortUnlessItIsMusicAndTheAutopilotsPlayHearsTheLevelsMoments) {
+    LevelRun level({}, true);
+    ASSERT_TRUE(level.started);
+    std::vector<Engine::SoundClip*> clips =
+        level.session->GetWorld().System<Engine::AssetStore>().AllOf<Engine::SoundClip>();
+    ASSERT_GE(clips.size(), 20u);
+    for (const Engine::SoundClip* clip : clips) {
+        SCOPED_TRACE(clip->GetName());
+        EXPECT_FALSE(clip->Samples().empty());
+        if (clip->Loop()) EXPECT_GT(clip->Seconds(), 4.0f) << "a loop this short would wear on the player";
+        else EXPECT_LT(clip->Seconds(), 1.2f) << "a moment's sound should be short";
+    }
+    level.RunUntil(360);
+    level.Finish();
+    std::string played;
+    for (const Engine::SoundClip* clip : clips) played += clip->GetName() + " " + std::to_string(clip->Plays()) + "\n";
+    for (const char* moment : {"CampMusic", "GeneratorHopSound", "ItemLandSound", "ArrowShotSound", "HitSound",
+                               "EnemyDownSound", "ChestOpenSound", "ChestPickUpSound", "ChestDeliveredSound",
+                               "CoinTickSound", "TutorialGoalSound", "FootstepSound", "PurchaseSound", "SwordThrowSound"}) {
+        const auto found = std::find_if(clips.begin(), clips.end(),
+                                        [&](const Engine::SoundClip* clip) { return clip->GetName() == moment; });
+        ASSERT_NE(found, clips.end()) << moment;
+        EXPECT_GT((*found)->Plays(), 0u) << moment << " never played; the plays:\n" << played;
+    }
 }
