@@ -16,6 +16,8 @@ EM_JS(void, WatchFirstInput, (), {
     var samples = new Float32Array(tap.fftSize);
     Module.audio = {
         state: function() { return audio.state; },
+        // Holds the sound as a browser does before the first input (for the page's tests).
+        suspend: function() { return audio.suspend(); },
         level: function() {
             tap.getFloatTimeDomainData(samples);
             var loudest = 0;
