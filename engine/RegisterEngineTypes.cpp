@@ -2,6 +2,7 @@
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
 #include "engine/audio/RegisterAudioTypes.hpp"
+#include "engine/camera/RegisterCameraTypes.hpp"
 #include "engine/effects/RegisterEffectsTypes.hpp"
 #include "engine/graphics/RegisterGraphicsTypes.hpp"
 #include "engine/navigation/RegisterNavigationTypes.hpp"
@@ -17,6 +18,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAnimationTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterCameraTypes(registry);
     RegisterUITypes(registry);
     RegisterEffectsTypes(registry);
     RegisterAudioTypes(registry);

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 

@@ -1,7 +1,7 @@
 #include "engine/audio/WavCapture.hpp"
 
 #include "engine/audio/SoundSynth.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include "app/GameSession.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/persistence/SaveManager.hpp"

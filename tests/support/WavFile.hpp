@@ -2,7 +2,7 @@
 // Reads the WAV files the game writes with --audio-out (mono, 16-bit PCM at
 // the mix's rate); anything else fails the test that reads it.
 #include "engine/audio/SoundSynth.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/WavCapture.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "tests/support/TempFolder.hpp"
