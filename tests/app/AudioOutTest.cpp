@@ -5,10 +5,16 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/AssetStore.hpp"
+#include "game/combat/BossHealth.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/presentation/PileSound.hpp"
+#include "game/trade/Gate.hpp"
+#include "game/trade/Trader.hpp"
+#include "game/treasure/AdvertPanel.hpp"
+#include "game/treasure/Cash.hpp"
 #include "game/treasure/CoinsManager.hpp"
+#include "game/treasure/GeneratorGold.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/WavFile.hpp"
 
@@ -224,4 +230,56 @@ TEST(AudioOut, EveryClipIsMadeAtLoadShortUnlessItIsMusicAndTheAutopilotsPlayHear
         ASSERT_NE(found, clips.end()) << moment;
         EXPECT_GT((*found)->Plays(), 0u) << moment << " never played; the plays:\n" << played;
     }
+}
+
+// The moments the autopilot's first minutes do not reach, each brought about
+// on the shipped level through the game's own entry points.
+TEST(AudioOut, AGateAMinesPayoutTheAdvertsRewardAGuardsSectionAndARefusedPurchaseEachSound) {
+    LevelRun level({}, false);
+    ASSERT_TRUE(level.started);
+    Engine::World& world = level.session->GetWorld();
+    Engine::Scene& scene = *world.ActiveScene();
+    auto& assets = world.System<Engine::AssetStore>();
+    auto plays = [&](const char* clip) {
+        const auto* found = assets.Find<Engine::SoundClip>(clip);
+        return found ? found->Plays() : 0;
+    };
+    Engine::GameObject& hero = Items::Inventory::instance->GetGameObject();
+    Cash* cash = assets.Find<Cash>("Cash");
+    ASSERT_TRUE(cash);
+    level.RunUntil(0.5);
+
+    // Taps on the smith's lines with no cash: refused, each of the three; the
+    // hire and build pads, which the hero walks into, say nothing when refused.
+    cash->amount(0);
+    for (Trade::Trader* trader : world.FindComponents<Trade::Trader>(scene)) trader->Trade(true);
+    level.RunUntil(0.6);
+    EXPECT_EQ(plays("RefusedSound"), 3u);
+    EXPECT_EQ(plays("PurchaseSound"), 0u);
+
+    cash->amount(1000000);
+    std::vector<Gate*> gates = world.FindComponents<Gate>(scene);
+    ASSERT_FALSE(gates.empty());
+    gates.front()->OnTriggerEnter(hero);
+    std::vector<GeneratorGold*> mines = world.FindComponents<GeneratorGold>(scene);
+    ASSERT_FALSE(mines.empty());
+    mines.front()->OnTriggerEnter(hero); // bought; its miner fills the stock
+    level.RunUntil(8);
+    mines.front()->OnTriggerEnter(hero); // paid out
+    std::vector<ADS::AdvertPanel*> panels = world.FindComponents<ADS::AdvertPanel>(scene);
+    ASSERT_FALSE(panels.empty());
+    panels.front()->GetGameObject().SetActive(true);
+    panels.front()->Watch();
+    std::vector<BossHealth*> guards = world.FindComponents<BossHealth>(scene);
+    ASSERT_FALSE(guards.empty());
+    const HealthBoss& section = guards.front()->healths.front();
+    const int hitPoints = section.hitPoints;
+    for (int hit = 0; hit < hitPoints; ++hit) guards.front()->TakeDamage(1, section.typeItems);
+    level.RunUntil(13);
+    level.Finish();
+    EXPECT_GT(plays("GateOpenSound"), 0u);
+    EXPECT_GT(plays("MinePayoutSound"), 0u);
+    EXPECT_GT(plays("AdvertRewardSound"), 0u);
+    EXPECT_GT(plays("BossSectionDownSound"), 0u);
+    EXPECT_GT(plays("HitSound"), 0u);
 }
