@@ -100,15 +100,15 @@ TEST(AudioOut, AnItemLandingOnThePileSoundsItsClipWithinTheFrameOfTheLanding) {
     // that the difference of the two mixes is what the landings alone added.
     std::vector<std::size_t> landings;
     std::vector<std::int16_t> mixes[2];
-    const Engine::SoundClip* clip = nullptr;
-    float volume = 0;
+    double clipFrame = 0; // the clip's own energy over one frame, at the source's volume, in the mix's units
     for (int run = 0; run < 2; ++run) {
         LevelRun level({.sound = true, .music = false}, true);
         ASSERT_TRUE(level.started);
         Engine::AudioSource* source = PileSource(level.session->GetWorld());
         ASSERT_TRUE(source && source->Clip()) << "the hero's pile has no sound";
-        clip = source->Clip().Get();
-        volume = source->Volume();
+        if (run == 0)
+            for (std::size_t i = 0; i < kFrameSamples; ++i)
+                clipFrame += std::pow(source->Clip()->Samples()[i] * source->Volume() * 32767.0, 2);
         if (run == 1) source->SetVolume(0);
         // The sound of a frame starts where the samples of the frames before it end.
         Items::Inventory::instance->ItemAddedEvent.AddListener([&, run](Items::TypeItems, int) {
@@ -124,8 +124,6 @@ TEST(AudioOut, AnItemLandingOnThePileSoundsItsClipWithinTheFrameOfTheLanding) {
 
     const std::size_t first = landings.front();
     EXPECT_EQ(Energy(added, 0, first), 0.0) << "the pile sounded before anything landed on it";
-    double clipFrame = 0; // the clip's own energy over one frame, at the source's volume, in the mix's units
-    for (std::size_t i = 0; i < kFrameSamples; ++i) clipFrame += std::pow(clip->Samples()[i] * volume * 32767.0, 2);
     for (std::size_t landing : std::vector<std::size_t>(landings.begin(), landings.begin() + 3))
         EXPECT_GT(Energy(added, landing, kFrameSamples), 0.5 * clipFrame)
             << "the landing at sample " << landing << " is not heard within its frame";

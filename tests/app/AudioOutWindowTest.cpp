@@ -1,5 +1,6 @@
 // --audio-out in the game's window: with a given frame time the window's run
-// plays exactly the mix of the headless run of the same input. Needs a
+// plays exactly the mix of the headless run of the same input, with or
+// without a sound device (which it names, or says it runs silent, in one line). Needs a
 // display (the suite runs under xvfb-run); skips only where none opens.
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/GameProcess.hpp"
@@ -27,6 +28,14 @@ TEST(AudioOutWindow, AWindowRunWithAGivenFrameTimeWritesTheMixOfTheHeadlessRun) 
         arguments.insert(arguments.end(), mode.begin(), mode.end());
         TestSupport::GameRun run = TestSupport::RunGame(arguments);
         EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.errorOutput;
+        if (name == "window") {
+            // The device, or that there is none (a server, CI): one line either way, and the run goes on.
+            std::size_t said = 0;
+            for (std::size_t at = run.errorOutput.find("sound: "); at != std::string::npos;
+                 at = run.errorOutput.find("sound: ", at + 1))
+                ++said;
+            EXPECT_EQ(said, 1u) << run.errorOutput;
+        }
         return TestSupport::ReadWav(folder / (name + ".wav"));
     };
     const std::vector<std::int16_t> windowed = mixOf("window", {"--max-fps", "0"});
