@@ -221,18 +221,20 @@ TEST(ReadabilityScreenshots, TheSmithsPanelGreysALineThePlayerCannotPayAndMarksI
     TestSupport::TempFolder folder;
     for (const Size& size : kSizes) {
         SCOPED_TRACE(size.Name());
-        // A finger drags the hero south-east from the start into the pad in front of the smith; a new
-        // game's cash pays no line. The joystick reads a drag through the camera's tilt, which is
-        // steeper upright, so the drag there leans further down the screen for the same way.
-        const float x = size.width / 2.0f, y = size.height / 2.0f;
-        const float down = size.width > size.height ? 56 : 74;
+        // A finger drags the hero south-east from the start into the pad in front of the smith (the
+        // drag of the wide screen's smith picture); a new game's cash pays no line. The joystick reads
+        // a drag through the camera's tilt, steeper upright, so there the same way on the ground is a
+        // drag further down the screen: by the ratio of the tilts' cosines (44 and 57 degrees).
+        const float x = size.width / 2.0f, y = size.height / 2.0f, across = 65;
+        const float down = size.width > size.height
+                               ? 76
+                               : 76 * std::cos(glm::radians(44.0f)) / std::cos(glm::radians(57.0f));
         const std::string input = "smith-" + size.Name() + ".jsonl";
+        const std::string to =
+            ",\"x\":" + std::to_string(x + across) + ",\"y\":" + std::to_string(y - down) + "}\n";
         folder.Write(input, "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":" + std::to_string(x) +
-                                ",\"y\":" + std::to_string(y) +
-                                "}\n{\"t\":0.15,\"type\":\"pointer_move\",\"x\":" + std::to_string(x + 76) +
-                                ",\"y\":" + std::to_string(y - down) +
-                                "}\n{\"t\":4.0,\"type\":\"pointer_up\",\"x\":" + std::to_string(x + 76) +
-                                ",\"y\":" + std::to_string(y - down) + "}\n");
+                                ",\"y\":" + std::to_string(y) + "}\n{\"t\":0.15,\"type\":\"pointer_move\"" +
+                                to + "{\"t\":4.0,\"type\":\"pointer_up\"" + to);
         Shot shot = Take(folder, "smith", size,
                          {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / input).string()});
         if (!Drawn(shot)) continue;
