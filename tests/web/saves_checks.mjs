@@ -52,13 +52,15 @@ export async function checkKeepingSaves({ browser, url, page, check, outputDir }
   // nor saves, and starts with the first one's save once that one is closed
   for (const locks of [true, false]) {
     const how = locks ? "with Web Locks" : "without Web Locks (a page that is not secure)";
-    await page.close();
-    const first = await openPage(browser, url, { locks });
+    // The playing tab has Web Locks; the round without them starts afresh.
+    if (!locks) await page.close();
+    const first = locks ? page : await openPage(browser, url, { locks });
     const second = await openPage(browser, url, { locks, waitForGame: false });
     const told = await second.waitForFunction(
       () => document.getElementById("status").textContent.includes("open in another tab"),
       { timeout: 10000, polling: 50 }).then(() => true, () => false);
     check(told, `${how}: a second tab says the game is open in another tab`);
+    if (locks && outputDir) await second.screenshot({ path: `${outputDir}/second-tab.png` });
     await first.bringToFront(); // a tab in the background draws no frames
     const cash = await giveCash(first);
     check(await second.evaluate(() => window.Module === undefined && window.gameFirstFrame === undefined),

@@ -73,7 +73,7 @@
   const blocked = () => {
     waiting = true;
     loading.classList.add("failed");
-    status.textContent = "Forest Camp is open in another tab or window. It starts here once that one is closed.";
+    status.textContent = "The game is open in another tab or window. It starts here once that one is closed.";
   };
   const playAlone = () => new Promise((granted) => {
     const hold = () => { granted(); return new Promise(() => {}); };

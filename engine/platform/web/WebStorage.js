@@ -168,12 +168,13 @@ mergeInto(LibraryManager.library, {
     showStatus: function() {
       var state = WebStore.state;
       var problem = state.storeError && state.unmirrored.length
-          ? 'The game cannot be saved in this browser: its storage is full or not allowed (' + state.storeError +
-            '). Progress made now is lost when the page closes.'
+          ? 'Progress cannot be saved: this browser\'s storage is full or not allowed. What you earn now is lost ' +
+            'when the page closes.'
           : '';
       if (problem === state.problem) return;
       state.problem = problem;
-      if (problem) WebStore.report(2, 'NOT SAVED: ' + problem);
+      if (problem) WebStore.report(2, 'NOT SAVED: neither the browser\'s IndexedDB (' + state.storeError +
+                                      ') nor its local storage takes the save');
       if (Module['onSaveStatus']) Module['onSaveStatus'](problem);
     },
 
