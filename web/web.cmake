@@ -49,13 +49,13 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
   -sEXPORTED_FUNCTIONS=_main,_GameProbe
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -lidbfs.js
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/platform/web/WebStorage.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 # The data file is packed at link time: a changed scene or template relinks.
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA}
-             ${CMAKE_SOURCE_DIR}/engine/platform/web/WebStorage.js)
+             ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js)
 
 # The page's files; the service worker's cache is named after the build's
 # contents, so a new build replaces the cached one.
