@@ -15,6 +15,12 @@ const cdp = async (page, method, params) => {
   }
 };
 
+// The cash in the save's mirror in local storage (the cash record is the save's only "amount").
+const mirroredCash = (page) => page.evaluate(() => {
+  const entry = JSON.parse(localStorage.getItem("forest-camp-mirror:/persistent/forest-camp/save.data"));
+  return Number(/"amount":(-?\d+)/.exec(atob(entry.data))?.[1]);
+});
+
 const noticeOf = (page) => page.evaluate(() => {
   const notice = document.getElementById("notice");
   return notice.hidden ? "" : notice.textContent;
@@ -72,6 +78,49 @@ export async function checkKeepingSaves({ browser, url, page, check, outputDir }
     const back = (await probe(second)).cash;
     check(back === cash, `${how}: once the first tab is closed, the second plays with its save (${back}, saved ${cash})`);
     page = second;
+  }
+
+  // --- without Web Locks, a tab that cannot answer (phones freeze tabs in the
+  // background; headless Chromium's frozen tabs still answer, so here its
+  // answers are held back) lets a new tab start; back in view, the old tab
+  // gives the game up: its frames and saves stop, and it reloads with the new
+  // tab's save once that one is closed
+  {
+    const old = page; // plays without Web Locks
+    await old.evaluate(() => {
+      window.heldBack = BroadcastChannel.prototype.postMessage;
+      BroadcastChannel.prototype.postMessage = () => {};
+    });
+    const fresh = await openPage(browser, url, { locks: false }); // the old tab goes to the background
+    const cash = await giveCash(fresh);
+    await old.evaluate(() => { BroadcastChannel.prototype.postMessage = window.heldBack; });
+    // Its save on going to the background has landed: any copy from now on is a new one.
+    await old.waitForFunction(() => !Module.storage.syncing && !Module.storage.pending, { timeout: 30000, polling: 50 });
+    const settled = await settledCount(old);
+    await old.bringToFront(); // the old tab saves as it comes back in view
+    const gaveUp = await old.waitForFunction(() => Module.storage.retired === true &&
+                                             document.getElementById("status").textContent.includes("open in another tab"),
+                                             { timeout: 10000, polling: 50 }).then(() => true, () => false);
+    check(gaveUp, "without Web Locks, a tab back in view while another plays gives the game up and says so");
+    const frames = (await probe(old)).frames;
+    await setHidden(old, true); // would save
+    await setHidden(old, false);
+    await sleep(200);
+    check(await old.evaluate((count) => !Module.storage.syncing && !Module.storage.pending &&
+                                        Module.storage.synced + Module.storage.failed === count, settled),
+          "the tab that gave up keeps none of its saves, the one made coming back in view included");
+    check((await probe(old)).frames === frames, "and draws no more frames");
+    const mirrored = await mirroredCash(fresh);
+    check(mirrored === cash, `the new tab's save stays (${mirrored}, saved ${cash})`);
+    const reloaded = old.waitForNavigation({ waitUntil: "load", timeout: 30000 });
+    await fresh.close();
+    await old.bringToFront();
+    await reloaded;
+    await firstFrame(old);
+    await framesLater(old, 10);
+    const back = (await probe(old)).cash;
+    check(back === cash, `once the new tab is closed, the old one reloads and plays with its save (${back}, saved ${cash})`);
+    page = old;
   }
 
   // --- the site's data cleared while the game runs: the next save makes the store again

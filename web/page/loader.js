@@ -70,8 +70,10 @@
   // network over http) have no Web Locks: there the tabs ask each other on a
   // broadcast channel, and one that is asked while playing, or while asking
   // itself with the lower number, answers that it has the game.
+  let retired = false; // this tab gave the game to another one
   const blocked = () => {
     waiting = true;
+    loading.classList.remove("done");
     loading.classList.add("failed");
     status.textContent = "The game is open in another tab or window. It starts here once that one is closed.";
   };
@@ -90,24 +92,58 @@
     const channel = new BroadcastChannel("forest-camp");
     const id = Math.random();
     let playing = false, refused = false;
+    // A tab claiming the game is answered by the tab playing and by a claiming
+    // one with a lower number; a playing tab that looks again, by one playing.
     channel.onmessage = ({ data }) => {
-      if (data.ask !== undefined && data.ask !== id && (playing || id < data.ask)) channel.postMessage({ taken: data.ask });
+      if (data.ask !== undefined && data.ask !== id && (playing || (!data.playing && id < data.ask)))
+        channel.postMessage({ taken: data.ask });
       if (data.taken === id) refused = true;
     };
-    const ask = () => {
+    // Asks whether another tab has the game; `then` gets the answer.
+    const ask = (then) => {
       refused = false;
-      channel.postMessage({ ask: id });
-      setTimeout(() => {
-        if (refused) { blocked(); setTimeout(ask, 1000); return; }
-        playing = true;
-        granted();
-      }, 300);
+      channel.postMessage({ ask: id, playing });
+      setTimeout(() => then(refused), 300);
     };
-    ask();
+    const claim = () => ask((taken) => {
+      if (taken) { blocked(); setTimeout(claim, 1000); return; }
+      playing = true;
+      granted();
+    });
+    claim();
+    // A tab frozen in the background (phones freeze them) cannot answer, so
+    // another may have started meanwhile. Back in view, a playing tab asks
+    // again; when another tab has the game, this one stops its frames and
+    // keeps no more saves, then reloads once the other is closed (its save
+    // is the later one).
+    const leaveWhenFree = () => ask((taken) => (taken ? setTimeout(leaveWhenFree, 1000) : location.reload()));
+    // The game saves as it comes back in view: that save waits for the answer.
+    const lookAgain = () => {
+      if (!playing || document.hidden) return;
+      const storage = window.Module?.storage;
+      storage?.hold();
+      ask((taken) => {
+        if (!taken || !playing) {
+          storage?.release();
+          return;
+        }
+        playing = false;
+        retired = true;
+        if (storage) {
+          storage.retired = true;
+          Module.pauseMainLoop();
+        }
+        blocked();
+        leaveWhenFree();
+      });
+    };
+    document.addEventListener("visibilitychange", lookAgain);
+    document.addEventListener("resume", lookAgain);
   });
 
   const start = async () => {
     const [script, wasm, data] = await Promise.all([...files.map(fetchWithProgress), playAlone()]);
+    if (retired) return;
     waiting = false;
     loading.classList.remove("failed");
     status.textContent = "Starting…";

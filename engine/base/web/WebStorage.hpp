@@ -14,7 +14,10 @@
 //     failed sync is logged and the next one copies everything again. A save
 //     kept in neither store is told to the player on the page.
 // The page reads the store's state for its tests as Module.storage
-// ({syncing, pending, synced, failed, storeError, unmirrored, problem}).
+// ({syncing, pending, synced, failed, storeError, unmirrored, problem}). The
+// page can hold the copies back (Module.storage.hold(), then release()) and
+// sets Module.storage.retired when another tab took the game over: from
+// then on nothing is copied to either store.
 #include <string>
 #include <vector>
 

@@ -178,6 +178,32 @@ mergeInto(LibraryManager.library, {
       if (Module['onSaveStatus']) Module['onSaveStatus'](problem);
     },
 
+    // A file of the folder was written: its mirror now, the store soon.
+    written: function(path) {
+      var state = WebStore.state;
+      if (state.retired) return; // the page gave the game to another tab: its saves are not kept
+      if (state.held) {
+        if (state.heldPaths.indexOf(path) < 0) state.heldPaths.push(path);
+        return;
+      }
+      if (WebStore.isMirrored(path)) {
+        state.unmirrored = state.unmirrored.filter(function(other) { return other !== path; });
+        if (!WebStore.mirror(path)) state.unmirrored.push(path);
+      }
+      WebStore.sync();
+    },
+
+    // The page holds the writes back while it asks whether another tab has
+    // taken the game over, then lets them go (or retires, dropping them).
+    hold: function() { WebStore.state.held = true; },
+    release: function() {
+      var state = WebStore.state;
+      var paths = state.heldPaths;
+      state.held = false;
+      state.heldPaths = [];
+      paths.forEach(WebStore.written);
+    },
+
     sync: function() {
       var state = WebStore.state;
       if (state.syncing) { state.pending = true; return; }
@@ -218,7 +244,9 @@ mergeInto(LibraryManager.library, {
     WebStore.folder = UTF8ToString(folder);
     WebStore.mirrored = UTF8ToString(mirrored).split('\n').filter(function(name) { return name; });
     WebStore.state = Module['storage'] = {syncing: false, pending: false, synced: 0, failed: 0, storeError: '',
-                                          unmirrored: [], problem: ''};
+                                          unmirrored: [], problem: '', retired: false,
+                                          held: false, heldPaths: [], hold: WebStore.hold,
+                                          release: WebStore.release};
     var loaded = function(error) {
       var restored = WebStore.restoreMirrors();
       if (error)
@@ -245,12 +273,6 @@ mergeInto(LibraryManager.library, {
 
   WebStoreWritten__deps: ['$WebStore'],
   WebStoreWritten: function(file) {
-    var path = UTF8ToString(file);
-    if (WebStore.isMirrored(path)) {
-      var state = WebStore.state;
-      state.unmirrored = state.unmirrored.filter(function(other) { return other !== path; });
-      if (!WebStore.mirror(path)) state.unmirrored.push(path);
-    }
-    WebStore.sync();
+    WebStore.written(UTF8ToString(file));
   },
 });
