@@ -103,7 +103,7 @@
     const ask = (then) => {
       refused = false;
       channel.postMessage({ ask: id, playing });
-      setTimeout(() => then(refused), 300);
+      setTimeout(() => then(refused), 500);
     };
     const claim = () => ask((taken) => {
       if (taken) { blocked(); setTimeout(claim, 1000); return; }
