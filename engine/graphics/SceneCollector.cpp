@@ -49,23 +49,31 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
     const Frustum seen(frame.camera.ViewProjection());
     const bool culls = frame.hasCamera;
     const Vec3 eye = frame.camera.position, forward = frame.camera.Forward();
-    // Room for every renderer of each kind, seen or not, so that the lists do
-    // not grow when more of them come into sight.
+    // Room for every renderer of each kind in both lists, seen or not, opaque
+    // or faded, so that the lists do not grow when more come into sight or
+    // scenery fades out and back in.
     std::array<std::size_t, kMeshKindCount> kinds{};
     for (const MeshRenderer* renderer : graphics.Renderers()) ++kinds[static_cast<std::size_t>(renderer->Mesh())];
     for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
         KeepRoom(frame.meshes[kind], kinds[kind]);
+        KeepRoom(frame.translucentMeshes[kind], kinds[kind]);
         KeepRoom(depths_[kind], kinds[kind]);
         KeepRoom(order_, kinds[kind]);
     }
     for (const MeshRenderer* renderer : graphics.Renderers()) {
         const MeshPlacement& placed = renderer->WorldPlacement();
         if (!placed.drawable) continue;
+        const Color color = renderer->DrawnColor();
+        if (color.a <= 0) continue;
         if (!culls || seen.MaySee(placed.boundsMin, placed.boundsMax)) {
-            auto& instances = frame.Meshes(renderer->Mesh());
-            instances.push_back({placed.meshToWorld, placed.normalToWorld, renderer->DrawnColor()});
-            depths_[static_cast<std::size_t>(renderer->Mesh())].push_back(
-                glm::dot(0.5f * (placed.boundsMin + placed.boundsMax) - eye, forward));
+            const std::size_t kind = static_cast<std::size_t>(renderer->Mesh());
+            const MeshInstance instance{placed.meshToWorld, placed.normalToWorld, color};
+            if (color.a < 1) {
+                frame.translucentMeshes[kind].push_back(instance);
+            } else {
+                frame.meshes[kind].push_back(instance);
+                depths_[kind].push_back(glm::dot(0.5f * (placed.boundsMin + placed.boundsMax) - eye, forward));
+            }
         }
         if (!renderer->CastShadow()) continue;
         const Vec3& low = placed.boundsMin;
@@ -77,7 +85,7 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         float radius = 0.5f * kShadowSpread * std::max(high.x - low.x, high.z - low.z);
         Vec3 centre(0.5f * (low.x + high.x), groundHeight + kShadowLift, 0.5f * (low.z + high.z));
         if (culls && !seen.MaySee(centre, radius)) continue;
-        painter.Shadow(centre, radius, kShadowStrength * fade);
+        painter.Shadow(centre, radius, kShadowStrength * fade * color.a);
     }
     for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) SortNearFirst(frame.meshes[kind], depths_[kind]);
 }

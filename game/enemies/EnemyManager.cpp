@@ -56,9 +56,10 @@ void EnemyManager::FillgPool() {
             }
         }
         if (group.BigEnemy) group.pool.push_back(group.BigEnemy);
-        // Each spawn point holds the enemy placed there.
+        // A spawn point keeps as children the enemies placed there (the
+        // fallen ones stay until their next wave): room for the whole pool.
         for (const auto& point : group.spawnPoins)
-            if (point) point->ReserveChildren(1);
+            if (point) point->ReserveChildren(group.pool.size());
     }
 }
 

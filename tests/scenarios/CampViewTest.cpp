@@ -1,7 +1,7 @@
 // What the follow camera shows of the shipped level, headless: the way ahead
 // when the hero walks north, on a wide window and on a phone held upright,
-// a finger's drag that still walks the hero where it points, and scenery
-// that stands between the camera and the hero hidden while it does.
+// a finger's drag that still walks the hero where it points, and the smith
+// drawn whole while the hero stands in its shop.
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "tests/scenarios/LevelRun.hpp"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using ScenarioTest::kFrame;
 using ScenarioTest::LevelRun;
@@ -20,8 +21,8 @@ struct Screen {
     int width, height;
     float heroAtMost; // of the screen's height, from the bottom
 };
-// Upright, the view is widened to keep the sides in sight, so the same tilt
-// puts the hero nearer the middle, with all the more of the way ahead above it.
+// Upright, the camera stands higher and looks down more steeply (AspectFraming),
+// which puts the hero nearer the middle, with all the more of the way ahead above it.
 const Screen kScreens[] = {{"1280 x 720", 1280, 720, 0.45f}, {"portrait 720 x 1280", 720, 1280, 0.48f}};
 
 App::Options OnScreen(const TestSupport::TempFolder& folder, const Screen& screen) {
@@ -88,26 +89,23 @@ TEST(CampView, ThePanelsFitAPhoneHeldUpright) {
     }
 }
 
-TEST(CampView, TheSmithsHutHidesWhileTheHeroStandsBehindItInTheShop) {
+TEST(CampView, TheSmithStaysWholeWhileTheHeroStandsInItsShop) {
     TestSupport::TempFolder folder;
     LevelRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.2f);
-    auto& roof = *run.At("Camp/Smith/Roof").GetComponent<Engine::MeshRenderer>();
-    auto& tree = *run.At("ForestEdge/Tree1").GetComponentInChildren<Engine::MeshRenderer>();
-    EXPECT_TRUE(roof.IsEnabled());
-    Engine::Vec3 shop = run.At("Camp/Smith/Shop").GetTransform().Position();
-    run.DragHero({shop}, [] { return false; });
-    run.Seconds(0.2f);
-    ASSERT_LT(LevelRun::Flat(run.HeroPosition(), shop), 1.5f) << "the drag did not bring the hero into the shop";
-    EXPECT_FALSE(roof.IsEnabled()) << "the hut between the camera and the hero in its shop";
-    EXPECT_TRUE(tree.IsEnabled()) << "the forest's edge lies far from the sight line";
-
-    run.Tap("UI/SmithPanel/Close"); // the smith's panel covers the middle of the screen
-    run.DragHero({Engine::Vec3(0, 0, 0)}, [] { return false; });
-    run.Seconds(0.2f);
-    EXPECT_TRUE(roof.IsEnabled()) << "back in the camp's middle the hut shows again; the hero stands at "
-                                  << run.HeroPosition().x << ", " << run.HeroPosition().z;
+    std::vector<Engine::MeshRenderer*> smith;
+    run.At("Camp/Smith").GetComponentsInChildren<Engine::MeshRenderer>(smith, true);
+    ASSERT_FALSE(smith.empty());
+    Engine::GameObject& panel = run.At("UI/SmithPanel");
+    run.DragHero({run.At("Camp/Smith/Shop").GetTransform().Position()}, [&] { return panel.ActiveSelf(); });
+    run.Seconds(0.5f);
+    ASSERT_TRUE(panel.ActiveSelf()) << "the drag did not bring the hero into the shop";
+    for (const Engine::MeshRenderer* renderer : smith) {
+        SCOPED_TRACE(renderer->GetGameObject().GetName());
+        EXPECT_TRUE(renderer->IsEnabled() && renderer->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(renderer->Opacity(), 1) << "what the player walks to is never faded";
+    }
 }
 
 TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {
@@ -124,4 +122,21 @@ TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {
         EXPECT_NEAR(point.y, counter.y, 2) << "where the coins end, up";
         EXPECT_GT(point.z, camera.NearClipPlane()) << "in front of the camera";
     }
+}
+
+TEST(CampView, TheGatesLintelGivesWayWhileTheHeroWalksUnderIt) {
+    TestSupport::TempFolder folder;
+    LevelRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.2f);
+    run.Press(Engine::KeyCode::Q); // the cash for gate 1
+    auto& lintel = *run.At("Gate1/Overhead/Lintel").GetComponent<Engine::MeshRenderer>();
+    Engine::Vec3 gate = run.At("Gate1").GetTransform().Position();
+    run.DragHero({Engine::Vec3(gate.x, 0, gate.z - 3), Engine::Vec3(gate.x, 0, gate.z + 3)},
+                 [] { return false; });
+    run.Seconds(0.2f);
+    ASSERT_GT(run.HeroPosition().z, gate.z + 2) << "the hero did not walk through the paid gate";
+    EXPECT_LT(lintel.Opacity(), 1) << "the lintel between the camera and the hero under it is not faded";
+    EXPECT_EQ(run.At("Gate1/PostWest").GetComponent<Engine::MeshRenderer>()->Opacity(), 1)
+        << "the posts beside the way stay whole";
 }
