@@ -78,4 +78,6 @@ set_target_properties(camp_frame_bench PROPERTIES SUFFIX .js)
 target_link_libraries(camp_frame_bench PRIVATE game_web_objects)
 target_link_options(camp_frame_bench PRIVATE ${WEB_FLAGS} -lopenal -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 --profiling-funcs # names in node --cpu-prof
+  -lidbfs.js "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js" # the data folder's copy
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data")
+set_property(TARGET camp_frame_bench APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js)
