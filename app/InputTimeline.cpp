@@ -1,6 +1,6 @@
 #include "app/InputTimeline.hpp"
 
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -35,9 +35,15 @@ if(FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "FUZZ=ON needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
-  # Coverage for the code under test, the fuzzer's driver for the target.
-  target_compile_options(engine PRIVATE -fsanitize=fuzzer-no-link)
-  target_compile_options(game PRIVATE -fsanitize=fuzzer-no-link)
+  # Coverage for the code under test (every engine layer and the game), the
+  # fuzzer's driver for the target.
+  get_property(layer_lines GLOBAL PROPERTY LAYER_LINES)
+  foreach(line ${layer_lines})
+    string(REGEX MATCH "^[^ ]+" library "${line}")
+    if(TARGET ${library})
+      target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
   add_executable(fuzz_save_file ${SAVE_FILE_FUZZ_SOURCES})
   target_link_libraries(fuzz_save_file PRIVATE game)
   add_executable(fuzz_settings_store ${SETTINGS_STORE_FUZZ_SOURCES})

@@ -1,4 +1,4 @@
-#include "engine/platform/FolderLock.hpp"
+#include "engine/base/FolderLock.hpp"
 
 #include "tests/support/TempFolder.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/HostProcess.hpp"
+#include "engine/base/HostProcess.hpp"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <cerrno>
