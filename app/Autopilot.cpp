@@ -1,7 +1,7 @@
 #include "app/Autopilot.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/navigation/NavigationSystem.hpp"
 #include "engine/ui/Camera.hpp"

@@ -2,10 +2,10 @@
 
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/DataFolder.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/DataFolder.hpp"
+#include "engine/base/Files.hpp"
 #include "engine/platform/Input.hpp"
-#include "engine/platform/QuitSignals.hpp"
+#include "engine/base/QuitSignals.hpp"
 #include "engine/platform/SceneManager.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"

@@ -7,7 +7,7 @@
 #include "app/FpsMeter.hpp"
 #include "app/FramePacer.hpp"
 #include "app/WindowEvents.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/render/Renderer.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/DefaultFont.hpp"
 #include "app/WindowEvents.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/render/Renderer.hpp"

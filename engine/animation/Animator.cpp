@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/TypeBuilder.hpp"

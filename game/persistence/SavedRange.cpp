@@ -1,6 +1,6 @@
 #include "game/persistence/SavedRange.hpp"
 
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/JsonText.hpp"
 
 #include <string_view>
 

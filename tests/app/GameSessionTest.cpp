@@ -1,6 +1,6 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "tests/support/TempFolder.hpp"

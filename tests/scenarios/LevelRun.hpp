@@ -3,7 +3,7 @@
 // scenarios drive it: a fresh process's statics, the objects they look at,
 // a finger dragging the hero from mid-screen towards waypoints, and a pause.
 #include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Camera.hpp"

@@ -171,9 +171,10 @@ void BM_HeadlessFrame200Shapes(benchmark::State& state) {
         scene.world.Step(1.0f / 60);
         ++frames;
     }
+    // Counted before the counters are filled in: each new counter allocates.
+    const double allocationsPerFrame = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     state.counters["shapes"] = scene.shapes;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = allocationsPerFrame;
 }
 BENCHMARK(BM_HeadlessFrame200Shapes)->Unit(benchmark::kMicrosecond);
 
@@ -189,9 +190,9 @@ void BM_BuildFrame200Shapes(benchmark::State& state) {
         benchmark::DoNotOptimize(builder.Build(scene.world, {1280, 720}).worldQuads.data());
         ++frames;
     }
+    const double allocationsPerFrame = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     state.counters["meshes"] = static_cast<double>(builder.Frame().MeshCount());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = allocationsPerFrame;
 }
 BENCHMARK(BM_BuildFrame200Shapes)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Canvas.hpp"

@@ -3,7 +3,7 @@
 // scenes ("Camp" = 0, "Forest" = 1, and 2, which cannot be built) of which the
 // first two each carry a SaveManager and the saveables a test lays out, a
 // cash asset and a stats table asset.
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/SceneManager.hpp"

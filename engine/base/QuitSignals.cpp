@@ -1,4 +1,4 @@
-#include "engine/platform/QuitSignals.hpp"
+#include "engine/base/QuitSignals.hpp"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DataFolder.hpp"
+#include "engine/base/DataFolder.hpp"
 
 #include "tests/support/TempFolder.hpp"
 

@@ -1,7 +1,7 @@
 // The portable number conversions the browser build uses must read and write
 // exactly as the standard library does on the desktop, so that a save file
 // reads the same in both.
-#include "engine/core/CharConv.hpp"
+#include "engine/base/CharConv.hpp"
 
 #include <gtest/gtest.h>
 

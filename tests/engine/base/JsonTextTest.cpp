@@ -1,4 +1,4 @@
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/JsonText.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Guid.hpp"
+#include "engine/base/Guid.hpp"
 
 namespace Engine {
 

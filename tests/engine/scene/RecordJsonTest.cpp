@@ -1,6 +1,6 @@
-#include "engine/platform/RecordJson.hpp"
+#include "engine/scene/RecordJson.hpp"
 
-#include "engine/platform/Guid.hpp"
+#include "engine/base/Guid.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/platform/SettingsStore.hpp"
+#include "engine/base/SettingsStore.hpp"
 
-#include "engine/core/Log.hpp"
-#include "engine/platform/Files.hpp"
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Files.hpp"
+#include "engine/base/JsonText.hpp"
 
 #include <limits>
 #include <nlohmann/json.hpp>

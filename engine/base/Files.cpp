@@ -1,8 +1,8 @@
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebStorage.hpp"
+#include "engine/base/web/WebStorage.hpp"
 #endif
 
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "engine/platform/SettingsStore.hpp"
+#include "engine/base/SettingsStore.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>

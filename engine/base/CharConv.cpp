@@ -1,4 +1,4 @@
-#include "engine/core/CharConv.hpp"
+#include "engine/base/CharConv.hpp"
 
 #include <cctype>
 #include <cerrno>

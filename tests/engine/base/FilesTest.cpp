@@ -1,6 +1,6 @@
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/TempFolder.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DataFolder.hpp"
+#include "engine/base/DataFolder.hpp"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,7 +1,7 @@
 // The settings store with many keys: reading the file at start and a save's
 // flush after one value changed. Both grow linearly with the keys (a store of
 // 40,000 keys took seconds when every key was looked up by a scan).
-#include "engine/platform/SettingsStore.hpp"
+#include "engine/base/SettingsStore.hpp"
 
 #include <benchmark/benchmark.h>
 

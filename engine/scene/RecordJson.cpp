@@ -1,8 +1,8 @@
-#include "engine/platform/RecordJson.hpp"
+#include "engine/scene/RecordJson.hpp"
 
-#include "engine/platform/Guid.hpp"
-#include "engine/core/CharConv.hpp"
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/Guid.hpp"
+#include "engine/base/CharConv.hpp"
+#include "engine/base/JsonText.hpp"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/FolderLock.hpp"
+#include "engine/base/FolderLock.hpp"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/JsonText.hpp"
 
-#include "engine/core/CharConv.hpp"
+#include "engine/base/CharConv.hpp"
 
 #include <charconv>
 #include <cmath>

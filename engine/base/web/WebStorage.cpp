@@ -1,6 +1,6 @@
-#include "engine/platform/web/WebStorage.hpp"
+#include "engine/base/web/WebStorage.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <emscripten.h>
 
