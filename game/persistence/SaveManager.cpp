@@ -86,7 +86,7 @@ std::optional<std::int32_t> SaveManager::StoredSceneIndex() const {
     if (!stored)
         unusable = settings.LoadedDamagedFile() ? "THE SETTINGS COULD NOT BE READ" : "THE SETTINGS HOLD NO SCENE";
     else if (*stored != scenes.ActiveSceneBuildIndex() && !scenes.ListsBuildIndex(*stored))
-        unusable = "THE SETTINGS HOLD SCENE " + std::to_string(*stored) + ", WHICH THE BUILD LIST DOES NOT LIST";
+        unusable = "THE SETTINGS HOLD SCENE " + std::to_string(*stored) + ", A BUILD INDEX NO SCENE HAS";
     if (unusable.empty()) return stored;
     // The settings were lost or damaged, not the progress: a new game would
     // overwrite the save file at the next pause, and a jump that cannot
@@ -291,8 +291,17 @@ void SaveManager::Initialize() {
                      saveable->name() + "\"; its record is loaded into \"" + it->second->name() + "\" only");
     }
 
+    std::unordered_map<Engine::Guid, std::size_t> firstEntry; // GUID -> the first entry that has it
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const Header& entry = headers[i];
+        if (auto [first, added] = firstEntry.try_emplace(entry.ID, i); !added) {
+            // A damaged GUID that became another record's: loading both would
+            // let the second overwrite the first, and lose the record that had it.
+            Complain("entry " + std::to_string(i) + ": entry " + std::to_string(first->second) + " has the GUID " +
+                     entry.ID.ToString() + " already; this record is skipped");
+            KeepFileAsRead();
+            continue;
+        }
         auto it = live.find(entry.ID);
         if (it == live.end()) {
             // As the format says, but never silently: a damaged identity shows here.

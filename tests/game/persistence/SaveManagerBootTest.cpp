@@ -175,6 +175,22 @@ TEST_F(BootFixture, AFileWhoseLoadSkippedARecordIsKeptAsItWasReadBeforeTheNextSa
     EXPECT_FALSE(folder.Has("save.data.damaged.2")) << "kept once, not at every save";
 }
 
+TEST_F(BootFixture, ASecondRecordUnderAGuidAlreadyLoadedIsSkippedAndTheFileKeptAsItWasRead) {
+    // One flipped bit turned the forest gate's GUID into the camp gate's.
+    const std::string before = SaveBytes("[" + Entry(kCashGuid, 0, 14) + "," + Entry(kGateGuid, 14, 13) + "," +
+                                             Entry(kGateGuid, 27, 14) + "]",
+                                         R"({"amount":250}{"open":true}{"open":false})");
+    WriteSaveFile(before);
+    App().Settings().SetInt("Scene", 0);
+    Boot();
+    EXPECT_TRUE(LoggedErrorContaining("entry 2: entry 1 has the GUID " + std::string(kGateGuid) +
+                                      " already; this record is skipped"));
+    Frames(1);
+    EXPECT_EQ(In<TestGate>("Camp/Gate").openAtStart, true) << "the first record stands";
+    App().SetPaused(true);
+    EXPECT_EQ(folder.Read("save.data.damaged"), before);
+}
+
 TEST_F(BootFixture, AManagerOfALaterSceneIsDestroyedAndTouchesNothing) {
     Boot(0);
     Frames(1);
