@@ -1,6 +1,7 @@
 #include "app/GameSession.hpp"
 
 #include "engine/animation/AnimationSystem.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/base/DataFolder.hpp"
 #include "engine/base/Files.hpp"
@@ -10,7 +11,6 @@
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "game/persistence/SaveManager.hpp"
 
@@ -73,7 +73,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);
     world_->System<Engine::Input>();
-    world_->System<Engine::UISystem>().SetScreenSize(options_.screenWidth, options_.screenHeight);
+    world_->System<Engine::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
 
     auto& loader = world_->System<Engine::SceneLoader>();
     loader.Configure(registry_, contentFolder);

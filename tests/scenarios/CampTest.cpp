@@ -8,7 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/items/VisualAnimatorStack.hpp"

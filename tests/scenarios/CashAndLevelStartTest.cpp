@@ -5,7 +5,7 @@
 #include "app/GameSession.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level/AppController.hpp"

@@ -6,7 +6,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/CloudManager.hpp"

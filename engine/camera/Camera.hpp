@@ -1,7 +1,7 @@
 #pragma once
 // A perspective camera, placed by its object (position and rotation; it looks
 // along the object's forward, +Z). Its picture covers the whole screen, so its
-// pixel size is the screen's (UISystem::ScreenSize). Screen points are in
+// pixel size is the screen's (Screen). Screen points are in
 // pixels with the origin at the bottom left; their z is the distance in front
 // of the camera along its forward (negative behind it).
 //

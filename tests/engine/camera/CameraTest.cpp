@@ -1,7 +1,7 @@
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/ui/UISystem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
     Camera& camera = object.AddComponent<Camera>();
 
     CameraTest() {
-        world.System<UISystem>().SetScreenSize(800, 600);
+        world.System<Screen>().SetSize(800, 600);
         camera.SetFieldOfView(90); // tan(45) = 1: a point at depth d and height d is at the top edge
     }
 };
@@ -76,7 +76,7 @@ TEST_F(CameraTest, TheDrawingMatricesAgreeWithTheProjection) {
 }
 
 TEST_F(CameraTest, ThePixelSizeIsTheScreens) {
-    world.System<UISystem>().SetScreenSize(1080, 1920);
+    world.System<Screen>().SetSize(1080, 1920);
     EXPECT_EQ(camera.PixelWidth(), 1080);
     EXPECT_EQ(camera.PixelHeight(), 1920);
     EXPECT_FLOAT_EQ(camera.Aspect(), 1080.0f / 1920.0f);
@@ -115,7 +115,7 @@ TEST_F(CameraTest, AMinimumAcrossWidensTheViewOnANarrowScreenOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.System<UISystem>().SetScreenSize(c.width, c.height);
+        world.System<Screen>().SetSize(c.width, c.height);
         EXPECT_NEAR(camera.EffectiveFieldOfView(), c.expectedVertical, 1e-2f);
         float across = glm::degrees(2 * std::atan(std::tan(glm::radians(camera.EffectiveFieldOfView()) / 2) *
                                                   camera.Aspect()));
@@ -131,7 +131,7 @@ TEST_F(CameraTest, AMinimumAcrossWidensTheViewOnANarrowScreenOnly) {
 }
 
 TEST_F(CameraTest, NoMinimumAcrossLeavesTheVerticalViewAlone) {
-    world.System<UISystem>().SetScreenSize(720, 1280);
+    world.System<Screen>().SetSize(720, 1280);
     camera.SetFieldOfView(55);
     EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 55);
     camera.SetMinimumHorizontalFieldOfView(500);

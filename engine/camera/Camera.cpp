@@ -1,9 +1,10 @@
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/camera/CameraSystem.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/ui/UISystem.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,9 +21,9 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
 }
 
 Camera* Camera::Main(World& world) {
-    UISystem* ui = world.FindSystem<UISystem>();
-    if (!ui) return nullptr;
-    for (Camera* camera : ui->Cameras())
+    CameraSystem* cameras = world.FindSystem<CameraSystem>();
+    if (!cameras) return nullptr;
+    for (Camera* camera : cameras->Cameras())
         if (camera && camera->IsActiveAndEnabled() && camera->GetGameObject().CompareTag(kMainCameraTag)) return camera;
     return nullptr;
 }
@@ -38,15 +39,15 @@ void Camera::Awake() {
     SetMinimumHorizontalFieldOfView(minimumHorizontalFieldOfView_);
 }
 
-void Camera::OnEnable() { GetWorld().System<UISystem>().Add(*this); }
+void Camera::OnEnable() { GetWorld().System<CameraSystem>().Add(*this); }
 
 void Camera::OnDisable() {
-    if (UISystem* ui = GetWorld().FindSystem<UISystem>()) ui->Remove(*this);
+    if (CameraSystem* cameras = GetWorld().FindSystem<CameraSystem>()) cameras->Remove(*this);
 }
 
-int Camera::PixelWidth() const { return GetWorld().System<UISystem>().ScreenWidth(); }
+int Camera::PixelWidth() const { return GetWorld().System<Screen>().Width(); }
 
-int Camera::PixelHeight() const { return GetWorld().System<UISystem>().ScreenHeight(); }
+int Camera::PixelHeight() const { return GetWorld().System<Screen>().Height(); }
 
 float Camera::Aspect() const {
     int height = PixelHeight();
