@@ -3,8 +3,9 @@
 // single component's test sees. Every enemy manager is a source of targets
 // for the hero (and for the mercenaries); every kind that hurts an enemy or a
 // boss section has a generator handing it out; every saveable has an identity
-// of its own; and an area's walking enemies cannot walk out of it, even with
-// every gate open and every barrier gone.
+// of its own; a guard's place is walkable once it has fallen; and an area's
+// walking enemies cannot walk out of it, even with every gate open and every
+// barrier gone.
 #include "game/combat/BossHealth.hpp"
 #include "game/combat/PlayerDamage.hpp"
 #include "game/enemies/EnemyMove.hpp"
@@ -102,6 +103,22 @@ TEST(LevelWiring, EverySaveableHasAnIdentityOfItsOwn) {
         EXPECT_TRUE(fresh || id.IsEmpty()) << who << " shares its identity with " << it->second;
     }
     EXPECT_GE(owners.size(), 5u);
+}
+
+TEST(LevelWiring, AGuardThatFallsLeavesItsPlaceToThePaths) {
+    // The walkable surface is baked once from the solid colliders; one that goes
+    // away with its fallen guard needs an obstacle, or walks round a guard that
+    // is no longer there (and a hero that steps through its place is off the map).
+    Level level;
+    const auto bosses = level.All<BossHealth>();
+    ASSERT_FALSE(bosses.empty());
+    for (const BossHealth* boss : bosses) {
+        const Engine::GameObject& object = boss->GetGameObject();
+        const auto* collider = object.GetComponent<Engine::Collider>();
+        if (!collider || collider->isTrigger) continue;
+        EXPECT_NE(object.GetComponent<Engine::NavMeshObstacle>(), nullptr)
+            << object.Path() << " blocks the paths with its collider, also once it has fallen";
+    }
 }
 
 TEST(LevelWiring, AnAreasWalkingEnemiesCannotWalkOutOfIt) {
