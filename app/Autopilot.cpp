@@ -1,13 +1,13 @@
 #include "app/Autopilot.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/navigation/NavigationSystem.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UISystem.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,8 +46,8 @@ std::string Format(Engine::Vec3 at) {
 std::string BossName(Engine::Vec3 at) { return "the guard boss at " + Format(at); }
 
 Engine::Vec2 ScreenMiddle(Engine::World& world) {
-    auto& ui = world.System<Engine::UISystem>();
-    return {ui.ScreenWidth() / 2.0f, ui.ScreenHeight() / 2.0f};
+    const auto& screen = world.System<Engine::Screen>();
+    return {screen.Width() / 2.0f, screen.Height() / 2.0f};
 }
 
 const Engine::GameObject* Object(Engine::World& world, std::string_view path) {

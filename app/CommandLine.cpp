@@ -1,6 +1,6 @@
 #include "app/CommandLine.hpp"
 
-#include "engine/core/CharConv.hpp"
+#include "engine/base/CharConv.hpp"
 
 #include <cctype>
 #include <charconv>

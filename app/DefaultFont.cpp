@@ -1,6 +1,6 @@
 #include "app/DefaultFont.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 namespace App {
 

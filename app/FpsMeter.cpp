@@ -1,6 +1,6 @@
 #include "app/FpsMeter.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <cstdio>
 

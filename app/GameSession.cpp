@@ -1,16 +1,16 @@
 #include "app/GameSession.hpp"
 
 #include "engine/animation/AnimationSystem.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/DataFolder.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/DataFolder.hpp"
+#include "engine/base/Files.hpp"
 #include "engine/platform/Input.hpp"
-#include "engine/platform/QuitSignals.hpp"
+#include "engine/base/QuitSignals.hpp"
 #include "engine/platform/SceneManager.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "game/persistence/SaveManager.hpp"
 
@@ -73,7 +73,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);
     world_->System<Engine::Input>();
-    world_->System<Engine::UISystem>().SetScreenSize(options_.screenWidth, options_.screenHeight);
+    world_->System<Engine::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
 
     auto& loader = world_->System<Engine::SceneLoader>();
     loader.Configure(registry_, contentFolder);

@@ -8,9 +8,9 @@
 #include "app/CommandLine.hpp"
 #include "app/InputTimeline.hpp"
 #include "app/KeyboardStick.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/FolderLock.hpp"
+#include "engine/base/FolderLock.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 #include <filesystem>

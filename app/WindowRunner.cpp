@@ -7,12 +7,12 @@
 #include "app/FpsMeter.hpp"
 #include "app/FramePacer.hpp"
 #include "app/WindowEvents.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
-#include "engine/ui/UISystem.hpp"
 
 #include <chrono>
 #include <optional>
@@ -65,7 +65,7 @@ int RunWindow(GameSession& session) {
         }
 
         Engine::Vec2 size = window->FramebufferSize();
-        world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        world.System<Engine::Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
         auto now = std::chrono::steady_clock::now();
         float frameTime = std::chrono::duration<float>(now - last).count();
         last = now;

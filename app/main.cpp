@@ -4,8 +4,8 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/platform/QuitSignals.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/QuitSignals.hpp"
 
 #include <cstdio>
 #include <iostream>

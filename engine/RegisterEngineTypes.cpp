@@ -1,6 +1,7 @@
 #include "engine/RegisterEngineTypes.hpp"
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
+#include "engine/camera/RegisterCameraTypes.hpp"
 #include "engine/effects/RegisterEffectsTypes.hpp"
 #include "engine/graphics/RegisterGraphicsTypes.hpp"
 #include "engine/navigation/RegisterNavigationTypes.hpp"
@@ -16,6 +17,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAnimationTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterCameraTypes(registry);
     RegisterUITypes(registry);
     RegisterEffectsTypes(registry);
     RegisterGraphicsTypes(registry);

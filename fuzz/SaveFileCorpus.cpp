@@ -3,7 +3,7 @@
 //
 //   save_file_corpus replay FILE_OR_FOLDER...
 //   save_file_corpus write FOLDER
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "fuzz/SaveFileHarness.hpp"
 

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as the save file, through DeserializeData
 // and through the save manager's Initialize. Build and run: scripts/fuzz.
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "fuzz/SaveFileHarness.hpp"
 

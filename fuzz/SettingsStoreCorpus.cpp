@@ -3,8 +3,8 @@
 //
 //   settings_store_corpus replay FILE_OR_FOLDER...
 //   settings_store_corpus write FOLDER
-#include "engine/core/Log.hpp"
-#include "engine/platform/SettingsStore.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/SettingsStore.hpp"
 #include "fuzz/FuzzSupport.hpp"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes as settings.json, through the settings
 // store's load, a write of one value and a reload. Build and run:
 // scripts/fuzz settings.
-#include "engine/core/Log.hpp"
-#include "engine/platform/Files.hpp"
-#include "engine/platform/SettingsStore.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Files.hpp"
+#include "engine/base/SettingsStore.hpp"
 #include "fuzz/FuzzSupport.hpp"
 
 #include <cstdlib>

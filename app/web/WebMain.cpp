@@ -3,7 +3,7 @@
 // game, then the page's frames run the session.
 #include "app/GameSession.hpp"
 #include "app/web/WebRunner.hpp"
-#include "engine/platform/web/WebStorage.hpp"
+#include "engine/base/web/WebStorage.hpp"
 
 #include <optional>
 

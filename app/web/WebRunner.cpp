@@ -2,13 +2,13 @@
 
 #include "app/DefaultFont.hpp"
 #include "app/WindowEvents.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/web/WebCanvas.hpp"
 #include "engine/scene/AssetStore.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "game/treasure/Cash.hpp"
 
 #include <emscripten.h>
@@ -60,7 +60,7 @@ void Frame() {
     Engine::World& world = session.GetWorld();
     DeliverPending();
     Engine::Vec2 size = page.canvas->UpdateSize();
-    world.System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    world.System<Engine::Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
 
     double start = emscripten_get_now();
     float frameTime = page.frames == 0 ? 1.0f / 60 : static_cast<float>((start - page.lastFrame) / 1000.0);

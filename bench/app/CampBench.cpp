@@ -13,11 +13,11 @@
 #include "bench/support/AllocationCounter.hpp"
 #include "bench/support/CampSession.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/graphics/FontAtlas.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "game/items/Inventory.hpp"
 
 #include <benchmark/benchmark.h>
@@ -141,7 +141,7 @@ void BM_CampWindowFrame1280x720(benchmark::State& state) {
     auto frame = [&] {
         window->PollEvents(events);
         Engine::Vec2 size = window->FramebufferSize();
-        camp.World().System<Engine::UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        camp.World().System<Engine::Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
         camp.Session().Frame(kFrame);
         HoldPile();
         renderer->Draw(builder.Build(camp.World(), size));

@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/TypeBuilder.hpp"
@@ -81,8 +81,8 @@ void Animator::Rebuild() {
         instance->controller = controller;
         instance->behaviours.resize(controller->states.size());
         for (std::size_t s = 0; s < controller->states.size(); ++s)
-            for (const AnimatorBehaviourSpec& spec : controller->states[s].behaviours)
-                instance->behaviours[s].push_back(spec.make(*spec.fields));
+            for (const StateBehaviourRecipe& recipe : controller->states[s].behaviours)
+                instance->behaviours[s].push_back(recipe.make(*recipe.fields));
         instance_ = std::move(instance);
     }
     ResetPlayback();

@@ -60,7 +60,8 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false; // transitions from any state only
 };
 
-struct AnimatorBehaviourSpec {
+// How to make one state behaviour for each animator that plays the state.
+struct StateBehaviourRecipe {
     std::string type;
     StateMachineBehaviourFactory::Make make;
     std::shared_ptr<const DataNode> fields; // the behaviour's own keys (all but "type")
@@ -71,7 +72,7 @@ struct AnimatorState {
     std::uint32_t hash = 0;
     int clip = -1;  // index into the controller's clips; -1: no clip (plays 1 s, no loop)
     float speed = 1; // 0 or more
-    std::vector<AnimatorBehaviourSpec> behaviours;
+    std::vector<StateBehaviourRecipe> behaviours;
     std::vector<AnimatorTransition> transitions;
 };
 

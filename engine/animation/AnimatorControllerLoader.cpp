@@ -273,23 +273,23 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string place = Item(statePlace, "behaviours", i);
             if (!list[i].IsObject()) Fail(list[i], place, "expected an object");
-            AnimatorBehaviourSpec spec;
+            StateBehaviourRecipe recipe;
             const DataNode& typeNode = Required(list[i], place, "type");
-            spec.type = Text(typeNode, Field(place, "type"));
-            const StateMachineBehaviourFactory::Make* make = behaviours_.Find(spec.type);
-            if (!make) Fail(typeNode, Field(place, "type"), "no state behaviour type named " + Quote(spec.type));
-            spec.make = *make;
+            recipe.type = Text(typeNode, Field(place, "type"));
+            const StateMachineBehaviourFactory::Make* make = behaviours_.Find(recipe.type);
+            if (!make) Fail(typeNode, Field(place, "type"), "no state behaviour type named " + Quote(recipe.type));
+            recipe.make = *make;
             DataNode fields = DataNode::Object(list[i].Line());
             for (auto& [key, value] : list[i].Members())
                 if (key != "type") fields.AddMember(key, value);
-            spec.fields = std::make_shared<const DataNode>(std::move(fields));
+            recipe.fields = std::make_shared<const DataNode>(std::move(fields));
             try {
-                (void)spec.make(*spec.fields); // a fault in the fields shows now, not at play
+                (void)recipe.make(*recipe.fields); // a fault in the fields shows now, not at play
             } catch (const DataError& error) {
                 throw AnimatorControllerError(path_ + ":" + std::to_string(error.Line()) + ": " + place +
                                               error.Within() + ": " + error.Detail());
             }
-            state.behaviours.push_back(std::move(spec));
+            state.behaviours.push_back(std::move(recipe));
         }
     }
 

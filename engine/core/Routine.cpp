@@ -1,7 +1,7 @@
 #include "engine/core/Routine.hpp"
 
 #include "engine/core/Component.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/World.hpp"
 

@@ -1,7 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 #include "engine/graphics/Bitmap.hpp"
 
-#include "engine/core/Log.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Files.hpp"
 
 // The library is compiled privately here; the parts this file does not call stay unused.
 #pragma GCC diagnostic ignored "-Wunused-function"

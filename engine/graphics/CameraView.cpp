@@ -1,6 +1,6 @@
 #include "engine/graphics/CameraView.hpp"
 
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 namespace Engine {
 

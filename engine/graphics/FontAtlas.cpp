@@ -1,6 +1,6 @@
 #include "engine/graphics/FontAtlas.hpp"
 
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "engine/graphics/FrameBuilder.hpp"
 
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 namespace Engine {
 

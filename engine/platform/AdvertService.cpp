@@ -1,6 +1,6 @@
 #include "engine/platform/AdvertService.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 
 namespace Engine {

@@ -1,10 +1,10 @@
 #include "engine/platform/AnalyticsClient.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/Files.hpp"
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/Files.hpp"
+#include "engine/base/JsonText.hpp"
 
 #include <nlohmann/json.hpp>
 

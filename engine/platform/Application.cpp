@@ -1,8 +1,8 @@
 #include "engine/platform/Application.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 
 namespace Engine {
 

@@ -15,7 +15,7 @@
 // resume that follows start-up is delivered even though the application was
 // never paused, unless a real pause came first.
 #include "engine/core/WorldSystem.hpp"
-#include "engine/platform/SettingsStore.hpp"
+#include "engine/base/SettingsStore.hpp"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/platform/Input.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // pushes raw events at any time between frames; at the world's input point of
 // the next frame (World.hpp, step 3) they are applied in the order pushed:
 // key states change, the axes move, and the frame's pointer events become
-// visible to the user interface's routing (engine/ui/EventSystem.hpp).
+// visible to the user interface's routing (engine/ui/PointerRouter.hpp).
 //
 //   GetKey        true while a key is held
 //   GetKeyDown    true in exactly one frame's updates: from the input point that saw

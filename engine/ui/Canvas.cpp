@@ -1,9 +1,10 @@
 #include "engine/ui/Canvas.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 
@@ -70,8 +71,8 @@ bool Canvas::CoversScreen() const {
 void Canvas::Refresh() {
     if (!CoversScreen()) return;
     RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
-    const UISystem& ui = GetWorld().System<UISystem>();
-    Vec2 screen(static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight()));
+    const Screen& shown = GetWorld().System<Screen>();
+    Vec2 screen(static_cast<float>(shown.Width()), static_cast<float>(shown.Height()));
     if (referenceSize_.x > 0 && referenceSize_.y > 0 && screen.x > 0 && screen.y > 0)
         scaleFactor_ = std::max(std::min(screen.x / referenceSize_.x, screen.y / referenceSize_.y), kSmallestScaleFactor);
     Vec3 centre(screen * 0.5f, 0);

@@ -2,7 +2,6 @@
 
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -15,7 +14,6 @@ void RegisterUITypes(TypeRegistry& registry) {
     registry.AddEnum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
     registry.AddEnum<ImageFillMethod>("ImageFillMethod", {{"None", 0}, {"Horizontal", 1}, {"Radial", 2}});
     registry.AddEnum<TextAlignment>("TextAlignment", {{"Left", 0}, {"Center", 1}, {"Right", 2}});
-    registry.AddComponent<Camera>("Camera");
     registry.AddComponent<RectTransform>("RectTransform");
     registry.AddComponent<Canvas>("Canvas");
     registry.AddComponent<Graphic>("Graphic");

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the user-interface types: cameras, canvases, rectangles, images,
+// Registers the user-interface types: canvases, rectangles, images,
 // text labels, text meshes, buttons and their enumerations.
 namespace Engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 
 #include <algorithm>
@@ -9,15 +10,11 @@
 namespace Engine {
 
 // Input first: its input point must apply the raw events before this one routes them.
-UISystem::UISystem(World& world) : WorldSystem(world), router_(*this) { world.System<Input>(); }
-
-void UISystem::SetScreenSize(int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
-    canvases_.ForEach([](Canvas& canvas) { canvas.Refresh(); });
+// The screen's systems live as long as the world, so the listener is never left behind.
+UISystem::UISystem(World& world) : WorldSystem(world), router_(*this) {
+    world.System<Input>();
+    world.System<Screen>().Resized.AddListener(
+        [this](int, int) { canvases_.ForEach([](Canvas& canvas) { canvas.Refresh(); }); });
 }
 
 void UISystem::OnInput() {

@@ -2,7 +2,7 @@
 
 #include "game/enemies/CloudManager.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 

@@ -4,7 +4,7 @@
 #include "game/combat/EnemyHealth.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 

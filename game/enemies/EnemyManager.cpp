@@ -3,7 +3,7 @@
 #include "game/combat/EnemyHealth.hpp"
 #include "game/treasure/DowerChest.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/Instantiate.hpp"
 

@@ -3,7 +3,7 @@
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/EnemyManager.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "game/items/PoolItems.hpp"
 #include "game/mercenaries/MercenaryScript.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/items/ItemVisualiser.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/items/VisualiserConfig.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace Items {

@@ -2,7 +2,7 @@
 
 #include "game/level/AppController.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/scene/TypeBuilder.hpp"

@@ -9,7 +9,7 @@
 #include "game/treasure/DowerChest.hpp"
 
 #include "engine/animation/Animator.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/scene/TypeBuilder.hpp"

@@ -3,7 +3,7 @@
 // an identity (a GUID kept as text in its `ID`) and keeps all of its saved
 // state in one record, `_Data`, which it writes as JSON text and replaces
 // from JSON text. Saveable.hpp holds the implementation every class shares.
-#include "engine/platform/Guid.hpp"
+#include "engine/base/Guid.hpp"
 
 #include <optional>
 #include <stdexcept>

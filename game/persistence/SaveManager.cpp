@@ -1,11 +1,11 @@
 #include "game/persistence/SaveManager.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/Files.hpp"
-#include "engine/platform/RecordJson.hpp"
+#include "engine/base/Files.hpp"
+#include "engine/scene/RecordJson.hpp"
 #include "engine/platform/SceneManager.hpp"
 #include "engine/scene/AssetStore.hpp"
 

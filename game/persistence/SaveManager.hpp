@@ -18,7 +18,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
-#include "engine/platform/Guid.hpp"
+#include "engine/base/Guid.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 #include "game/persistence/SaveRegistry.hpp"
 #include "game/persistence/ISaveable.hpp"

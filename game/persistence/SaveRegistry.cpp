@@ -1,6 +1,6 @@
 #include "game/persistence/SaveRegistry.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 namespace Game::SaveLoadSystem {
 

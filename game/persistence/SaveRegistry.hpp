@@ -3,7 +3,7 @@
 // compared by object identity, with the GUID it had when it first registered,
 // in the order of first registration. Nothing is ever removed: an object that
 // is destroyed leaves its last record behind, which is written in its place.
-#include "engine/platform/Guid.hpp"
+#include "engine/base/Guid.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -21,8 +21,8 @@
 // record has limits (a speed the world can hold) defines
 // `static std::string CheckData(const Data&)`: what is wrong, or empty.
 #include "engine/core/Component.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/platform/RecordJson.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/RecordJson.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 #include "game/persistence/ISaveable.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/player/FloatingJoystick.hpp"
 
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/player/LookAtCam.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 namespace Player {
 

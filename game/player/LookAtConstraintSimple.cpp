@@ -2,7 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 namespace Player {
 

@@ -1,6 +1,6 @@
 #include "game/player/PlayerStatsConfig.hpp"
 
-#include "engine/platform/JsonText.hpp"
+#include "engine/base/JsonText.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 namespace Player {

@@ -1,5 +1,5 @@
 #include "game/presentation/IKPass.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 void IKPass::OnStateIK(Engine::Animator&, const Engine::AnimatorStateInfo&, int) { Engine::Log::Info("State IK!"); }

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/scene/TypeBuilder.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 void ScreenElementAnchor::Describe(Engine::TypeBuilder<ScreenElementAnchor>& type) {

@@ -1,6 +1,6 @@
 #include "game/trade/ManagerStagesBuilding.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "game/treasure/Cash.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/treasure/CashDisplay.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/treasure/CashPopups.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/TypeBuilder.hpp"

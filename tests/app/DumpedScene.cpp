@@ -1,7 +1,7 @@
 #include "tests/app/DumpedScene.hpp"
 
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/UISystem.hpp"
+#include "engine/camera/Camera.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include <fstream>
 #include <map>
@@ -38,7 +38,7 @@ DumpedScene::DumpedScene(const std::filesystem::path& dump, int width, int heigh
     std::ifstream file(dump);
     dump_ = nlohmann::json::parse(file, nullptr, false);
     if (dump_.is_discarded() || !dump_.contains("scenes")) return;
-    world_->System<Engine::UISystem>().SetScreenSize(width, height);
+    world_->System<Engine::Screen>().SetSize(width, height);
     Engine::Scene& scene = world_->CreateScene("Dumped");
     // The dump lists each object right after its parent's subtree began, so the
     // latest object at the parent's path is the parent, even among pooled copies.

@@ -1,8 +1,8 @@
 #include "tests/app/FollowCameraView.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/UISystem.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,7 @@ std::optional<Engine::Vec2> HeroPointOnScreen(int width, int height, float above
         const nlohmann::json& fields = (*lens)["fields"];
         Engine::World world;
         world.CreateScene("View");
-        world.System<Engine::UISystem>().SetScreenSize(width, height);
+        world.System<Engine::Screen>().SetSize(width, height);
         Engine::GameObject& cameraObject = world.CreateGameObject("Camera");
         Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
         camera.SetFieldOfView(fields.value("fieldOfView", 60.0f));

@@ -1,6 +1,6 @@
 // The game executable's exit statuses, as a shell or a script sees them.
-#include "engine/platform/Files.hpp"
-#include "engine/platform/Guid.hpp"
+#include "engine/base/Files.hpp"
+#include "engine/base/Guid.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "tests/app/GameProcess.hpp"
 #include "tests/support/TempFolder.hpp"

@@ -1,7 +1,7 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/ui/UISystem.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/Screen.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -111,9 +111,9 @@ TEST(GameSession, AHeadlessRunPretendsTheScreenThatTheWindowSizeNames) {
         options.screenHeight = c.height;
         SessionRun run(options);
         ASSERT_FALSE(run.session.Start().has_value());
-        const auto& ui = run.session.GetWorld().System<Engine::UISystem>();
-        EXPECT_EQ(ui.ScreenWidth(), c.width);
-        EXPECT_EQ(ui.ScreenHeight(), c.height);
+        const auto& screen = run.session.GetWorld().System<Engine::Screen>();
+        EXPECT_EQ(screen.Width(), c.width);
+        EXPECT_EQ(screen.Height(), c.height);
     }
 }
 

@@ -4,7 +4,7 @@
 // however busy the machine is; where things stand in it comes from the run's
 // --dump of the same frame. Needs a display, as the window tests do.
 #include "engine/graphics/Bitmap.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/DumpedScene.hpp"
 #include "tests/app/FollowCameraView.hpp"

@@ -2,7 +2,7 @@
 // the test script runs the suite inside xvfb-run with mesa's software
 // renderer; only where no display can be opened at all does this skip.
 #include "engine/graphics/Bitmap.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/FollowCameraView.hpp"
 #include "tests/app/GameProcess.hpp"

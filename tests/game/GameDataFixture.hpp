@@ -4,7 +4,7 @@
 // own type registry, and starts of the game (fresh processes) that boot into
 // scene 0 with a save folder that outlives them.
 #include "engine/animation/AnimationSystem.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/SceneManager.hpp"

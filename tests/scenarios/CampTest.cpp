@@ -2,13 +2,13 @@
 // into the arrow generator, the hero stands there while weapons hop onto its
 // pile, a pause saves, and the next start loads that save.
 #include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/animation/AnimatorController.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/items/Inventory.hpp"
 #include "game/items/VisualAnimatorStack.hpp"

@@ -3,9 +3,9 @@
 // the level's end, and the next start shows the saved cash and reports its
 // start as the second; a chest's worth of coins flies to the counter.
 #include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level/AppController.hpp"

@@ -3,10 +3,10 @@
 // scenarios drive it: a fresh process's statics, the objects they look at,
 // a finger dragging the hero from mid-screen towards waypoints, and a pause.
 #include "app/GameSession.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/combat/EnemyHealth.hpp"
 #include "game/enemies/CloudManager.hpp"

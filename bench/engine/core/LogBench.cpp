@@ -2,7 +2,7 @@
 // enemy's "ChooseOff" in play, and a repeated warning, each through a file
 // sink (as game.log). Reports heap allocations per line after warm-up.
 #include "bench/support/AllocationCounter.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 //     Xvfb with LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
 #include "bench/support/AllocationCounter.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/FontAtlas.hpp"
@@ -15,13 +16,12 @@
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextMesh.hpp"
-#include "engine/ui/UISystem.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,7 @@ struct CampScene {
 
     explicit CampScene(Vec2 screen = {1280, 720}) {
         world.CreateScene("Camp");
-        world.System<UISystem>().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        world.System<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         Random& random = world.GetRandom();
         GameObject& sun = world.CreateGameObject("Sun");
         sun.GetTransform().SetEulerAngles({50, -30, 0});
@@ -171,9 +171,10 @@ void BM_HeadlessFrame200Shapes(benchmark::State& state) {
         scene.world.Step(1.0f / 60);
         ++frames;
     }
+    // Counted before the counters are filled in: each new counter allocates.
+    const double allocationsPerFrame = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     state.counters["shapes"] = scene.shapes;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = allocationsPerFrame;
 }
 BENCHMARK(BM_HeadlessFrame200Shapes)->Unit(benchmark::kMicrosecond);
 
@@ -189,9 +190,9 @@ void BM_BuildFrame200Shapes(benchmark::State& state) {
         benchmark::DoNotOptimize(builder.Build(scene.world, {1280, 720}).worldQuads.data());
         ++frames;
     }
+    const double allocationsPerFrame = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     state.counters["meshes"] = static_cast<double>(builder.Frame().MeshCount());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = allocationsPerFrame;
 }
 BENCHMARK(BM_BuildFrame200Shapes)->Unit(benchmark::kMicrosecond);
 

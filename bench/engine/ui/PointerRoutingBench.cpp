@@ -2,6 +2,7 @@
 // from a press to a release across the screen every 60 frames.
 #include "bench/support/AllocationCounter.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -25,8 +26,8 @@ struct Stick : Behaviour, IPointerDownHandler, IDragHandler, IPointerUpHandler {
 void BM_RouteADragOver300Elements(benchmark::State& state) {
     World world;
     world.CreateScene("Bench");
-    UISystem& ui = world.System<UISystem>();
-    ui.SetScreenSize(1080, 1920);
+    world.System<UISystem>();
+    world.System<Screen>().SetSize(1080, 1920);
     GameObject& canvas = world.CreateGameObject("Canvas");
     canvas.AddComponent<Canvas>();
     for (int p = 0; p < 30; ++p) {

@@ -74,9 +74,11 @@ void BM_ViewPass(benchmark::State& state) {
     std::uint64_t rays = physics.RaycastCount();
     for (auto _ : state) PlayerDamageProbe::ViewPass(attack);
     const double passes = static_cast<double>(state.iterations());
+    // Counted before the counters are filled in: each new counter allocates.
+    const double allocationsPerPass = static_cast<double>(allocations.Count()) / passes;
     state.counters["targets"] = static_cast<double>(PlayerDamageProbe::Targets(attack));
     state.counters["raycasts_per_pass"] = static_cast<double>(physics.RaycastCount() - rays) / passes;
-    state.counters["allocs_per_pass"] = static_cast<double>(allocations.Count()) / passes;
+    state.counters["allocs_per_pass"] = allocationsPerPass;
     state.SetLabel(attack.CurrentTarget ? "target: " + attack.CurrentTarget->GetName() : "no target");
 }
 BENCHMARK(BM_ViewPass)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 #include "ControllerShelf.hpp"
 #include "engine/animation/Animator.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"

@@ -1,7 +1,7 @@
 #include "engine/animation/Animator.hpp"
 
 #include "ControllerShelf.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/TypeRegistry.hpp"

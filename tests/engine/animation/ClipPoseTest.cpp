@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.hpp"
 #include "ControllerShelf.hpp"
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 
 #include <gmock/gmock.h>

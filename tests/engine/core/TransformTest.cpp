@@ -1,4 +1,4 @@
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "tests/engine/math/VectorMatchers.hpp"
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/Bitmap.hpp"
 
-#include "engine/core/Log.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Files.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/support/TempFolder.hpp"
 

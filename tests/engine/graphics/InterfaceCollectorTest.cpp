@@ -1,13 +1,13 @@
 #include "engine/graphics/FrameBuilder.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextMesh.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "tests/engine/graphics/GraphicsTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class InterfaceCollectorTest : public ::testing::Test {
         font = TestSupport::TestFont(&error);
         ASSERT_NE(font, nullptr) << error;
         builder.emplace(font);
-        world.System<UISystem>().SetScreenSize(800, 600);
+        world.System<Screen>().SetSize(800, 600);
     }
 
     Canvas& MakeCanvas(const char* name, int sortingOrder = 0) {

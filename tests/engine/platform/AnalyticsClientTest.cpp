@@ -1,6 +1,6 @@
 #include "engine/platform/AnalyticsClient.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "tests/support/TempFolder.hpp"

@@ -2,19 +2,19 @@
 // runs the suite inside xvfb-run with mesa's software renderer; without any
 // display these tests skip.
 #include "engine/render/Window.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "tests/engine/graphics/GraphicsTestSupport.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
@@ -47,7 +47,7 @@ class WindowTest : public ::testing::Test {
         renderer->SetFont(*font);
         builder.emplace(font);
         size = window->FramebufferSize();
-        world.System<UISystem>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        world.System<Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     }
 
     // One frame of the world, drawn; returns what the window shows.

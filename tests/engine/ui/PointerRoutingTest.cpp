@@ -1,9 +1,10 @@
 #include "engine/ui/PointerRouter.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/PointerHandlers.hpp"
@@ -46,7 +47,7 @@ protected:
 
     PointerRoutingTest() {
         journal.clear();
-        ui.SetScreenSize(800, 600);
+        world.System<Screen>().SetSize(800, 600);
     }
 
     // A square element of `size` pixels with its lower left corner at `corner`.
@@ -244,7 +245,7 @@ TEST_P(StretchedElementTest, APointerAnywhereOnTheScreenReachesAnElementStretche
     journal.clear();
     World world;
     world.CreateScene("Main");
-    world.System<UISystem>().SetScreenSize(param.width, param.height);
+    world.System<Screen>().SetSize(param.width, param.height);
     {
         World::ConstructionScope scope(world);
         GameObject& canvasObject = world.CreateGameObject("Canvas");

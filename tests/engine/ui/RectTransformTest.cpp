@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/RegisterEngineTypes.hpp"
@@ -24,7 +25,7 @@ protected:
     Canvas* canvas = nullptr;
 
     RectTransformTest() {
-        ui.SetScreenSize(800, 600);
+        world.System<Screen>().SetSize(800, 600);
         canvas = &canvasObject.AddComponent<Canvas>();
     }
     RectTransform& Element(const char* name, GameObject& parent) {
@@ -124,7 +125,7 @@ TEST_F(RectTransformTest, ANewScreenSizeKeepsElementsAtTheirAnchors) {
     label.SetAnchorMax({1, 0.5f});
     label.SetAnchoredPosition({-30, 0});
 
-    ui.SetScreenSize(1080, 1920);
+    world.System<Screen>().SetSize(1080, 1920);
     ExpectNear(Vec2(corner.WorldPosition()), {1030, 1870}, "corner");
     ExpectNear(bar.Size(), {1080, 40}, "bar stretches");
     ExpectNear(Vec2(label.WorldPosition()), {1050, 0}, "label at the right end of the bar");
@@ -151,7 +152,7 @@ TEST_F(RectTransformTest, ACanvasWithAReferenceSizeScalesSoThatRectangleFitsEver
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ui.SetScreenSize(c.width, c.height);
+        world.System<Screen>().SetSize(c.width, c.height);
         EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scale);
         auto corners = panel.WorldCorners();
         EXPECT_GE(corners[0].x, -1e-3f) << "the panel's left edge on the screen";

@@ -2,7 +2,7 @@
 
 #include "../enemies/EnemyTestSupport.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <gtest/gtest.h>
 

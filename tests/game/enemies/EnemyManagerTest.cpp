@@ -4,7 +4,7 @@
 
 #include "game/treasure/DowerChest.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/items/PoolItems.hpp"
 #include "game/mercenaries/MercenaryScript.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <gtest/gtest.h>
 

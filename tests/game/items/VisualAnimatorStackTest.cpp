@@ -5,7 +5,7 @@
 #include "game/items/VisualAnimatorInterpolator.hpp"
 #include "game/items/VisualAnimatorOrbital.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A small game for the save system: a data folder, a build list of two scenes
 // ("Camp" = 0, "Forest" = 1) that each carry a SaveManager and the saveables
 // a test lays out, a cash asset and a stats table asset.
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/SceneManager.hpp"

@@ -2,7 +2,7 @@
 // the save file left behind always loads whole: the old save or the new one.
 #include "game/persistence/SaveManager.hpp"
 
-#include "engine/platform/Files.hpp"
+#include "engine/base/Files.hpp"
 #include "tests/game/persistence/PersistenceTestSupport.hpp"
 
 #include <csignal>

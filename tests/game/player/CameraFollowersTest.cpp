@@ -3,7 +3,7 @@
 #include "game/player/LookAtCam.hpp"
 #include "game/player/LookAtConstraintSimple.hpp"
 
-#include "engine/ui/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include "tests/game/player/PlayerTestSupport.hpp"
 

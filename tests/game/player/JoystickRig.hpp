@@ -3,11 +3,11 @@
 // the whole screen carrying the joystick, the stick's body with its handle, and
 // a main camera. Stepping one frame runs the joystick's before-first-frame step.
 #include "engine/core/World.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "game/player/FloatingJoystick.hpp"
 #include "tests/game/player/PlayerTestSupport.hpp"
 
@@ -49,7 +49,7 @@ struct JoystickRig {
 private:
     static Engine::Camera& MakeCamera(Engine::World& world) {
         if (!world.ActiveScene()) world.CreateScene("Level");
-        world.System<Engine::UISystem>().SetScreenSize(kScreenWidth, kScreenHeight);
+        world.System<Engine::Screen>().SetSize(kScreenWidth, kScreenHeight);
         Engine::GameObject& object = world.CreateGameObject("Main Camera");
         object.SetTag(Engine::Camera::kMainCameraTag);
         return object.AddComponent<Engine::Camera>();

@@ -2,7 +2,7 @@
 
 #include "tests/game/trade/TradeTestSupport.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/base/Log.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

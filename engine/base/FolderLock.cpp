@@ -1,0 +1,74 @@
+#include "engine/base/FolderLock.hpp"
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <unistd.h>
+#define FOLDER_LOCK_POSIX 1
+#endif
+
+namespace Engine {
+
+#ifdef FOLDER_LOCK_POSIX
+
+namespace {
+
+// The process that wrote its number into the lock file, for the message.
+std::string HolderOf(int handle) {
+    char text[32] = {};
+    ssize_t got = ::pread(handle, text, sizeof text - 1, 0);
+    std::string_view number(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.remove_suffix(1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return "";
+    return " (process " + std::string(number) + ")";
+}
+
+} // namespace
+
+FolderLock::Taken FolderLock::Take(const std::filesystem::path& folder) {
+    Taken taken;
+    const std::filesystem::path file = folder / "game.lock";
+    int handle;
+    do handle = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0) {
+        taken.error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
+        return taken;
+    }
+    int result;
+    do result = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (result < 0 && errno == EINTR);
+    if (result != 0) {
+        int error = errno;
+        taken.inUse = error == EWOULDBLOCK;
+        taken.error = taken.inUse ? "the data folder " + folder.string() + " is in use by another running game" +
+                                        HolderOf(handle)
+                                  : "cannot lock " + file.string() + ": " + std::strerror(error);
+        ::close(handle);
+        return taken;
+    }
+    std::string pid = std::to_string(::getpid()) + "\n";
+    // The number only serves the message of a second game; without it the lock holds all the same.
+    [[maybe_unused]] bool noted = ::ftruncate(handle, 0) == 0 && ::pwrite(handle, pid.data(), pid.size(), 0) >= 0;
+    taken.lock.reset(new FolderLock(handle));
+    return taken;
+}
+
+FolderLock::~FolderLock() { ::close(handle_); }
+
+#else
+
+FolderLock::Taken FolderLock::Take(const std::filesystem::path&) {
+    Taken taken;
+    taken.lock.reset(new FolderLock(-1));
+    return taken;
+}
+
+FolderLock::~FolderLock() = default;
+
+#endif
+
+} // namespace Engine

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine {
+
+class TypeRegistry;
+
+void RegisterCameraTypes(TypeRegistry& registry);
+
+} // namespace Engine
