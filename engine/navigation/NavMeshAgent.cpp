@@ -15,6 +15,7 @@ float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x -
 } // namespace
 
 void NavMeshAgent::OnEnable() {
+    path_.corners.reserve(64); // paths across the level, so that a longer one does not allocate
     system_ = &GetWorld().System<NavigationSystem>();
     system_->AddAgent(*this);
     NotifyBodyChanged(*this);

@@ -17,6 +17,11 @@ float Octile(int dx, int dz) {
 
 } // namespace
 
+NavMeshPathfinder::NavMeshPathfinder() {
+    cells_.reserve(4096);
+    turns_.reserve(512);
+}
+
 float NavMeshPath::Length() const {
     float length = 0;
     for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);

@@ -13,6 +13,9 @@ namespace Engine {
 
 class NavMeshPathfinder {
 public:
+    // Room for the paths across a level from the start, so that a walk longer
+    // than any before does not allocate.
+    NavMeshPathfinder();
     // Complete when `to` (or a walkable place within an agent radius and a
     // cell of it) can be reached from `from`; partial when it cannot; invalid
     // when `from` is not on (or within that distance of) a walkable cell.

@@ -11,6 +11,10 @@ namespace Enemy {
 void EnemyHealth::Awake() {
     startHealth = heathPoints;
     colliderThis = GetGameObject().GetComponent<Engine::Collider>();
+    // Projectiles stick in the aim point for a moment: room for the hero's and
+    // every mercenary's at once, so that a hit never allocates.
+    constexpr std::size_t kStuckAtOnce = 8;
+    if (Engine::GameObject* aim = AimPoint ? AimPoint.Get() : &GetGameObject()) aim->ReserveChildren(kStuckAtOnce);
 }
 
 void EnemyHealth::Start() { startPosition = GetTransform().Position(); }
