@@ -55,6 +55,7 @@ std::string UsageText() {
            "  --record FILE        write the input of this run as such a timeline\n"
            "  --dump FILE          write the state of every object as JSON when quitting\n"
            "  --screenshot FILE    write a PNG of the last frame when quitting (window mode)\n"
+           "  --audio-out FILE     write the sound the run played as a WAV file when quitting\n"
            "  --demo               run the engine's headless demo world instead of the game\n"
            "  --autopilot          the game plays itself through the joystick and the panels\n"
            "  --show-fps           window mode: show the frame time and frames per second\n"
@@ -125,6 +126,10 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
          }},
         {"--screenshot", [&](const std::string& v) -> std::optional<std::string> {
              options.screenshotFile = v;
+             return std::nullopt;
+         }},
+        {"--audio-out", [&](const std::string& v) -> std::optional<std::string> {
+             options.audioOutFile = v;
              return std::nullopt;
          }},
     };

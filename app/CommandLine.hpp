@@ -34,6 +34,7 @@ struct Options {
     std::string recordFile;
     std::string dumpFile;
     std::string screenshotFile;
+    std::string audioOutFile; // --audio-out: the run's mix as a WAV file
 };
 
 inline constexpr int kMaxFpsLimit = 1000;

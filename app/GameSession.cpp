@@ -1,6 +1,7 @@
 #include "app/GameSession.hpp"
 
 #include "engine/animation/AnimationSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/base/DataFolder.hpp"
@@ -13,6 +14,13 @@
 #include "engine/scene/StateDump.hpp"
 #include "game/RegisterGameTypes.hpp"
 #include "game/persistence/SaveManager.hpp"
+
+#ifdef GAME_HAS_OPENAL
+#include "engine/audio/openal/OpenAlDevice.hpp"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "engine/audio/openal/web/WebAudioStart.hpp"
+#endif
 
 namespace App {
 
@@ -46,7 +54,8 @@ std::optional<SessionError> CheckOutputFolder(const char* flag, const std::strin
 std::optional<SessionError> GameSession::Start(const std::filesystem::path& contentFolder) {
     for (auto [flag, file] : {std::pair{"--record", &options_.recordFile},
                               std::pair{"--dump", &options_.dumpFile},
-                              std::pair{"--screenshot", &options_.screenshotFile}})
+                              std::pair{"--screenshot", &options_.screenshotFile},
+                              std::pair{"--audio-out", &options_.audioOutFile}})
         if (auto error = CheckOutputFolder(flag, *file)) return error;
     auto folder = Engine::DataFolder::Resolve(options_.dataDir, kGameFolderName);
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
@@ -84,6 +93,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
         return Engine::SceneBuild{result.scene, result.error};
     });
 
+    OpenSound();
     application.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);
     if (options_.autopilot) autopilot_.emplace([this](const TimelineEvent& event) { Deliver(event); });
     application.Start();
@@ -108,6 +118,29 @@ std::optional<SessionError> GameSession::LoadFirstScene() {
     std::string error = world_->System<Engine::SceneManager>().LoadScene(options_.sceneIndex.value_or(0));
     if (!error.empty()) return SessionError{kExitBadData, error};
     return std::nullopt;
+}
+
+void GameSession::OpenSound() {
+    auto& audio = world_->System<Engine::AudioSystem>();
+    audio.LoadSettings();
+    if (!options_.audioOutFile.empty())
+        audioCapture_ = &static_cast<Engine::WavCapture&>(
+            audio.AddOutput(std::make_unique<Engine::WavCapture>(options_.audioOutFile)));
+    if (options_.headless) return;
+#ifdef GAME_HAS_OPENAL
+    std::string error;
+    if (auto device = Engine::OpenAlDevice::Open(error)) {
+        Engine::Log::Info("sound: " + device->Description());
+        audio.AddOutput(std::move(device));
+#ifdef __EMSCRIPTEN__
+        Engine::WebAudio::StartOnFirstInput();
+#endif
+        return;
+    }
+    Engine::Log::Warning("sound: " + error + "; the game runs silent");
+#else
+    Engine::Log::Warning("sound: this build has no sound device (OpenAL was missing); the game runs silent");
+#endif
 }
 
 void GameSession::Deliver(const TimelineEvent& event) {
@@ -148,6 +181,8 @@ void GameSession::Frame(float frameTime) {
     if (quitRequested_) return;
     if (autopilot_) autopilot_->Frame(*world_, clock_);
     world_->Step(frameTime);
+    // The sound of the frame, silent while paused, however long the frame was.
+    world_->System<Engine::AudioSystem>().Render(frameTime);
     // The session's clock runs on through a pause, when the world's game time stands still.
     if (frameTime > 0) clock_ += frameTime;
     if (options_.seconds && clock_ >= *options_.seconds - 1e-9) quitRequested_ = true;
@@ -165,6 +200,8 @@ std::optional<SessionError> GameSession::Quit() {
         if (!Engine::Files::WriteAllText(options_.dumpFile, dump))
             failure = SessionError{kExitBadFlag, "--dump " + options_.dumpFile + ": the file could not be written"};
     }
+    if (audioCapture_ && !audioCapture_->Finish())
+        failure = SessionError{kExitBadFlag, "--audio-out " + options_.audioOutFile + ": the file could not be written"};
     if (!options_.recordFile.empty() && !Engine::Files::WriteAllText(options_.recordFile, recording_))
         failure = SessionError{kExitBadFlag, "--record " + options_.recordFile + ": the file could not be written"};
     return failure;

@@ -8,6 +8,7 @@
 #include "app/CommandLine.hpp"
 #include "app/InputTimeline.hpp"
 #include "app/KeyboardStick.hpp"
+#include "engine/audio/WavCapture.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/base/FolderLock.hpp"
@@ -60,6 +61,8 @@ public:
 
 private:
     std::optional<SessionError> LoadFirstScene();
+    // The WAV capture when asked for, and the sound device in a window or a page.
+    void OpenSound();
 
     Options options_;
     std::filesystem::path dataFolder_;
@@ -70,6 +73,7 @@ private:
     std::optional<InputTimeline> timeline_;
     KeyboardStick keyboardStick_;
     std::optional<Autopilot> autopilot_;
+    Engine::WavCapture* audioCapture_ = nullptr; // owned by the world's audio system
     std::string recording_;
     double clock_ = 0;
     bool quitRequested_ = false;

@@ -1,6 +1,7 @@
 #include "engine/RegisterEngineTypes.hpp"
 
 #include "engine/animation/RegisterAnimationTypes.hpp"
+#include "engine/audio/RegisterAudioTypes.hpp"
 #include "engine/camera/RegisterCameraTypes.hpp"
 #include "engine/effects/RegisterEffectsTypes.hpp"
 #include "engine/graphics/RegisterGraphicsTypes.hpp"
@@ -20,6 +21,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCameraTypes(registry);
     RegisterUITypes(registry);
     RegisterEffectsTypes(registry);
+    RegisterAudioTypes(registry);
     RegisterGraphicsTypes(registry);
 }
 

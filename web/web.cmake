@@ -31,7 +31,8 @@ list(FILTER WEB_SOURCES EXCLUDE REGEX "/engine/render/Window\\.cpp$|/app/main\\.
 add_library(game_web_objects OBJECT ${WEB_SOURCES})
 target_include_directories(game_web_objects PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(game_web_objects SYSTEM PUBLIC ${WEB_INCLUDE} ${WEB_INCLUDE}/stb)
-target_compile_definitions(game_web_objects PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GAME_DATA_DIR="/game/data")
+target_compile_definitions(game_web_objects PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GAME_DATA_DIR="/game/data"
+  GAME_HAS_OPENAL=1)
 target_compile_options(game_web_objects PUBLIC ${WEB_FLAGS} ${WEB_WARNINGS})
 
 add_executable(game_web app/web/WebMain.cpp)
@@ -45,7 +46,7 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_GameProbe
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  -lidbfs.js
+  -lidbfs.js -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 # The data file is packed at link time: a changed scene or template relinks.
@@ -66,6 +67,6 @@ set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})
 add_executable(camp_frame_bench EXCLUDE_FROM_ALL web/bench/CampFrameBench.cpp)
 set_target_properties(camp_frame_bench PROPERTIES SUFFIX .js)
 target_link_libraries(camp_frame_bench PRIVATE game_web_objects)
-target_link_options(camp_frame_bench PRIVATE ${WEB_FLAGS} -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+target_link_options(camp_frame_bench PRIVATE ${WEB_FLAGS} -lopenal -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 --profiling-funcs # names in node --cpu-prof
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data")

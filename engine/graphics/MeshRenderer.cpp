@@ -23,9 +23,9 @@ Mat4 MeshRenderer::MeshToWorld() const {
 }
 
 Color MeshRenderer::DrawnColor() const {
-    if (tintAmount <= 0) return color;
+    if (tintAmount <= 0) return {color.r, color.g, color.b, color.a * opacity};
     auto mix = [this](float own, float over) { return own + (over - own) * tintAmount; };
-    return {mix(color.r, tint.r), mix(color.g, tint.g), mix(color.b, tint.b), color.a};
+    return {mix(color.r, tint.r), mix(color.g, tint.g), mix(color.b, tint.b), color.a * opacity};
 }
 
 void MeshRenderer::SetTint(const Color& value, float amount) {

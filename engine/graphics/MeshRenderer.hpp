@@ -1,6 +1,7 @@
 #pragma once
-// Draws one of the built-in meshes on its object in a flat, opaque colour
-// (alpha is not used), lit by the scene's directional light. The mesh
+// Draws one of the built-in meshes on its object in a flat colour, lit by the
+// scene's directional light; its alpha, times the opacity, makes it
+// translucent (scenery faded out of the camera's way). The mesh
 // sits at `offset` from the object, turned by `rotation` (Euler degrees) and
 // sized by `scale`, all in the object's local space, so that one object can
 // carry a shape that does not fill its transform (a roof on a hut, a blade on
@@ -33,6 +34,8 @@ class MeshRenderer : public Behaviour {
     // The colour it is drawn in: its own, or mixed towards the tint.
     Color DrawnColor() const;
     float TintAmount() const { return tintAmount; }
+    // How opaque it is drawn, 0..1, over its colour's alpha (1: as its colour says).
+    float Opacity() const { return opacity; }
 
     void SetMesh(MeshKind kind) { mesh = kind; }
     void SetColor(const Color& value) { color = value; }
@@ -43,6 +46,8 @@ class MeshRenderer : public Behaviour {
     // `amount` is clamped to 0..1; 0 is no tint. The tint's alpha is not used.
     void SetTint(const Color& value, float amount);
     void ClearTint() { tintAmount = 0; }
+    // Run time only, like the tint; clamped to 0..1.
+    void SetOpacity(float value) { opacity = Clamp01(value); }
 
     // Local space of the mesh to world space: the object's placement, then
     // offset, rotation and scale. Kept until the object moves or the fields change.
@@ -62,6 +67,7 @@ class MeshRenderer : public Behaviour {
     Vec3 scale{1};
     Color tint{1, 1, 1, 1}; // run-time only, never scene data
     float tintAmount = 0;
+    float opacity = 1; // run-time only, never scene data
 
     struct Placement {
         Vec3 offset, rotation, scale;

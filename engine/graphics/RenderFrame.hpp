@@ -1,8 +1,10 @@
 #pragma once
 // Everything one frame draws, as plain data: the camera, the light, the mesh
-// instances by kind, and quads: those of the world (shadows, puffs, world
-// text, world-space canvases), blended over the meshes, and those of the
-// screen overlay (canvases over the screen), drawn last. Quads are drawn in
+// instances by kind (the opaque ones, and the translucent ones drawn over
+// everything of the world, as faded scenery is), and quads: those of the
+// world (shadows, puffs, world text, world-space canvases), blended over the
+// meshes, and those of the screen overlay (canvases over the screen), drawn
+// last. Quads are drawn in
 // the order they were added. Clear keeps the buffers, so a warmed-up frame
 // allocates nothing.
 #include "engine/graphics/CameraView.hpp"
@@ -48,7 +50,8 @@ struct RenderFrame {
     Vec2 viewportSize{1280, 720}; // pixels
     Color background{0.55f, 0.72f, 0.86f, 1};
     LightSetup light;
-    std::array<std::vector<MeshInstance>, kMeshKindCount> meshes; // by MeshKind
+    std::array<std::vector<MeshInstance>, kMeshKindCount> meshes;            // by MeshKind
+    std::array<std::vector<MeshInstance>, kMeshKindCount> translucentMeshes; // alpha below 1, by MeshKind
     std::vector<QuadVertex> worldQuads;                           // four corners per quad
     std::vector<QuadVertex> overlayQuads;                         // four corners per quad
 
@@ -56,6 +59,13 @@ struct RenderFrame {
     const std::vector<MeshInstance>& Meshes(MeshKind kind) const {
         return meshes[static_cast<std::size_t>(kind)];
     }
+    std::vector<MeshInstance>& TranslucentMeshes(MeshKind kind) {
+        return translucentMeshes[static_cast<std::size_t>(kind)];
+    }
+    const std::vector<MeshInstance>& TranslucentMeshes(MeshKind kind) const {
+        return translucentMeshes[static_cast<std::size_t>(kind)];
+    }
+    // Opaque and translucent.
     std::size_t MeshCount() const;
     // Empties the lists and keeps their memory.
     void Clear();

@@ -49,8 +49,10 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         glm::mat3 linear(meshToWorld);
         // A mesh squashed flat on some axis shows nothing and has no normals.
         if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
-        frame.Meshes(renderer->Mesh())
-            .push_back({meshToWorld, glm::transpose(glm::inverse(linear)), renderer->DrawnColor()});
+        const Color color = renderer->DrawnColor();
+        if (color.a <= 0) continue;
+        (color.a < 1 ? frame.TranslucentMeshes(renderer->Mesh()) : frame.Meshes(renderer->Mesh()))
+            .push_back({meshToWorld, glm::transpose(glm::inverse(linear)), color});
         if (!renderer->CastShadow()) continue;
 
         // The world box of the mesh's eight corners.
@@ -69,7 +71,15 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         if (fade <= 0) continue;
         float radius = 0.5f * kShadowSpread * std::max(high.x - low.x, high.z - low.z);
         Vec3 centre = 0.5f * (low + high);
-        painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius, kShadowStrength * fade);
+        painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius,
+                       kShadowStrength * fade * color.a);
+    }
+    // Room for every mesh of a kind in both lists, so that scenery fading
+    // out and back in later frames allocates nothing.
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        const std::size_t all = frame.meshes[kind].size() + frame.translucentMeshes[kind].size();
+        frame.meshes[kind].reserve(all);
+        frame.translucentMeshes[kind].reserve(all);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Gathers the world's solid things into a frame: every enabled mesh renderer
-// of an object active in the hierarchy, as an instance of its mesh kind, the
+// of an object active in the hierarchy, as an instance of its mesh kind
+// (among the translucent ones when its drawn alpha is below 1; left out at 0), the
 // main light (or a default sun when the world has none), the round shadows of
 // the renderers that cast one and the particles of playing effects as puffs.
 // Run it after the world's frame, with the frame's camera set (puffs face it).
 //
 // A shadow lies at the light's ground height straight below the mesh's
 // centre, a little wider than the mesh's horizontal extent (kShadowSpread); it fades as the mesh rises
-// (gone at kShadowFadeHeight above the ground) and is left out for a mesh
-// below the ground.
+// (gone at kShadowFadeHeight above the ground), is as faint as the mesh is
+// translucent, and is left out for a mesh below the ground.
 #include "engine/graphics/FramePainter.hpp"
 #include "engine/graphics/RenderFrame.hpp"
 

@@ -15,7 +15,8 @@ float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x -
 } // namespace
 
 void NavMeshAgent::OnEnable() {
-    path_.corners.reserve(64); // paths across the level, so that a longer one does not allocate
+    // Room for a long walk round the level's obstacles, so that planning allocates nothing.
+    path_.corners.reserve(kReservedCorners);
     system_ = &GetWorld().System<NavigationSystem>();
     system_->AddAgent(*this);
     NotifyBodyChanged(*this);

@@ -52,6 +52,8 @@ public:
     // Puts the agent at `position` at once, keeping its destination.
     void Warp(const Vec3& position);
 
+    static constexpr std::size_t kReservedCorners = 64; // corners a path holds without allocating
+
     bool HasPath() const { return !path_.corners.empty(); }
     NavMeshPathStatus PathStatus() const { return path_.status; }
     const NavMeshPath& Path() const { return path_; }

@@ -163,6 +163,7 @@ void Renderer::SetFont(const FontAtlas& font) {
 }
 
 void Renderer::Draw(const RenderFrame& frame) {
+    glDisable(GL_BLEND);
     // An iconified window has no pixels to draw into.
     if (frame.viewportSize.x < 1 || frame.viewportSize.y < 1) return;
     glViewport(0, 0, static_cast<GLsizei>(frame.viewportSize.x), static_cast<GLsizei>(frame.viewportSize.y));
@@ -174,10 +175,15 @@ void Renderer::Draw(const RenderFrame& frame) {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
 
     if (frame.hasCamera) {
-        DrawMeshes(frame);
+        DrawMeshes(frame, frame.meshes);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         DrawQuads(world_, frame.worldQuads, frame.camera.ViewProjection());
+        // Faded scenery stands between the camera and the world behind it:
+        // blended last, over everything, depth tested but not written.
+        BlendOver();
+        DrawMeshes(frame, frame.translucentMeshes);
+        glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_DEPTH_TEST);
@@ -186,10 +192,9 @@ void Renderer::Draw(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
-void Renderer::DrawMeshes(const RenderFrame& frame) {
+void Renderer::DrawMeshes(const RenderFrame& frame, const MeshLists& lists) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Our meshes wind outward by the cross product; in a left-handed world that is clockwise on screen.
@@ -204,7 +209,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, &light.x);
     glUniform3fv(meshProgram_.Uniform("uAmbient"), 1, &ambient.x);
     for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
-        const auto& instances = frame.meshes[kind];
+        const auto& instances = lists[kind];
         if (instances.empty()) continue;
         const GpuMesh& mesh = meshes_[kind];
         glBindVertexArray(mesh.vertexArray);

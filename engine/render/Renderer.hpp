@@ -1,8 +1,9 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core into the current context's back
-// buffer: the lit meshes (one instanced draw per mesh kind), then the world
-// quads blended over them (depth tested, not written), then the screen
-// overlay. Without a camera only the overlay is drawn. Needs a current
+// buffer: the opaque lit meshes (one instanced draw per mesh kind), then the
+// world quads blended over them (depth tested, not written), then the
+// translucent meshes blended over all of it (depth tested, not written), then
+// the screen overlay. Without a camera only the overlay is drawn. Needs a current
 // context (Window makes one).
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FontAtlas.hpp"
@@ -49,7 +50,8 @@ class Renderer {
     void CreateMeshes();
     QuadBatch CreateBatch();
     void EnsureQuadIndices(std::size_t quads);
-    void DrawMeshes(const RenderFrame& frame);
+    using MeshLists = std::array<std::vector<MeshInstance>, kMeshKindCount>;
+    void DrawMeshes(const RenderFrame& frame, const MeshLists& lists);
     void DrawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix);
 
     GlProgram meshProgram_;

@@ -10,6 +10,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,10 @@ namespace Items {
 
 class ArrowScript : public Engine::Behaviour {
 public:
+    // Items stuck in one target at once, at most as a rule: each stays 0.3 s,
+    // and the hero and five mercenaries throw a few a second between them.
+    static constexpr std::size_t kStuckAtOnce = 8;
+
     Engine::Ref<WeaponData> weapon; // where the damage of a handed-over item is looked up
     TypeItems typeItems = TypeItems::Arrow;
 

@@ -1,5 +1,6 @@
 #include "game/combat/BossHealth.hpp"
 
+#include "game/combat/ArrowScript.hpp"
 #include "game/enemies/CloudManager.hpp"
 
 #include "engine/scene/TypeBuilder.hpp"
@@ -25,7 +26,11 @@ void ShowHitPoints(HealthBoss& section) {
 }
 } // namespace
 
-void BossHealth::Awake() { _collider = GetGameObject().GetComponent<Engine::Collider>(); }
+void BossHealth::Awake() {
+    _collider = GetGameObject().GetComponent<Engine::Collider>();
+    // Projectiles stick in the aim point for a moment: room for them, so that no hit allocates.
+    (AimPoint ? *AimPoint : GetGameObject()).ReserveChildren(Items::ArrowScript::kStuckAtOnce);
+}
 
 void BossHealth::OnEnable() {
     for (HealthBoss& section : healths) {

@@ -1,5 +1,6 @@
 #include "game/combat/EnemyHealth.hpp"
 
+#include "game/combat/ArrowScript.hpp"
 #include "game/enemies/CloudManager.hpp"
 
 #include "engine/base/Log.hpp"
@@ -11,10 +12,8 @@ namespace Enemy {
 void EnemyHealth::Awake() {
     startHealth = heathPoints;
     colliderThis = GetGameObject().GetComponent<Engine::Collider>();
-    // Projectiles stick in the aim point for a moment: room for the hero's and
-    // every mercenary's at once, so that a hit never allocates.
-    constexpr std::size_t kStuckAtOnce = 8;
-    if (Engine::GameObject* aim = AimPoint ? AimPoint.Get() : &GetGameObject()) aim->ReserveChildren(kStuckAtOnce);
+    // Projectiles stick in the aim point for a moment: room for them, so that no hit allocates.
+    (AimPoint ? *AimPoint : GetGameObject()).ReserveChildren(Items::ArrowScript::kStuckAtOnce);
 }
 
 void EnemyHealth::Start() { startPosition = GetTransform().Position(); }

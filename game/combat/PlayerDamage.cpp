@@ -16,6 +16,8 @@
 using Items::TypeItems;
 
 void PlayerDamage::Start() {
+    // One entry per projectile ever launched: room for every item of the pools, so that no shot allocates.
+    if (pool) shots_.reserve(pool->Size());
     StartRoutine(FillTargets());
     StartRoutine(View());
 }

@@ -21,6 +21,13 @@ void PoolItems::SpawnTest() {
     }
 }
 
+std::size_t PoolItems::Size() const {
+    std::size_t size = 0;
+    for (const ItemsPoolData& pool : itemsPools)
+        size += pool.listItems.size();
+    return size;
+}
+
 ArrowScript* PoolItems::GetProjectile(TypeItems type) {
     // Only the first pool of a kind ever lends.
     for (ItemsPoolData& pool : itemsPools) {

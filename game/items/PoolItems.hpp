@@ -38,6 +38,8 @@ public:
     // to `target` (the hero when ToPlayer, else a mercenary). Without a free
     // item nothing happens.
     void ActiveItem(Engine::Vec3 position, TypeItems type, bool ToPlayer, Engine::Ref<Engine::GameObject> target);
+    // How many items all the pools hold.
+    std::size_t Size() const;
 
 
     static void Describe(Engine::TypeBuilder<PoolItems>& type);

@@ -1,9 +1,12 @@
 #include "game/player/SightLineClearer.hpp"
 
+#include "engine/core/World.hpp"
 #include "engine/graphics/MeshGeometry.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace Player {
@@ -46,8 +49,23 @@ void SightLineClearer::Describe(Engine::TypeBuilder<SightLineClearer>& type) {
     type.Field("target", &SightLineClearer::target)
         .Field("height", &SightLineClearer::height)
         .Field("margin", &SightLineClearer::margin)
-        .Field("groups", &SightLineClearer::groups);
+        .Field("groups", &SightLineClearer::groups)
+        .Field("fadedOpacity", &SightLineClearer::fadedOpacity)
+        .Field("fadeSpeed", &SightLineClearer::fadeSpeed);
 }
+
+namespace {
+
+// What the player walks into (a trigger volume anywhere in the piece) stays in sight.
+bool WalkedInto(Engine::GameObject& piece) {
+    std::vector<Engine::Collider*> colliders;
+    piece.GetComponentsInChildren<Engine::Collider>(colliders, true);
+    for (const Engine::Collider* collider : colliders)
+        if (collider->isTrigger) return true;
+    return false;
+}
+
+} // namespace
 
 void SightLineClearer::Start() {
     pieces_.clear();
@@ -55,6 +73,7 @@ void SightLineClearer::Start() {
     for (const Engine::Ref<Engine::GameObject>& group : groups) {
         if (!group) continue;
         for (const auto& child : group->Children()) {
+            if (WalkedInto(*child)) continue;
             found.clear();
             child->GetComponentsInChildren<Engine::MeshRenderer>(found, true);
             if (found.empty()) continue;
@@ -87,25 +106,32 @@ void SightLineClearer::LateUpdate() {
                 }
             }
         }
-        if (blocks != piece.hidden) Show(piece, !blocks);
+        piece.faded = blocks;
+        const float goal = blocks ? fadedOpacity : 1.0f;
+        if (piece.opacity == goal) continue;
+        const float step = fadeSpeed * GetWorld().GetTime().DeltaTime();
+        Apply(piece, piece.opacity < goal ? std::min(goal, piece.opacity + step)
+                                          : std::max(goal, piece.opacity - step));
     }
 }
 
 void SightLineClearer::OnDisable() {
-    for (Piece& piece : pieces_)
-        if (piece.hidden) Show(piece, true);
+    for (Piece& piece : pieces_) {
+        piece.faded = false;
+        if (piece.opacity != 1) Apply(piece, 1);
+    }
 }
 
-int SightLineClearer::HiddenCount() const {
+int SightLineClearer::FadedCount() const {
     int count = 0;
-    for (const Piece& piece : pieces_) count += piece.hidden ? 1 : 0;
+    for (const Piece& piece : pieces_) count += piece.faded ? 1 : 0;
     return count;
 }
 
-void SightLineClearer::Show(Piece& piece, bool shown) {
-    piece.hidden = !shown;
+void SightLineClearer::Apply(Piece& piece, float opacity) {
+    piece.opacity = opacity;
     for (const Engine::Ref<Engine::MeshRenderer>& renderer : piece.renderers)
-        if (renderer) renderer->SetEnabled(shown);
+        if (renderer) renderer->SetOpacity(opacity);
 }
 
 } // namespace Player

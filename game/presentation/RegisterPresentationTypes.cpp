@@ -6,8 +6,12 @@
 #include "game/presentation/AnimationProxy.hpp"
 #include "game/presentation/AnimationStateInvoker.hpp"
 #include "game/presentation/AttackAnim.hpp"
+#include "game/presentation/AttackSound.hpp"
+#include "game/presentation/Footsteps.hpp"
+#include "game/presentation/HealthSounds.hpp"
 #include "game/presentation/IKPass.hpp"
 #include "game/presentation/ParticleEffectNoParentPlay.hpp"
+#include "game/presentation/PileSound.hpp"
 #include "game/presentation/ScreenElementAnchor.hpp"
 #include "game/presentation/TEST.hpp"
 #include "game/presentation/TriggerBind.hpp"
@@ -20,6 +24,10 @@ void RegisterPresentationTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<AnimationProxy>("AnimationProxy");
     registry.AddComponent<TEST>("TEST");
     registry.AddComponent<ScreenElementAnchor>("ScreenElementAnchor");
+    registry.AddComponent<PileSound>("PileSound");
+    registry.AddComponent<AttackSound>("AttackSound");
+    registry.AddComponent<Footsteps>("Footsteps");
+    registry.AddComponent<HealthSounds>("HealthSounds");
 }
 
 void RegisterPresentationBehaviours(Engine::StateMachineBehaviourFactory& behaviours,

@@ -42,7 +42,11 @@ void Trader::Start() {
 
 void Trader::Trade(bool requireCash) {
     if (IsExhausted()) return;
-    if (!TradingList[static_cast<std::size_t>(listCursor())].TryDoAction(requireCash)) return;
+    if (!TradingList[static_cast<std::size_t>(listCursor())].TryDoAction(requireCash)) {
+        RefusedEvent.Invoke();
+        return;
+    }
+    if (requireCash) PurchasedEvent.Invoke();
     listCursor(listCursor() + 1);
     if (IsExhausted()) TradeListEndEvent.Invoke();
     else NextTradeSectionEvent.Invoke(GetCurentTradeSection());
@@ -76,7 +80,9 @@ void Trader::Describe(Engine::TypeBuilder<Trader>& type) {
         .Field("InitEvent", &Trader::InitEvent)
         .Field("TradeListEndEvent", &Trader::TradeListEndEvent)
         .Field("NextTradeSectionEvent", &Trader::NextTradeSectionEvent)
-        .Field("ReplayBoughtSteps", &Trader::ReplayBoughtSteps);
+        .Field("ReplayBoughtSteps", &Trader::ReplayBoughtSteps)
+        .Field("PurchasedEvent", &Trader::PurchasedEvent)
+        .Field("RefusedEvent", &Trader::RefusedEvent);
     DescribeSaveable(type);
     type.Operation("Trade", &Trader::Trade);
 }

@@ -53,6 +53,10 @@ public:
     // earlier run again (uncharged, in order), so that what the steps built
     // stands again.
     bool ReplayBoughtSteps = false;
+    // For the sounds: a paid purchase went through; a paid purchase was
+    // refused because the store could not pay (a tap on a line the player cannot afford).
+    Engine::Event<> PurchasedEvent;
+    Engine::Event<> RefusedEvent;
 
     // Replays the bought steps when asked to, then announces the step on
     // offer, or the end of the list.

@@ -29,6 +29,7 @@ void AdvertPanel::Rewarded() {
     playing = false;
     ShowPlaying(false);
     if (manager) manager->ViewADS();
+    RewardedEvent.Invoke();
 }
 
 void AdvertPanel::Close() {
@@ -64,6 +65,7 @@ void AdvertPanel::Describe(Engine::TypeBuilder<AdvertPanel>& type) {
         .Field("watchButton", &AdvertPanel::watchButton)
         .Field("countdownScreen", &AdvertPanel::countdownScreen)
         .Field("countdownText", &AdvertPanel::countdownText)
+        .Field("RewardedEvent", &AdvertPanel::RewardedEvent)
         .Operation("Watch", &AdvertPanel::Watch)
         .Operation("Close", &AdvertPanel::Close);
 }

@@ -6,6 +6,7 @@
 // the panel through ClosePanel.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/scene/Event.hpp"
 
 namespace Engine {
 template <class T> class TypeBuilder;
@@ -26,6 +27,8 @@ public:
     void OnDisable() override;
 
     bool IsPlaying() const { return playing; }
+
+    Engine::Event<> RewardedEvent; // the advert played to its end and its reward was paid
 
     static void Describe(Engine::TypeBuilder<AdvertPanel>& type);
 

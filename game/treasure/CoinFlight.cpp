@@ -6,7 +6,8 @@
 void CoinFlight::Describe(Engine::TypeBuilder<CoinFlight>& type) {
     type.Field("ImpulseY", &CoinFlight::ImpulseY)
         .Field("ImpulseX", &CoinFlight::ImpulseX)
-        .Field("ImpulseZ", &CoinFlight::ImpulseZ);
+        .Field("ImpulseZ", &CoinFlight::ImpulseZ)
+        .Field("ArrivedEvent", &CoinFlight::ArrivedEvent);
 }
 
 void CoinFlight::Animate(Engine::Ref<Engine::GameObject> destination, float duration) {
@@ -50,6 +51,7 @@ Engine::Routine CoinFlight::SimulatePhysics(Engine::Transform& target, Engine::R
         if (!destination ||
             glm::distance(target.Position(), destination->GetTransform().Position()) <=
                 TargetDeltaMagnitude + kArrivalSlack) {
+            if (destination) ArrivedEvent.Invoke();
             GetGameObject().SetActive(false);
             co_return;
         }

@@ -7,6 +7,7 @@
 // the coin off returns it to the coin manager's pool and ends its flight.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/scene/Event.hpp"
 
 #include <cstddef>
 
@@ -23,6 +24,8 @@ public:
     void ReserveFlights(std::size_t count);
 
     static void Describe(Engine::TypeBuilder<CoinFlight>& type);
+
+    Engine::Event<> ArrivedEvent; // the coin reached its destination (just before it is switched off)
 
     static constexpr float kStartSpeed = 5;      // of the homing phase, units per second
     static constexpr float kSpeedGrowth = 1.07f; // per frame, whatever the frame's length

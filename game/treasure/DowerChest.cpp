@@ -72,6 +72,7 @@ void DowerChest::PickUpByMercenary(Engine::GameObject& mercenary) {
 
 void DowerChest::Deliver() {
     if (cash) cash->PayIn(coins, paidFrom_);
+    DeliveredEvent.Invoke();
     if (CoinsManager* flights = CoinsManager::instance.Get()) flights->InChest(&GetGameObject(), kCoinsFlying, true);
     GetTransform().Detach();
     if (animator) animator->SetTrigger("Hide");
@@ -127,6 +128,7 @@ void DowerChest::Describe(Engine::TypeBuilder<DowerChest>& type) {
     type.Field("OpenEvent", &DowerChest::OpenEvent)
         .Field("CloseEvent", &DowerChest::CloseEvent)
         .Field("HideEvent", &DowerChest::HideEvent)
+        .Field("DeliveredEvent", &DowerChest::DeliveredEvent)
         .Field("coins", &DowerChest::coins)
         .Field("cash", &DowerChest::cash)
         .Field("type", &DowerChest::type)

@@ -67,6 +67,7 @@ void GeneratorGold::OnTriggerEnter(Engine::GameObject& other) {
 
 void GeneratorGold::Payout() {
     if (cash) cash->PayIn(goldNow, GetGameObject().GetName());
+    PaidOutEvent.Invoke();
     if (CoinsManager* coins = CoinsManager::instance.Get())
         coins->InChest(&GetGameObject(), std::clamp(goldNow, 0, kMaxCoinsShown), false);
     goldNow = 0;
@@ -95,6 +96,7 @@ Engine::Routine GeneratorGold::StartWithDelay(float delay) {
 
 void GeneratorGold::Describe(Engine::TypeBuilder<GeneratorGold>& type) {
     type.Field("GoldAddedEvent", &GeneratorGold::GoldAddedEvent)
+        .Field("PaidOutEvent", &GeneratorGold::PaidOutEvent)
         .Field("timeToGeneration", &GeneratorGold::timeToGeneration)
         .Field("maxGold", &GeneratorGold::maxGold)
         .Field("cash", &GeneratorGold::cash)

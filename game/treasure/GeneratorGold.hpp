@@ -33,6 +33,7 @@ public:
     static constexpr std::int32_t kMaxCoinsShown = 10;
 
     Engine::Event<> GoldAddedEvent; // each time the stock label is refreshed
+    Engine::Event<> PaidOutEvent;   // the stock was paid into the cash
 
     void Awake() override;
     void OnEnable() override;

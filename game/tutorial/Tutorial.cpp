@@ -58,6 +58,7 @@ void Tutorial::OnPoint(Engine::GameObject* point) {
         return;
     }
     if (arrow) arrow->SetActive(false);
+    GoalReachedEvent.Invoke();
     numberPoint(numberPoint() + 1);
 }
 
@@ -207,7 +208,8 @@ void Tutorial::Describe(Engine::TypeBuilder<Tutorial>& type) {
         .Field("chest", &Tutorial::chest)
         .Field("smith", &Tutorial::smith)
         .Field("targetNow", &Tutorial::targetNow)
-        .Field("nowEnemy", &Tutorial::nowEnemy);
+        .Field("nowEnemy", &Tutorial::nowEnemy)
+        .Field("GoalReachedEvent", &Tutorial::GoalReachedEvent);
     DescribeSaveable(type);
     type.Operation("CheckEnemy", &Tutorial::CheckEnemy).Operation("EnableArrow", &Tutorial::EnableArrow);
 }

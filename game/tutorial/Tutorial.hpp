@@ -16,6 +16,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/math/MathUtil.hpp"
+#include "engine/scene/Event.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     void EnableArrow(bool view);
     // The marker over `position`, at its own height.
     void ChekTargetArrow(const Engine::Vec3& position);
+
+    Engine::Event<> GoalReachedEvent; // the tutorial came close enough to its goal and moves on
 
     static void Describe(Engine::TypeBuilder<Tutorial>& type);
 

@@ -9,7 +9,7 @@ using App::ParseCommandLine;
 TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
     auto result = ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--scene", "2", "--seconds", "12.5",
                                     "--seed", "7", "--input", "in.jsonl", "--record", "out.jsonl", "--dump",
-                                    "state.json", "--frame-time", "0.02", "--autopilot"});
+                                    "state.json", "--frame-time", "0.02", "--autopilot", "--audio-out", "mix.wav"});
     ASSERT_TRUE(std::holds_alternative<Options>(result));
     const Options& options = std::get<Options>(result);
     EXPECT_TRUE(options.headless);
@@ -21,6 +21,7 @@ TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
     EXPECT_EQ(options.inputFile, "in.jsonl");
     EXPECT_EQ(options.recordFile, "out.jsonl");
     EXPECT_EQ(options.dumpFile, "state.json");
+    EXPECT_EQ(options.audioOutFile, "mix.wav");
     EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
     EXPECT_TRUE(options.frameTimeGiven);
     EXPECT_TRUE(options.autopilot);

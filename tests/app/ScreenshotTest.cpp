@@ -274,8 +274,8 @@ TEST(Screenshots, TheSmithsPanelShowsItsThreeLinesWithPricesAndButtons) {
     TestSupport::TempFolder folder;
     // A finger drags the hero south-east from the start into the yellow pad in front of the smith.
     folder.Write("smith.jsonl", "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":640,\"y\":360}\n"
-                                "{\"t\":0.15,\"type\":\"pointer_move\",\"x\":716,\"y\":304}\n"
-                                "{\"t\":4.0,\"type\":\"pointer_up\",\"x\":716,\"y\":304}\n");
+                                "{\"t\":0.15,\"type\":\"pointer_move\",\"x\":705,\"y\":284}\n"
+                                "{\"t\":4.0,\"type\":\"pointer_up\",\"x\":705,\"y\":284}\n");
     Picture picture =
         TakePicture(folder, "smith",
                     {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / "smith.jsonl").string()});

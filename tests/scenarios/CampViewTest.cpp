@@ -1,7 +1,7 @@
 // What the follow camera shows of the shipped level, headless: the way ahead
 // when the hero walks north, on a wide window and on a phone held upright,
-// a finger's drag that still walks the hero where it points, and scenery
-// that stands between the camera and the hero hidden while it does.
+// a finger's drag that still walks the hero where it points, and the smith
+// drawn whole while the hero stands in its shop.
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "tests/scenarios/LevelRun.hpp"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using ScenarioTest::kFrame;
 using ScenarioTest::LevelRun;
@@ -88,26 +89,23 @@ TEST(CampView, ThePanelsFitAPhoneHeldUpright) {
     }
 }
 
-TEST(CampView, TheSmithsHutHidesWhileTheHeroStandsBehindItInTheShop) {
+TEST(CampView, TheSmithStaysWholeWhileTheHeroStandsInItsShop) {
     TestSupport::TempFolder folder;
     LevelRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.2f);
-    auto& roof = *run.At("Camp/Smith/Roof").GetComponent<Engine::MeshRenderer>();
-    auto& tree = *run.At("ForestEdge/Tree1").GetComponentInChildren<Engine::MeshRenderer>();
-    EXPECT_TRUE(roof.IsEnabled());
-    Engine::Vec3 shop = run.At("Camp/Smith/Shop").GetTransform().Position();
-    run.DragHero({shop}, [] { return false; });
-    run.Seconds(0.2f);
-    ASSERT_LT(LevelRun::Flat(run.HeroPosition(), shop), 1.5f) << "the drag did not bring the hero into the shop";
-    EXPECT_FALSE(roof.IsEnabled()) << "the hut between the camera and the hero in its shop";
-    EXPECT_TRUE(tree.IsEnabled()) << "the forest's edge lies far from the sight line";
-
-    run.Tap("UI/SmithPanel/Close"); // the smith's panel covers the middle of the screen
-    run.DragHero({Engine::Vec3(0, 0, 0)}, [] { return false; });
-    run.Seconds(0.2f);
-    EXPECT_TRUE(roof.IsEnabled()) << "back in the camp's middle the hut shows again; the hero stands at "
-                                  << run.HeroPosition().x << ", " << run.HeroPosition().z;
+    std::vector<Engine::MeshRenderer*> smith;
+    run.At("Camp/Smith").GetComponentsInChildren<Engine::MeshRenderer>(smith, true);
+    ASSERT_FALSE(smith.empty());
+    Engine::GameObject& panel = run.At("UI/SmithPanel");
+    run.DragHero({run.At("Camp/Smith/Shop").GetTransform().Position()}, [&] { return panel.ActiveSelf(); });
+    run.Seconds(0.5f);
+    ASSERT_TRUE(panel.ActiveSelf()) << "the drag did not bring the hero into the shop";
+    for (const Engine::MeshRenderer* renderer : smith) {
+        SCOPED_TRACE(renderer->GetGameObject().GetName());
+        EXPECT_TRUE(renderer->IsEnabled() && renderer->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(renderer->Opacity(), 1) << "what the player walks to is never faded";
+    }
 }
 
 TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {

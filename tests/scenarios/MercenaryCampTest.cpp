@@ -76,19 +76,19 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
 
         // Chest carrying at the smith, then the first building stage, which clears
         // the fallen trees that cut group 1's clearing off.
-        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
+        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -1.5f), 0.5f)); // north of the shop, whose pad faces the camp
         run.WalkTo("Camp/Smith/Shop", 0.6f); // the shop stops the hero at its door
         ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy())
             << "the hero stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
         run.Tap("UI/SmithPanel/ChestLine/Offer/Buy");
         EXPECT_TRUE(run.Table().CanPickChest());
         run.Tap("UI/SmithPanel/Close");
-        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -3), 0.5f));
+        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -1.5f), 0.5f)); // north of the shop, whose pad faces the camp
         ASSERT_TRUE(run.WalkTo("Building/BuildPad", 0.5f));
         EXPECT_FALSE(run.At("Forest/Barrier").ActiveSelf());
 
         // The hero stands still beside the drop zone from now on.
-        ASSERT_TRUE(run.WalkTo(Engine::Vec3(5, 0, -6), 0.5f));
+        ASSERT_TRUE(run.WalkTo(run.At("DropZone").GetTransform().Position() + Engine::Vec3(-4, 0, -2.5f), 0.5f));
         run.Seconds(0.5f);
         const Engine::Vec3 standing = run.HeroPosition();
         for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)

@@ -122,8 +122,8 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         run.DragHeroTo(run.At("Camp/Smith/Shop").GetTransform().Position(), 0.6f);
         EXPECT_FALSE(run.HeroWalks()) << "the hero stands still in the shop";
         ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy());
-        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "Price").GetText(), "100");
-        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "HalfPrice").GetText(), "50");
+        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "Price").GetText(), "10");
+        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "HalfPrice").GetText(), "5");
         const Engine::Vec3 inShop = run.HeroPosition();
         run.Send(App::TimelineEventType::PointerDown, LevelRun::ScreenMiddle());
         run.Send(App::TimelineEventType::PointerMove, LevelRun::ScreenMiddle() + Engine::Vec2(100, 0));
@@ -132,7 +132,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_LT(FlatDistance(inShop, run.HeroPosition()), 0.01f) << "a drag does not move the hero in the shop";
 
         run.Tap(heroLine + "Buy");
-        EXPECT_EQ(run.TheCash().amount(), 9900);
+        EXPECT_EQ(run.TheCash().amount(), 9990);
         EXPECT_EQ(run.Get<Engine::Text>(heroLine + "Price").GetText(), "250") << "the label moves to the next price";
         EXPECT_EQ(run.Get<Engine::Text>(heroLine + "HalfPrice").GetText(), "125");
         run.Tap("UI/SmithPanel/Close");
@@ -148,7 +148,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_EQ(stock.GetText(), "150");
         const Engine::Vec3 mineFront = run.At("GoldMine1").GetTransform().Position() + Engine::Vec3(0, 0, -1.8f);
         run.DragHeroTo(mineFront, 0.6f);
-        EXPECT_EQ(run.TheCash().amount(), 9750);
+        EXPECT_EQ(run.TheCash().amount(), 9840);
         EXPECT_EQ(stock.GetText(), "0/30");
         EXPECT_TRUE(run.At("GoldMine1/Miner").ActiveSelf());
         run.DragHeroTo(mineFront + Engine::Vec3(0, 0, -4));
@@ -156,7 +156,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_EQ(mine.GoldNow(), 3);
         EXPECT_EQ(stock.GetText(), "3/30");
         run.DragHeroTo(mineFront, 0.6f);
-        EXPECT_EQ(run.TheCash().amount(), 9753);
+        EXPECT_EQ(run.TheCash().amount(), 9843);
         EXPECT_EQ(mine.GoldNow(), 0);
         EXPECT_EQ(stock.GetText(), "0/30");
         int flying = 0;
@@ -169,7 +169,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         run.DragHeroTo({0, 0, 60}, 0.8f, 40);
         ASSERT_LT(FlatDistance(run.HeroPosition(), {0, 0, 60}), 1.0f)
             << "the hero did not reach the gate; it stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
-        EXPECT_EQ(run.TheCash().amount(), 9153);
+        EXPECT_EQ(run.TheCash().amount(), 9243);
         EXPECT_EQ(AppController::instance->level, 2);
         EXPECT_FALSE(run.Get<Engine::BoxCollider>("Gate1/Door").IsEnabled());
         EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1/Door").IsEnabled());
@@ -193,7 +193,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_FALSE(run.At("Gate1/Sign").ActiveSelf());
         EXPECT_TRUE(run.Get<Engine::BoxCollider>("Gate2/Door").IsEnabled());
         EXPECT_EQ(AppController::instance->level, 1) << "its guard still lives, so the level stays 1";
-        EXPECT_EQ(run.TheCash().amount(), 9153);
+        EXPECT_EQ(run.TheCash().amount(), 9243);
         run.Seconds(1.5f);
         EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "an open gate shows its leaves open after a restart";
         EXPECT_EQ(run.Get<GeneratorGold>("GoldMine1").GoldNow(), 0);

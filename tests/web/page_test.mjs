@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: the page is served on
 // localhost and opened with a phone's touch screen; the first frame must show
 // the camp with the hero in the middle, a finger's drag must move the hero,
-// the developer key Q gives cash, hiding the page saves it into the browser's
+// and starts the page's sound (its audio context running, its output not
+// silent), the developer key Q gives cash, hiding the page saves it into the browser's
 // storage, a reload brings the cash back, and so does one while offline.
 //   node tests/web/page_test.mjs BUILD_DIR OUTPUT_DIR
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
@@ -107,6 +108,10 @@ try {
   await page.goto(url, { waitUntil: "load" });
   await firstFrame(page);
   check(true, "the page draws its first frame");
+  // Headless Chromium lets a page's sound start unasked; a phone's browser holds it until the
+  // first touch, as the page's context is held here.
+  const soundBefore = await page.evaluate(async () => { await Module.audio?.suspend(); return Module.audio?.state(); });
+  check(soundBefore === "suspended", `before any touch the page's sound waits for one (${soundBefore})`);
   await framesLater(page, 30);
 
   // --- the first picture: the camp, with the hero in the middle
@@ -140,6 +145,15 @@ try {
   const east = after.hero[0] - before.hero[0], north = after.hero[2] - before.hero[2];
   check(Math.hypot(east, north) > 1, `a touch drag moves the hero (${Math.hypot(east, north).toFixed(2)} m)`);
   check(north > 4 * Math.abs(east), `dragging up moves the hero north, the second finger changes nothing (east ${east.toFixed(2)} m, north ${north.toFixed(2)} m)`);
+
+  // --- that touch started the page's sound, as browsers allow only after one: its audio
+  // context runs and the camp's music comes out of it
+  check(await page.evaluate(() => typeof Module.audio === "object"), "the page has its sound");
+  const heard = await page.waitForFunction(
+    () => Module.audio && Module.audio.state() === "running" && Module.audio.level() > 0.001,
+    { timeout: 20000, polling: 100 }).then(() => true, () => false);
+  const sound = await page.evaluate(() => Module.audio && { state: Module.audio.state(), level: Module.audio.level() });
+  check(heard, `after a touch the page's audio context runs and is not silent (${sound?.state}, level ${sound?.level?.toFixed(4)})`);
 
   // --- the developer key Q gives cash
   const cashBefore = after.cash;

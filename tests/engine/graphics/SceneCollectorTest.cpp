@@ -114,6 +114,37 @@ TEST_F(SceneCollectorTest, ATintMixesTheDrawnColourAndClearingItRestoresTheOwnCo
     EXPECT_EQ(body.TintAmount(), 0);
 }
 
+TEST_F(SceneCollectorTest, AFadedMeshIsDrawnTranslucentWithAFainterShadowAndAFullyFadedOneNotAtAll) {
+    MeshRenderer& crown = AddShape("Crown", MeshKind::Cone, {0, 0.5f, 0}); // standing on the ground
+    crown.SetColor({0.2f, 0.6f, 0.2f, 1});
+    crown.SetCastShadow(true);
+    MeshRenderer& glass = AddShape("Glass", MeshKind::Box, {3, 0, 0});
+    glass.SetColor({1, 1, 1, 0.5f}); // translucent by its own colour
+    AddShape("Rock", MeshKind::Box, {6, 0, 0});
+    crown.SetOpacity(0.3f);
+    crown.SetTint({1, 1, 1, 1}, 0.5f); // a flash keeps the fade
+    Collect();
+    EXPECT_EQ(frame.Meshes(MeshKind::Cone).size(), 0u);
+    ASSERT_EQ(frame.TranslucentMeshes(MeshKind::Cone).size(), 1u);
+    EXPECT_FLOAT_EQ(frame.TranslucentMeshes(MeshKind::Cone).front().color.a, 0.3f);
+    EXPECT_FLOAT_EQ(frame.TranslucentMeshes(MeshKind::Cone).front().color.r, 0.6f);
+    ASSERT_EQ(frame.TranslucentMeshes(MeshKind::Box).size(), 1u);
+    EXPECT_FLOAT_EQ(frame.TranslucentMeshes(MeshKind::Box).front().color.a, 0.5f);
+    EXPECT_EQ(frame.Meshes(MeshKind::Box).size(), 1u) << "the rock stays opaque";
+    EXPECT_EQ(frame.MeshCount(), 3u);
+    ASSERT_EQ(frame.worldQuads.size(), 4u);
+    EXPECT_FLOAT_EQ(frame.worldQuads[0].color.a, SceneCollector::kShadowStrength * 0.3f);
+
+    crown.SetOpacity(0);
+    Collect();
+    EXPECT_EQ(frame.MeshCount(), 2u) << "nothing to draw";
+    EXPECT_TRUE(frame.worldQuads.empty()) << "and no shadow";
+    crown.SetOpacity(1);
+    crown.ClearTint();
+    Collect();
+    EXPECT_EQ(frame.Meshes(MeshKind::Cone).size(), 1u) << "back to opaque";
+}
+
 TEST_F(SceneCollectorTest, AShapeSquashedFlatIsLeftOut) {
     AddShape("Flat", MeshKind::Box).SetScale({1, 0, 1});
     Collect();

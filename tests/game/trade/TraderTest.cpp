@@ -184,3 +184,29 @@ TEST_F(TraderFixture, ItsRecordIsTheCursorAlone) {
 }
 
 } // namespace
+
+// The sounds' hooks: a paid purchase, and a paid one the cash cannot cover (a tap on a line the player cannot afford).
+TEST_F(TraderFixture, APaidPurchaseAndARefusedOneEachRaiseTheirOwnHook) {
+    struct Case {
+        const char* what;
+        int cash;
+        bool requireCash;
+        int steps; // on the list
+        int purchased, refused;
+    };
+    for (Case c : {Case{"paid", 100, true, 2, 1, 0}, Case{"one short", 99, true, 2, 0, 1},
+                   Case{"given", 0, false, 2, 0, 0}, Case{"nothing left", 500, true, 0, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        cash.amount(c.cash);
+        Trader& shop = MakeTrader(std::vector<int>(static_cast<std::size_t>(c.steps), 100));
+        int purchased = 0, refused = 0;
+        shop.PurchasedEvent.AddListener([&] { ++purchased; });
+        shop.RefusedEvent.AddListener([&] { ++refused; });
+        Frame();
+        shop.Trade(c.requireCash);
+        EXPECT_EQ(purchased, c.purchased);
+        EXPECT_EQ(refused, c.refused);
+        world.Destroy(shop.GetGameObject());
+        Frame();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The shipped level's well-known objects by name: the hero, the pads and
+// their panels' buttons, the drop zone, the generators, the enemy groups and
+// their chests, the gates and their guards, the mines. Tests and the
+// autopilot ask here instead of spelling object paths, so that a change of
+// the level's layout is made in one place.
+#include <span>
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+class World;
+} // namespace Engine
+
+namespace App::LevelObjects {
+
+struct Entry {
+    std::string_view name;
+    std::string_view path; // in the level scene
+};
+
+// One enemy group of the level, in the order a player meets them.
+struct EnemyGroup {
+    std::string_view name;    // e.g. "Forest0"
+    std::string_view manager; // the well-known name of its enemy manager
+    int index;                // its place in that manager's groups
+    std::string_view chest;   // the well-known name of its chest
+    std::string_view gate;    // the gate that must be open to reach it; empty in the forest
+};
+
+// Every well-known object.
+std::span<const Entry> All();
+// Every enemy group of the level.
+std::span<const EnemyGroup> EnemyGroups();
+
+// The path of a well-known object; throws std::out_of_range naming an unknown name.
+std::string_view PathOf(std::string_view name);
+// The object in the world's active scene, or nullptr when the scene has none there.
+Engine::GameObject* Find(const Engine::World& world, std::string_view name);
+// As Find; throws std::runtime_error naming the object and its path when the scene lacks it.
+Engine::GameObject& Get(const Engine::World& world, std::string_view name);
+
+} // namespace App::LevelObjects
