@@ -4,7 +4,8 @@
 // and starts the page's sound (its audio context running, its output not
 // silent), the developer key Q gives cash, hiding the page saves it into the browser's
 // storage, a reload brings the cash back, and so does one while offline.
-//   node tests/web/page_test.mjs BUILD_DIR OUTPUT_DIR
+// Then the saves' ways out of the page (saves_checks.mjs).
+//   node tests/web/page_test.mjs SITE_DIR OUTPUT_DIR
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
 // when every check holds; each failed check is printed.
 import { writeFile, mkdir, mkdtemp, rm } from "node:fs/promises";
@@ -14,22 +15,27 @@ import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
+import { firstFrame, framesLater, giveCash, openPage, probe, reopen, setHidden, settledCount, sleep,
+         storeSettled } from "./page_helpers.mjs";
+import { checkKeepingSaves } from "./saves_checks.mjs";
 
-const [buildDir, outputDir] = process.argv.slice(2).map((path) => resolve(path));
-if (!buildDir || !outputDir) {
-  console.error("usage: node page_test.mjs BUILD_DIR OUTPUT_DIR");
+const [siteDir, outputDir] = process.argv.slice(2).map((path) => resolve(path));
+if (!siteDir || !outputDir) {
+  console.error("usage: node page_test.mjs SITE_DIR OUTPUT_DIR");
   process.exit(2);
 }
 const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const failures = [];
+// Each check tells when it was made, seconds into the test: where its time goes.
+const started = Date.now();
 const check = (holds, what) => {
-  console.log(`${holds ? "ok  " : "FAIL"} ${what}`);
+  console.log(`${holds ? "ok  " : "FAIL"} ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${what}`);
   if (!holds) failures.push(what);
   return holds;
 };
 
 // --- the page, served on localhost like any static site
-const server = await serve(buildDir, "127.0.0.1", 0);
+const server = await serve(siteDir, "127.0.0.1", 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
 
 // --- the browser: no network besides localhost, a fresh profile
@@ -52,18 +58,6 @@ const heroColour = (() => {
   const mesh = body?.components?.find((component) => component.type === "MeshRenderer");
   return mesh?.fields?.color;
 })();
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const probe = (page) => page.evaluate(() => window.gameProbe());
-const firstFrame = async (page) => {
-  await page.waitForFunction(() => window.gameFirstFrame === true, { timeout: 180000, polling: 200 });
-};
-// Frames of game time pass only while the page draws; wait for some.
-const framesLater = async (page, count) => {
-  const start = (await probe(page)).frames;
-  await page.waitForFunction((until) => window.gameProbe().frames >= until, { timeout: 60000, polling: 50 },
-                             start + count);
-};
 
 // Brightness variance and hero-coloured pixels near the centre of a PNG,
 // decoded by the browser itself.
@@ -100,12 +94,7 @@ const judgeScreenshot = (page, png, colour) => page.evaluate(async (base64, colo
 let page;
 try {
   await mkdir(outputDir, { recursive: true });
-  page = await browser.newPage();
-  page.on("console", (message) => console.log(`  page: ${message.text()}`));
-  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
-  // A phone in landscape: touch screen, doubled pixel density.
-  await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  await page.goto(url, { waitUntil: "load" });
+  page = await openPage(browser, url, { waitForGame: false });
   await firstFrame(page);
   check(true, "the page draws its first frame");
   // Headless Chromium lets a page's sound start unasked; a phone's browser holds it until the
@@ -157,41 +146,33 @@ try {
 
   // --- the developer key Q gives cash
   const cashBefore = after.cash;
-  await page.keyboard.down("KeyQ");
-  await framesLater(page, 3);
-  await page.keyboard.up("KeyQ");
-  await framesLater(page, 3);
-  const cash = (await probe(page)).cash;
+  const cash = await giveCash(page);
   check(cash > cashBefore, `the Q key gives cash (${cashBefore} -> ${cash})`);
 
   // --- the page is hidden (a phone locked): the game pauses and saves into the browser's storage
-  const syncedBefore = await page.evaluate(() => Module.storage.synced);
-  await page.evaluate(() => {
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    Object.defineProperty(document, "hidden", { value: true, configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  const settledBefore = await settledCount(page);
+  const hiddenAt = Date.now();
+  await setHidden(page, true);
   check((await probe(page)).paused === true, "a hidden page pauses the game");
-  await page.waitForFunction((count) => Module.storage.synced > count && !Module.storage.syncing,
-                             { timeout: 30000, polling: 50 }, syncedBefore);
-  check(true, "the save reaches the browser's storage");
+  await storeSettled(page, settledBefore);
+  check(await page.evaluate(() => Module.storage.failed === 0),
+        `the save reaches the browser's IndexedDB (after ${Date.now() - hiddenAt} ms)`);
   const figures = await probe(page);
 
-  // --- a reload (the tab closed and opened again) brings the cash back
-  await page.reload({ waitUntil: "load" });
-  await firstFrame(page);
-  await framesLater(page, 10);
+  // --- a reload brings the cash back
+  await reopen(page);
   const reloaded = await probe(page);
   check(reloaded.cash === cash, `the reloaded page has the saved cash (${reloaded.cash}, saved ${cash})`);
 
   // --- once loaded, the page plays offline from its service worker's cache
   await page.waitForFunction(() => navigator.serviceWorker?.controller != null, { timeout: 30000, polling: 100 });
   await page.setOfflineMode(true);
-  await page.reload({ waitUntil: "load" });
-  await firstFrame(page);
-  await framesLater(page, 10);
+  await reopen(page);
   check((await probe(page)).cash === cash, "offline, the page still starts (from its cache) with the saved cash");
   await page.setOfflineMode(false);
+
+  // --- saves that outlive a reload or a closed tab at once, one tab playing at a time, saves that cannot be kept
+  page = await checkKeepingSaves({ browser, url, page, check, outputDir });
 
   console.log(`frame figures: ${JSON.stringify({ frames: figures.frames, updateMs: figures.updateMs,
                                                  drawMs: figures.drawMs })}`);
