@@ -13,7 +13,13 @@
 
 namespace Engine {
 
-NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {}
+NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {
+    // Room for a level's agents at its busiest, so that one more walking than ever allocates nothing.
+    constexpr std::size_t kAgentsKept = 64;
+    agents_.reserve(kAgentsKept);
+    avoidance_.reserve(kAgentsKept);
+    push_.reserve(kAgentsKept);
+}
 
 const NavMeshGrid& NavigationSystem::Grid() {
     if (bakePending_ && surface_) Bake(*surface_);
