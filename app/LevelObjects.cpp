@@ -68,6 +68,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"PauseMenu", "PauseMenu"},
     {"PauseButton", "PauseMenu/PauseButton"},
     {"PausePanel", "PauseMenu/Panel"},
+    {"PauseBox", "PauseMenu/Panel/Box"},
     {"PauseResume", "PauseMenu/Panel/Box/Settings/Resume"},
     {"PauseSound", "PauseMenu/Panel/Box/Settings/Sound"},
     {"PauseMusic", "PauseMenu/Panel/Box/Settings/Music"},

@@ -44,7 +44,7 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_GameProbe
+  -sEXPORTED_FUNCTIONS=_main,_GameProbe,_GameBackGesture
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -lidbfs.js -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"
@@ -52,6 +52,18 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
 # The data file is packed at link time: a changed scene or template relinks.
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA})
+
+# The page's icons, painted by our own tool (run under node) from our own drawing.
+add_executable(icon_painter web/icons/IconPainter.cpp web/icons/IconDrawing.cpp)
+set_target_properties(icon_painter PROPERTIES SUFFIX .js)
+target_include_directories(icon_painter PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(icon_painter SYSTEM PRIVATE ${WEB_INCLUDE}/stb)
+target_compile_options(icon_painter PRIVATE ${WEB_WARNINGS})
+target_link_options(icon_painter PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+add_dependencies(game_web icon_painter)
+add_custom_command(TARGET game_web POST_BUILD
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:icon_painter> ${CMAKE_BINARY_DIR}
+  COMMENT "Icons of the page")
 
 # The page's files; the service worker's cache is named after the build's
 # contents, so a new build replaces the cached one.
