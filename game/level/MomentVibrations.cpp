@@ -41,7 +41,9 @@ void MomentVibrations::Start() {
         boss->HitTaken.AddListener([pulse, watched, ms = bossDownMs, down = false]() mutable {
             const BossHealth* health = watched.Get();
             if (down || !health) return;
-            down = std::ranges::all_of(health->healths, [](const HealthBoss& section) { return section.hitPoints <= 0; });
+            // std::all_of, not ranges: the browser build's library has no ranges algorithms.
+            down = std::all_of(health->healths.begin(), health->healths.end(),
+                               [](const HealthBoss& section) { return section.hitPoints <= 0; });
             if (down) pulse(ms);
         });
     }

@@ -105,6 +105,18 @@ TEST(PauseMenu, TheButtonAndEscapeOpenItAndTheTimeScaleComesBackAsTheDeveloperKe
     run.Seconds(0.5f);
     Engine::Time& time = run.World().GetTime();
 
+    // A finger that goes down on the button and slides off it opens nothing and steers nothing.
+    auto corners = run.Named("PauseButton").GetComponent<Engine::RectTransform>()->WorldCorners();
+    const Engine::Vec2 onButton = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
+    run.Pointer(TimelineEventType::PointerDown, onButton);
+    run.Seconds(kFrame);
+    run.Pointer(TimelineEventType::PointerMove, onButton - Engine::Vec2(150, 0));
+    run.Seconds(0.3f);
+    EXPECT_EQ(run.StickDeflection(), Engine::Vec2(0));
+    run.Pointer(TimelineEventType::PointerUp, onButton - Engine::Vec2(150, 0));
+    run.Seconds(kFrame);
+    EXPECT_FALSE(run.Menu().IsOpen());
+
     run.TapNamed("PauseButton");
     EXPECT_TRUE(run.Menu().IsOpen());
     EXPECT_EQ(time.TimeScale(), 0);
