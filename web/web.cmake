@@ -1,9 +1,11 @@
 # The browser build, configured with Debian's emscripten:
 #   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release   (scripts/web does it)
-# builds game.js + game.wasm + game.data (the game's data and font) and puts
-# the page beside them: index.html, loader.js, the service worker, the
-# manifest and the icon. WebAssembly with WebGL 2, exceptions as wasm
-# exceptions (the loaders throw and catch), the data folder in IndexedDB.
+# builds game.js + game.wasm + game.data (the game's data and font) into
+# build/web/site and puts the page beside them: index.html, loader.js, the
+# service worker, the manifest and the icon, each with a gzip copy for the
+# server. The site folder holds the page's files only: it is what is served.
+# WebAssembly with WebGL 2, exceptions as wasm exceptions (the loaders throw
+# and catch), the data folder in IndexedDB.
 
 # Only the header-only libraries, not the whole of /usr/include, which would
 # hide emscripten's own system headers.
@@ -36,7 +38,8 @@ target_compile_definitions(game_web_objects PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABL
 target_compile_options(game_web_objects PUBLIC ${WEB_FLAGS} ${WEB_WARNINGS})
 
 add_executable(game_web app/web/WebMain.cpp)
-set_target_properties(game_web PROPERTIES OUTPUT_NAME game SUFFIX .js)
+set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(game_web PROPERTIES OUTPUT_NAME game SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
 target_link_libraries(game_web PRIVATE game_web_objects)
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -47,11 +50,13 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
   -sEXPORTED_FUNCTIONS=_main,_GameProbe,_GameBackGesture
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -lidbfs.js -lopenal
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 # The data file is packed at link time: a changed scene or template relinks.
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA})
+set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA}
+             ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js)
 
 # The page's icons, painted by our own tool (run under node) from our own drawing.
 add_executable(icon_painter web/icons/IconPainter.cpp web/icons/IconDrawing.cpp)
@@ -69,7 +74,7 @@ add_custom_command(TARGET game_web POST_BUILD
 # contents, so a new build replaces the cached one.
 file(GLOB WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 add_custom_command(TARGET game_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/page -DBUILD=${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/page -DBUILD=${WEB_SITE}
           -P ${CMAKE_SOURCE_DIR}/web/stamp.cmake
   COMMENT "Page of the browser build")
 set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})

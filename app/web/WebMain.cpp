@@ -11,11 +11,14 @@ namespace {
 
 // The mounted store; the game's files go straight into it.
 constexpr const char* kStoreFolder = "/persistent/forest-camp";
+// The save and the settings that name its scene: each written copy of these
+// must outlive a page closed right after it.
+const std::vector<std::string> kMirroredFiles = {"save.data", "settings.json"};
 
 // The session lives as long as the page: main returns, the page's frames go on.
 std::optional<App::GameSession> session;
 
-void OnStoreLoaded(bool) {
+void OnStoreLoaded() {
     App::RunWebPage(*session);
 }
 
@@ -25,6 +28,6 @@ int main() {
     App::Options options;
     options.dataDir = kStoreFolder;
     session.emplace(options);
-    Engine::WebStorage::Mount(kStoreFolder, &OnStoreLoaded);
+    Engine::WebStorage::Mount(kStoreFolder, kMirroredFiles, &OnStoreLoaded);
     return 0;
 }

@@ -86,9 +86,9 @@ void SyncFolderOf(const std::filesystem::path& path, std::string_view after) {
 
 // What the disk holds now reaches the browser page's storage too (there the
 // folder lives in memory until it is copied); the desktop's fsync was enough.
-void Persist() {
+void Persist([[maybe_unused]] const std::filesystem::path& path) {
 #ifdef __EMSCRIPTEN__
-    WebStorage::RequestSync();
+    WebStorage::Written(path.string());
 #endif
 }
 
@@ -187,7 +187,7 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     if (!file.Close()) return fail("close the new content");
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace the old content");
     SyncFolderOf(path, "replacing");
-    Persist();
+    Persist(path);
     return true;
 }
 
@@ -224,7 +224,7 @@ bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t
         return false;
     }
     if (!existed) SyncFolderOf(path, "creating");
-    Persist();
+    Persist(path);
     return true;
 }
 

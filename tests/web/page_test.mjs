@@ -3,12 +3,13 @@
 // the camp with the hero in the middle, a finger's drag must move the hero,
 // and starts the page's sound (its audio context running, its output not
 // silent), the developer key Q gives cash, hiding the page saves it into the browser's
-// storage, a reload brings the cash back, and so does one while offline. On a
-// phone held upright (390 x 844, touch) a tap on the pause button opens the
-// menu, which stops the game's time and fits the screen; its sound and
-// vibration switches survive a reload; the back gesture opens the menu; and
-// Chromium finds the page installable.
-//   node tests/web/page_test.mjs BUILD_DIR OUTPUT_DIR
+// storage, a reload brings the cash back, and so does one while offline.
+// Then the saves' ways out of the page (saves_checks.mjs). Then, on a phone
+// held upright (390 x 844, touch), a tap on the pause button opens the menu,
+// which stops the game's time and fits the screen; its sound and vibration
+// switches survive a reload; the back gesture opens the menu; and Chromium
+// finds the page installable.
+//   node tests/web/page_test.mjs SITE_DIR OUTPUT_DIR
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
 // when every check holds; each failed check is printed.
 import { writeFile, mkdir, mkdtemp, rm } from "node:fs/promises";
@@ -18,22 +19,28 @@ import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
+import { firstFrame, framesLater, giveCash, openPage, probe, reopen, setHidden, settledCount, sleep,
+         storeSettled } from "./page_helpers.mjs";
+import { checkKeepingSaves } from "./saves_checks.mjs";
+import { checkPhoneMenu } from "./menu_checks.mjs";
 
-const [buildDir, outputDir] = process.argv.slice(2).map((path) => resolve(path));
-if (!buildDir || !outputDir) {
-  console.error("usage: node page_test.mjs BUILD_DIR OUTPUT_DIR");
+const [siteDir, outputDir] = process.argv.slice(2).map((path) => resolve(path));
+if (!siteDir || !outputDir) {
+  console.error("usage: node page_test.mjs SITE_DIR OUTPUT_DIR");
   process.exit(2);
 }
 const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const failures = [];
+// Each check tells when it was made, seconds into the test: where its time goes.
+const started = Date.now();
 const check = (holds, what) => {
-  console.log(`${holds ? "ok  " : "FAIL"} ${what}`);
+  console.log(`${holds ? "ok  " : "FAIL"} ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${what}`);
   if (!holds) failures.push(what);
   return holds;
 };
 
 // --- the page, served on localhost like any static site
-const server = await serve(buildDir, "127.0.0.1", 0);
+const server = await serve(siteDir, "127.0.0.1", 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
 
 // --- the browser: no network besides localhost, a fresh profile
@@ -56,18 +63,6 @@ const heroColour = (() => {
   const mesh = body?.components?.find((component) => component.type === "MeshRenderer");
   return mesh?.fields?.color;
 })();
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const probe = (page) => page.evaluate(() => window.gameProbe());
-const firstFrame = async (page) => {
-  await page.waitForFunction(() => window.gameFirstFrame === true, { timeout: 180000, polling: 200 });
-};
-// Frames of game time pass only while the page draws; wait for some.
-const framesLater = async (page, count) => {
-  const start = (await probe(page)).frames;
-  await page.waitForFunction((until) => window.gameProbe().frames >= until, { timeout: 60000, polling: 50 },
-                             start + count);
-};
 
 // Brightness variance and hero-coloured pixels near the centre of a PNG,
 // decoded by the browser itself.
@@ -101,93 +96,10 @@ const judgeScreenshot = (page, png, colour) => page.evaluate(async (base64, colo
   return { variance, hero, box: (2 * halfWidth + 1) * (2 * halfHeight + 1) };
 }, Buffer.from(png).toString("base64"), colour);
 
-// Where a rectangle of the game's screen (left, bottom, right, top in its
-// pixels, origin bottom left) lies on the page, in CSS pixels from the top left.
-const onPage = async (page, rect) => {
-  const { screen } = await probe(page);
-  const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
-  const sx = view.width / screen[0], sy = view.height / screen[1];
-  return { left: rect[0] * sx, top: (screen[1] - rect[3]) * sy, right: rect[2] * sx, bottom: (screen[1] - rect[1]) * sy,
-           view };
-};
-const tapOn = async (page, rect) => {
-  const box = await onPage(page, rect);
-  await page.touchscreen.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-  await framesLater(page, 3);
-};
-const menuOf = async (page) => (await probe(page)).menu;
-
-// The menu's checks on the phone-sized page `page`.
-const phoneMenu = async (page) => {
-  let menu = await menuOf(page);
-  check(menu && menu.open === false && Array.isArray(menu.button), "the phone's page has a closed pause menu and its button");
-  const button = await onPage(page, menu.button);
-  check(button.right <= button.view.width && button.top >= 0 && button.right - button.left >= 44,
-        `the pause button lies in the top corner, a thumb's size (${JSON.stringify(button)})`);
-  await tapOn(page, menu.button);
-  menu = await menuOf(page);
-  check(menu.open === true, "a tap on the pause button opens the menu");
-  const time = (await probe(page)).time;
-  await framesLater(page, 20);
-  check((await probe(page)).time === time, "while the menu is open no game time passes");
-  const box = await onPage(page, menu.box);
-  const scroll = await page.evaluate(() => ({ width: document.documentElement.scrollWidth,
-                                                height: document.documentElement.scrollHeight }));
-  check(box.left >= 0 && box.top >= 0 && box.right <= box.view.width && box.bottom <= box.view.height &&
-        scroll.width <= box.view.width && scroll.height <= box.view.height,
-        `the menu fits the phone's screen without scrolling (${JSON.stringify(box)}, page ${JSON.stringify(scroll)})`);
-  await page.screenshot({ path: join(outputDir, "phone-menu.png") });
-
-  await tapOn(page, menu.soundButton);
-  check((await menuOf(page)).sound === false, "a tap on Sound switches the sound off");
-  await tapOn(page, menu.soundButton);
-  check((await menuOf(page)).sound === true, "a second tap switches it on again");
-  await tapOn(page, menu.soundButton);
-  const canVibrate = menu.canVibrate;
-  if (canVibrate) await tapOn(page, menu.vibrationButton);
-  menu = await menuOf(page);
-  check(menu.sound === false && (!canVibrate || menu.vibration === false),
-        `sound${canVibrate ? " and vibration" : ""} switched off (the page ${canVibrate ? "can" : "cannot"} vibrate)`);
-  await tapOn(page, menu.resumeButton);
-  check((await menuOf(page)).open === false, "Resume closes the menu");
-
-  // Written at once into the browser's storage: a reload keeps the switches.
-  await page.waitForFunction(() => !Module.storage.syncing, { timeout: 30000, polling: 50 });
-  await page.reload({ waitUntil: "load" });
-  await firstFrame(page);
-  await framesLater(page, 10);
-  menu = await menuOf(page);
-  check(menu.sound === false && menu.music === true && (!canVibrate || menu.vibration === false),
-        `after a reload the switches are as left (${JSON.stringify({ sound: menu.sound, music: menu.music, vibration: menu.vibration })})`);
-
-  // The back gesture opens the menu and keeps the page.
-  const address = page.url();
-  await page.evaluate(() => history.back());
-  await page.waitForFunction(() => window.gameProbe().menu?.open === true, { timeout: 10000, polling: 50 })
-    .catch(() => {});
-  check((await menuOf(page)).open === true && page.url() === address, "the back gesture opens the menu instead of leaving the page");
-  const wakeLock = await page.evaluate(() => ("wakeLock" in navigator ? window.gameWakeLock === true : null));
-  console.log(`  wake lock while playing: ${wakeLock === null ? "not offered by this browser" : wakeLock}`);
-
-  // Installable: the manifest, its icons and the service worker pass Chromium's check.
-  await page.waitForFunction(() => navigator.serviceWorker?.controller != null, { timeout: 30000, polling: 100 });
-  const cdp = await page.createCDPSession();
-  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
-  check(installabilityErrors.length === 0, `Chromium finds the page installable (${JSON.stringify(installabilityErrors)})`);
-  const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
-  check(manifest.display === "standalone" && manifest.icons.some((icon) => icon.purpose === "maskable"),
-        "the manifest asks for a standalone window and has a maskable icon");
-};
-
 let page;
 try {
   await mkdir(outputDir, { recursive: true });
-  page = await browser.newPage();
-  page.on("console", (message) => console.log(`  page: ${message.text()}`));
-  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
-  // A phone in landscape: touch screen, doubled pixel density.
-  await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  await page.goto(url, { waitUntil: "load" });
+  page = await openPage(browser, url, { waitForGame: false });
   await firstFrame(page);
   check(true, "the page draws its first frame");
   // Headless Chromium lets a page's sound start unasked; a phone's browser holds it until the
@@ -239,57 +151,41 @@ try {
 
   // --- the developer key Q gives cash
   const cashBefore = after.cash;
-  await page.keyboard.down("KeyQ");
-  await framesLater(page, 3);
-  await page.keyboard.up("KeyQ");
-  await framesLater(page, 3);
-  const cash = (await probe(page)).cash;
+  const cash = await giveCash(page);
   check(cash > cashBefore, `the Q key gives cash (${cashBefore} -> ${cash})`);
 
   // --- the page is hidden (a phone locked): the game pauses and saves into the browser's storage
-  const syncedBefore = await page.evaluate(() => Module.storage.synced);
-  await page.evaluate(() => {
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    Object.defineProperty(document, "hidden", { value: true, configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  const settledBefore = await settledCount(page);
+  const hiddenAt = Date.now();
+  await setHidden(page, true);
   check((await probe(page)).paused === true, "a hidden page pauses the game");
-  await page.waitForFunction((count) => Module.storage.synced > count && !Module.storage.syncing,
-                             { timeout: 30000, polling: 50 }, syncedBefore);
-  check(true, "the save reaches the browser's storage");
+  await storeSettled(page, settledBefore);
+  check(await page.evaluate(() => Module.storage.failed === 0),
+        `the save reaches the browser's IndexedDB (after ${Date.now() - hiddenAt} ms)`);
   const figures = await probe(page);
 
-  // --- a reload (the tab closed and opened again) brings the cash back
-  await page.reload({ waitUntil: "load" });
-  await firstFrame(page);
-  await framesLater(page, 10);
+  // --- a reload brings the cash back
+  await reopen(page);
   const reloaded = await probe(page);
   check(reloaded.cash === cash, `the reloaded page has the saved cash (${reloaded.cash}, saved ${cash})`);
 
   // --- once loaded, the page plays offline from its service worker's cache
   await page.waitForFunction(() => navigator.serviceWorker?.controller != null, { timeout: 30000, polling: 100 });
   await page.setOfflineMode(true);
-  await page.reload({ waitUntil: "load" });
-  await firstFrame(page);
-  await framesLater(page, 10);
+  await reopen(page);
   check((await probe(page)).cash === cash, "offline, the page still starts (from its cache) with the saved cash");
   await page.setOfflineMode(false);
+
+  // --- saves that outlive a reload or a closed tab at once, one tab playing at a time, saves that cannot be kept
+  page = await checkKeepingSaves({ browser, url, page, check, outputDir });
 
   console.log(`frame figures: ${JSON.stringify({ frames: figures.frames, updateMs: figures.updateMs,
                                                  drawMs: figures.drawMs })}`);
   await writeFile(join(outputDir, "figures.json"), JSON.stringify(figures, null, 2));
 
-  // --- the pause menu on a phone held upright
+  // --- the pause menu on a phone held upright, the back gesture, installability
   await page.close();
-  page = await browser.newPage();
-  page.on("console", (message) => console.log(`  page: ${message.text()}`));
-  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  await page.goto(url, { waitUntil: "load" });
-  await firstFrame(page);
-  await framesLater(page, 10);
-  await phoneMenu(page);
-
+  page = await checkPhoneMenu({ browser, url, check, outputDir });
 } catch (error) {
   check(false, `the page plays without an error (${error.message})`);
   if (page) await page.screenshot({ path: join(outputDir, "failure.png") }).catch(() => {});

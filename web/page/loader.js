@@ -1,9 +1,11 @@
 // Loads the game: fetches game.js, game.wasm and game.data with a progress
-// bar of the bytes received, then starts the module with them. Registers the
-// service worker that keeps the page playable offline. window.gameProbe()
-// reads the running game's state (tests, frame figures). Once the game runs,
-// the phone's back gesture opens the game's menu instead of leaving the page,
-// and the screen is kept awake while the page is shown.
+// bar of the bytes received, then starts the module with them, once no other
+// tab of this browser plays (two would overwrite each other's saves). Shows
+// on the game when a save cannot be kept. Registers the service worker that
+// keeps the page playable offline. window.gameProbe() reads the running
+// game's state (tests, frame figures). Once the game runs, the phone's back
+// gesture opens the game's menu instead of leaving the page, and the screen
+// is kept awake while the page is shown.
 "use strict";
 (() => {
   const files = ["game.js", "game.wasm", "game.data"];
@@ -11,6 +13,7 @@
   const fill = document.getElementById("fill");
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
+  const notice = document.getElementById("notice");
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
   const showError = (text) => {
@@ -22,7 +25,9 @@
   // Each file's bytes so far and its size (when the server says it).
   const received = new Map();
   const expected = new Map();
+  let waiting = false; // for another tab: its message stays
   const showProgress = () => {
+    if (waiting) return;
     let got = 0, total = 0, known = true;
     for (const name of files) {
       got += received.get(name) || 0;
@@ -40,9 +45,11 @@
   const fetchWithProgress = async (name) => {
     const response = await fetch(name);
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-    const length = Number(response.headers.get("Content-Length"));
-    // A compressed answer's length is not the length of what the stream gives.
-    if (length > 0 && !response.headers.get("Content-Encoding")) expected.set(name, length);
+    // A compressed answer's length is not the length of what the stream gives;
+    // the page's own server tells the decoded one.
+    const length = Number(response.headers.get(response.headers.get("Content-Encoding") ? "X-Decoded-Length"
+                                                                                         : "Content-Length"));
+    if (length > 0) expected.set(name, length);
     const reader = response.body.getReader();
     const chunks = [];
     let size = 0;
@@ -88,8 +95,87 @@
     request();
   };
 
+  // Resolves once this tab may play: it holds the game's lock (Web Locks) for
+  // as long as it lives. Pages that are not secure (a phone on the local
+  // network over http) have no Web Locks: there the tabs ask each other on a
+  // broadcast channel, and one that is asked while playing, or while asking
+  // itself with the lower number, answers that it has the game.
+  let retired = false; // this tab gave the game to another one
+  const blocked = () => {
+    waiting = true;
+    loading.classList.remove("done");
+    loading.classList.add("failed");
+    status.textContent = "The game is open in another tab or window. It starts here once that one is closed.";
+  };
+  const playAlone = () => new Promise((granted) => {
+    const hold = () => { granted(); return new Promise(() => {}); };
+    if (navigator.locks) {
+      navigator.locks.request("forest-camp", { ifAvailable: true }, (lock) => {
+        if (lock) return hold();
+        blocked();
+        navigator.locks.request("forest-camp", hold);
+        return undefined;
+      });
+      return;
+    }
+    if (!("BroadcastChannel" in window)) { granted(); return; }
+    const channel = new BroadcastChannel("forest-camp");
+    const id = Math.random();
+    let playing = false, refused = false;
+    // A tab claiming the game is answered by the tab playing and by a claiming
+    // one with a lower number; a playing tab that looks again, by one playing.
+    channel.onmessage = ({ data }) => {
+      if (data.ask !== undefined && data.ask !== id && (playing || (!data.playing && id < data.ask)))
+        channel.postMessage({ taken: data.ask });
+      if (data.taken === id) refused = true;
+    };
+    // Asks whether another tab has the game; `then` gets the answer.
+    const ask = (then) => {
+      refused = false;
+      channel.postMessage({ ask: id, playing });
+      setTimeout(() => then(refused), 500);
+    };
+    const claim = () => ask((taken) => {
+      if (taken) { blocked(); setTimeout(claim, 1000); return; }
+      playing = true;
+      granted();
+    });
+    claim();
+    // A tab frozen in the background (phones freeze them) cannot answer, so
+    // another may have started meanwhile. Back in view, a playing tab asks
+    // again; when another tab has the game, this one stops its frames and
+    // keeps no more saves, then reloads once the other is closed (its save
+    // is the later one).
+    const leaveWhenFree = () => ask((taken) => (taken ? setTimeout(leaveWhenFree, 1000) : location.reload()));
+    // The game saves as it comes back in view: that save waits for the answer.
+    const lookAgain = () => {
+      if (!playing || document.hidden) return;
+      const storage = window.Module?.storage;
+      storage?.hold();
+      ask((taken) => {
+        if (!taken || !playing) {
+          storage?.release();
+          return;
+        }
+        playing = false;
+        retired = true;
+        if (storage) {
+          storage.retired = true;
+          Module.pauseMainLoop();
+        }
+        blocked();
+        leaveWhenFree();
+      });
+    };
+    document.addEventListener("visibilitychange", lookAgain);
+    document.addEventListener("resume", lookAgain);
+  });
+
   const start = async () => {
-    const [script, wasm, data] = await Promise.all(files.map(fetchWithProgress));
+    const [script, wasm, data] = await Promise.all([...files.map(fetchWithProgress), playAlone()]);
+    if (retired) return;
+    waiting = false;
+    loading.classList.remove("failed");
     status.textContent = "Starting…";
     window.Module = {
       canvas,
@@ -108,6 +194,11 @@
         }
       },
       onAbort: (reason) => showError(`The game stopped: ${reason}`),
+      // A save that reaches neither of the browser's stores: the player must know.
+      onSaveStatus: (problem) => {
+        notice.textContent = problem;
+        notice.hidden = !problem;
+      },
     };
     window.gameProbe = () => JSON.parse(Module.UTF8ToString(Module._GameProbe()));
     const element = document.createElement("script");

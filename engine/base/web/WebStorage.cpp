@@ -4,68 +4,42 @@
 
 #include <emscripten.h>
 
+// In engine/base/web/WebStorage.js.
+extern "C" {
+void WebStoreMount(const char* folder, const char* mirroredNames);
+void WebStoreWritten(const char* path);
+}
+
 namespace {
 Engine::WebStorage::LoadedCallback loadedCallback = nullptr;
 }
 
-// Called from the page's script when a load or a sync has finished.
+// Called from the store's script.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void WebStorageLoaded(int ok, const char* error) {
-    if (!ok)
-        Engine::Log::Error(std::string("saved data in the browser could not be read (") + error +
-                           "); a new game starts");
-    if (loadedCallback) loadedCallback(ok != 0);
+EMSCRIPTEN_KEEPALIVE void WebStorageLoaded() {
+    if (loadedCallback) loadedCallback();
 }
-EMSCRIPTEN_KEEPALIVE void WebStorageSyncFailed(const char* error) {
-    Engine::Log::Error(std::string("saved data could not be written to the browser's storage (") + error +
-                       "); the next save tries again");
+EMSCRIPTEN_KEEPALIVE void WebStorageReport(int level, const char* text) {
+    if (level >= 2)
+        Engine::Log::Error(text);
+    else if (level == 1)
+        Engine::Log::Warning(text);
+    else
+        Engine::Log::Info(text);
 }
 }
-
-// clang-format off
-EM_JS(void, MountStore, (const char* folder), {
-    const path = UTF8ToString(folder);
-    const storage = Module.storage = {syncing: false, pending: false, synced: 0, failed: 0};
-    storage.sync = () => {
-        if (storage.syncing) { storage.pending = true; return; }
-        storage.syncing = true;
-        FS.syncfs(false, (error) => {
-            storage.syncing = false;
-            if (error) {
-                storage.failed++;
-                withStackSave(() => Module._WebStorageSyncFailed(allocateUTF8OnStack(String(error))));
-            } else {
-                storage.synced++;
-            }
-            if (storage.pending) { storage.pending = false; storage.sync(); }
-        });
-    };
-    try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (error) {
-        withStackSave(() => Module._WebStorageLoaded(0, allocateUTF8OnStack(String(error))));
-        return;
-    }
-    FS.syncfs(true, (error) => {
-        withStackSave(() => Module._WebStorageLoaded(error ? 0 : 1, allocateUTF8OnStack(String(error || ""))));
-    });
-});
-
-EM_JS(void, SyncStore, (), {
-    if (Module.storage) Module.storage.sync();
-});
-// clang-format on
 
 namespace Engine::WebStorage {
 
-void Mount(const std::string& folder, LoadedCallback loaded) {
+void Mount(const std::string& folder, const std::vector<std::string>& mirrored, LoadedCallback loaded) {
     loadedCallback = loaded;
-    MountStore(folder.c_str());
+    std::string names;
+    for (const std::string& name : mirrored) names += name + "\n";
+    WebStoreMount(folder.c_str(), names.c_str());
 }
 
-void RequestSync() {
-    SyncStore();
+void Written(const std::string& path) {
+    WebStoreWritten(path.c_str());
 }
 
 } // namespace Engine::WebStorage
