@@ -63,16 +63,20 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
     dataFolder_ = folder.path;
     Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
-    if (lock.inUse) return SessionError{kExitCannotRun, lock.error};
+    if (lock.inUse || lock.refused) return SessionError{kExitCannotRun, lock.error};
     folderLock_ = std::move(lock.lock);
     logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
+    else Engine::Log::Warning("data folder: " + (dataFolder_ / "game.log").string() + " " + logFile_->Error() +
+                              "; this run keeps no log file");
     // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
     if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");
 
     if (!options_.inputFile.empty()) {
         auto loaded = InputTimeline::Load(options_.inputFile);
-        if (auto* error = std::get_if<TimelineError>(&loaded)) return SessionError{kExitBadData, error->message};
+        if (auto* error = std::get_if<TimelineError>(&loaded))
+            return error->notAFile ? SessionError{kExitBadFlag, "--input " + error->message}
+                                   : SessionError{kExitBadData, error->message};
         timeline_ = std::move(std::get<InputTimeline>(loaded));
     }
 

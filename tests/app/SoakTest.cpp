@@ -116,7 +116,8 @@ void ExpectCleanRun(const TestSupport::GameRun& run, const std::string& what) {
 struct Soak {
     TestSupport::TempFolder folder;
     std::vector<std::string> Common(const std::string& dump) const {
-        return {"--headless", "--seed", "1", "--data-dir", folder.Path().string(), "--frame-time",
+        // --verbose: the books are kept from the cash lines, which the console shows only then.
+        return {"--headless", "--verbose", "--seed", "1", "--data-dir", folder.Path().string(), "--frame-time",
                 std::to_string(kFrame), "--dump", (folder.Path() / dump).string()};
     }
     // The autopilot for `gameSeconds` with its pauses.
