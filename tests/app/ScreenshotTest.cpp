@@ -224,7 +224,10 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
         double dark = ShareOf(picture.shot, *plate, Dark);
         double digits = ShareOf(picture.shot, *plate, Bright);
         double icon = ShareOf(picture.shot, *plate, Near(*iconBack));
-        double bodyShare = standing ? ShareOf(picture.shot, *standing, Like(*body)) : 0;
+        // A body hit a moment ago flashes white (a hired mercenary's throws land too).
+        double bodyShare = standing ? std::max(ShareOf(picture.shot, *standing, Like(*body)),
+                                               ShareOf(picture.shot, *standing, Bright))
+                                    : 0;
         seen += "\n  " + (*enemy.dump)["path"].get<std::string>() + ": plate at " + Describe(*plate) +
                 " dark " + std::to_string(dark) + ", hit points " + std::to_string(digits) + ", icon " +
                 std::to_string(icon) + ", body " + std::to_string(bodyShare);
