@@ -50,6 +50,9 @@ public:
     void CloseEventInvole();
     void HideEventInvole();
 
+    // Raised when the carried chest reaches the drop zone, for listeners added in code.
+    Engine::Event<>& Delivered() { return DeliveredEvent; }
+
     static void Describe(Engine::TypeBuilder<DowerChest>& type);
 
 private:
