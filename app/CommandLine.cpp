@@ -61,6 +61,7 @@ std::string UsageText() {
            "  --demo               run the engine's headless demo world instead of the game\n"
            "  --autopilot          the game plays itself through the joystick and the panels\n"
            "  --show-fps           window mode: show the frame time and frames per second\n"
+           "  --verbose            print every log line on the error stream (default: warnings and errors)\n"
            "  --help               show this text\n";
 }
 
@@ -159,6 +160,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             options.autopilot = true;
         } else if (flag == "--show-fps") {
             options.showFps = true;
+        } else if (flag == "--verbose") {
+            options.verbose = true;
         } else if (auto it = valued.find(flag); it != valued.end()) {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 return CommandLineError{flag + " needs a value"};

@@ -20,6 +20,7 @@ struct Options {
     bool demo = false;
     bool autopilot = false; // the game plays itself (see Autopilot)
     bool showFps = false;   // window mode: the frame time on screen
+    bool verbose = false;   // every log line on the error stream, not only warnings and errors
     std::string dataDir;          // empty: the platform's default data folder
     std::optional<int> sceneIndex;
     std::string sceneFile;        // a scene file outside the build list, for tests

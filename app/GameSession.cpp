@@ -9,6 +9,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/base/QuitSignals.hpp"
 #include "engine/platform/SceneManager.hpp"
+#include "engine/platform/Vibration.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
@@ -20,6 +21,7 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include "engine/audio/openal/web/WebAudioStart.hpp"
+#include "engine/platform/web/WebVibrationMotor.hpp"
 #endif
 
 namespace App {
@@ -61,16 +63,20 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
     dataFolder_ = folder.path;
     Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
-    if (lock.inUse) return SessionError{kExitCannotRun, lock.error};
+    if (lock.inUse || lock.refused) return SessionError{kExitCannotRun, lock.error};
     folderLock_ = std::move(lock.lock);
     logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
+    else Engine::Log::Warning("data folder: " + (dataFolder_ / "game.log").string() + " " + logFile_->Error() +
+                              "; this run keeps no log file");
     // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
     if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");
 
     if (!options_.inputFile.empty()) {
         auto loaded = InputTimeline::Load(options_.inputFile);
-        if (auto* error = std::get_if<TimelineError>(&loaded)) return SessionError{kExitBadData, error->message};
+        if (auto* error = std::get_if<TimelineError>(&loaded))
+            return error->notAFile ? SessionError{kExitBadFlag, "--input " + error->message}
+                                   : SessionError{kExitBadData, error->message};
         timeline_ = std::move(std::get<InputTimeline>(loaded));
     }
 
@@ -94,6 +100,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     });
 
     OpenSound();
+    OpenVibration();
     application.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);
     if (options_.autopilot) autopilot_.emplace([this](const TimelineEvent& event) { Deliver(event); });
     application.Start();
@@ -140,6 +147,14 @@ void GameSession::OpenSound() {
     Engine::Log::Warning("sound: " + error + "; the game runs silent");
 #else
     Engine::Log::Warning("sound: this build has no sound device (OpenAL was missing); the game runs silent");
+#endif
+}
+
+void GameSession::OpenVibration() {
+    auto& vibration = world_->System<Engine::Vibration>();
+    vibration.LoadSettings();
+#ifdef __EMSCRIPTEN__
+    vibration.SetMotor(Engine::WebVibrationMotor::Open());
 #endif
 }
 

@@ -1,10 +1,11 @@
 #include "app/InputTimeline.hpp"
 
+#include "engine/base/Files.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace App {
@@ -130,11 +131,15 @@ std::variant<InputTimeline, TimelineError> InputTimeline::Parse(std::string_view
 }
 
 std::variant<InputTimeline, TimelineError> InputTimeline::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return TimelineError{path + ": cannot be read"};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    Engine::Files::ReadResult file = Engine::Files::ReadAllBytes(path);
+    switch (file.status) {
+    case Engine::Files::ReadStatus::Read: break;
+    case Engine::Files::ReadStatus::Missing: return TimelineError{path + ": no such file", true};
+    case Engine::Files::ReadStatus::NotAFile:
+        return TimelineError{path + ": is not a regular file (a timeline is a file of JSON lines)", true};
+    case Engine::Files::ReadStatus::Failed: return TimelineError{file.error, true};
+    }
+    return Parse(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), path);
 }
 
 std::span<const TimelineEvent> InputTimeline::TakeDue(double now) {

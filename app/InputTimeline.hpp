@@ -34,11 +34,15 @@ struct TimelineEvent {
 
 struct TimelineError {
     std::string message; // names the file and the line
+    // No timeline file to read at all (missing, a folder, a FIFO, a device):
+    // the flag that named it is wrong, rather than the data in it.
+    bool notAFile = false;
 };
 
 class InputTimeline {
 public:
     static std::variant<InputTimeline, TimelineError> Parse(std::string_view text, const std::string& fileName);
+    // Reads a regular file; anything else is refused without being opened (a FIFO would block the start).
     static std::variant<InputTimeline, TimelineError> Load(const std::string& path);
 
     void Add(const TimelineEvent& event) { events_.push_back(event); }

@@ -4,6 +4,7 @@
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
+#include "engine/base/HostProcess.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/QuitSignals.hpp"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    Engine::HostProcess::Prepare(); // before anything opens a file or prints
     Engine::Log::SetStandardErrorPrefix("game: "); // every line the executable prints names it
     Engine::QuitSignals::Install();
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
         return App::kExitBadFlag;
     }
     const App::Options& options = std::get<App::Options>(parsed);
+    // The console shows what needs a look; game.log keeps every line.
+    if (!options.verbose) Engine::Log::SetStandardErrorLevel(Engine::LogLevel::Warning);
     if (options.help) {
         std::fputs(App::UsageText().c_str(), stdout);
         return App::kExitSuccess;

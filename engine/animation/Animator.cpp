@@ -114,6 +114,9 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
                          TypeName(type));
         return -1;
     }
+    // Before the first enabling no values were made: a script may drive the
+    // animator of an object that is not shown yet.
+    if (values_.size() != controller->parameters.size()) ResetValues();
     return index;
 }
 
@@ -170,11 +173,15 @@ void Animator::OnDisable() {
     if (AnimationSystem* system = GetWorld().FindSystem<AnimationSystem>()) system->Remove(*this);
 }
 
-void Animator::ResetPlayback() {
+void Animator::ResetValues() const {
     values_.clear();
     if (const AnimatorController* controller = Controller())
         for (const AnimatorParameter& parameter : controller->parameters)
             values_.push_back({parameter.defaultFloat, parameter.defaultBool});
+}
+
+void Animator::ResetPlayback() {
+    ResetValues();
     state_ = -1;
     time_ = 0;
     startPending_ = false;

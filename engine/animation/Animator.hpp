@@ -65,7 +65,8 @@ public:
     const AnimatorController* Controller() const { return controller_.Get(); }
 
     // --- parameters. A name the controller lacks, or one of another type, is
-    // reported once per animator and ignored (reads give 0 / false).
+    // reported once per animator and ignored (reads give 0 / false). They
+    // answer before the first enabling too, and start over at it.
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     void SetBool(std::string_view name, bool value);
@@ -135,6 +136,8 @@ private:
     void SetFloatOperation(const AnimatorFloatValue& parameter) { SetFloat(parameter.name, parameter.value); }
     int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
     void Report(std::string_view name, const std::string& message) const;
+    // The controller's defaults (const: a parameter read before the first enabling makes them).
+    void ResetValues() const;
     void ResetPlayback();
     void Bind();
     void RestoreRest(int leaving, int entering);
@@ -155,7 +158,7 @@ private:
 
     Ref<AnimatorController> controller_;
     std::shared_ptr<Instance> instance_; // shared, so that a hook replacing it cannot free it under the caller
-    std::vector<ParameterValue> values_;
+    mutable std::vector<ParameterValue> values_;
     int state_ = -1;
     float time_ = 0;           // normalized time of the current state
     bool startPending_ = false; // events at time 0 of the entered state are still due

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace Engine::PortableCharConv {
 
@@ -45,16 +46,28 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
     return Read(first, last, value);
 }
 
-std::to_chars_result ToChars(char* first, char* last, float value) {
+namespace {
+
+// Tries 1, 2, ... significant digits up to `most`, which always reads back the same.
+template <class Real> std::to_chars_result Write(char* first, char* last, Real value, int most) {
     char text[48];
     int length = 0;
-    for (int digits = 1; digits <= 9; ++digits) { // 9 digits always read back to the same float
+    for (int digits = 1; digits <= most; ++digits) {
         length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
+        Real back;
+        if constexpr (std::is_same_v<Real, float>) back = std::strtof(text, nullptr);
+        else back = std::strtod(text, nullptr);
+        if (back == value) break;
     }
     if (length < 0 || length > last - first) return {last, std::errc::value_too_large};
     std::memcpy(first, text, static_cast<std::size_t>(length));
     return {first + length, std::errc{}};
 }
+
+} // namespace
+
+std::to_chars_result ToChars(char* first, char* last, float value) { return Write(first, last, value, 9); }
+
+std::to_chars_result ToChars(char* first, char* last, double value) { return Write(first, last, value, 17); }
 
 } // namespace Engine::PortableCharConv

@@ -14,8 +14,9 @@ namespace PortableCharConv {
 // in the "C" locale; out of range leaves `value` as it was.
 std::from_chars_result FromChars(const char* first, const char* last, float& value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
-// The fewest significant digits that read back to the same float.
+// The fewest significant digits that read back to the same float (double).
 std::to_chars_result ToChars(char* first, char* last, float value);
+std::to_chars_result ToChars(char* first, char* last, double value);
 } // namespace PortableCharConv
 
 #if defined(__cpp_lib_to_chars)
@@ -31,7 +32,8 @@ template <class Number> std::from_chars_result FromChars(const char* first, cons
         return std::from_chars(first, last, value);
 }
 
-inline std::to_chars_result ToChars(char* first, char* last, float value) {
+template <class Real> std::to_chars_result ToChars(char* first, char* last, Real value) {
+    static_assert(std::is_floating_point_v<Real>);
 #if defined(__cpp_lib_to_chars)
     return std::to_chars(first, last, value);
 #else

@@ -176,7 +176,7 @@ bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8
         Log::Error(Describe(temporary, "remove", error) + left());
         return false;
     }
-    Descriptor file(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+    Descriptor file(OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644));
     if (!file.IsOpen()) {
         int error = errno;
         Log::Error(Describe(temporary, "create", error) + left());
@@ -198,10 +198,12 @@ bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t
         return false;
     };
     // As for reading: opening a FIFO would wait for a reader, so look first and never block.
+    // A link is not followed: what it points to is no file of the data folder.
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile();
-    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644));
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile();
+    Descriptor file(OpenRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW, 0644));
     if (!file.IsOpen()) {
+        if (errno == ELOOP) return notAFile(); // became a link after the look
         Log::Error(Describe(path, "open to append", errno));
         return false;
     }
@@ -230,7 +232,13 @@ bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t
 
 std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder) {
     const std::filesystem::path probe = folder / ".write-probe";
-    Descriptor file(OpenRetrying(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    // A new file of our own, never whatever is left under the name: a link
+    // there would be followed and its target cut to nothing. Removing the
+    // name takes away a link, not what it points to.
+    int fd = OpenRetrying(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0)
+        fd = OpenRetrying(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0644);
+    Descriptor file(fd);
     if (!file.IsOpen()) return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
     file.Close();
     ::unlink(probe.c_str());

@@ -44,10 +44,12 @@ bool WriteAllText(const std::filesystem::path& path, std::string_view text);
 // the disk. A write that fails part-way is cut off again, so the file keeps
 // its old content; the error is logged. One writer per file. For logs that
 // only grow, where replacing the whole file would cost more at every write.
+// Something other than a regular file under the name (a FIFO, a folder, a
+// symbolic link) is refused: nothing is written through a link.
 bool AppendBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// Why no file can be written in `folder` (tried with a probe file, removed at
-// once), or nothing when files can be written there.
+// Why no file can be written in `folder` (tried with a probe file of its own,
+// created anew and removed at once), or nothing when files can be written there.
 std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder);
 
 // The temporary file WriteAllBytes writes before the rename.

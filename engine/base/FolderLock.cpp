@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define FOLDER_LOCK_POSIX 1
 #endif
@@ -34,9 +35,26 @@ FolderLock::Taken FolderLock::Take(const std::filesystem::path& folder) {
     int handle;
     do handle = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     while (handle < 0 && errno == EINTR);
+    auto refuse = [&](const std::string& why) {
+        Taken refused;
+        refused.refused = true;
+        refused.error = "the lock file " + file.string() + " " + why +
+                        ", not a file of the game's own; remove it to play on this folder";
+        return refused;
+    };
     if (handle < 0) {
+        if (errno == ELOOP) return refuse("is a symbolic link");
+        if (errno == EISDIR) return refuse("is not a regular file");
         taken.error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
         return taken;
+    }
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        info.st_uid != ::geteuid()) {
+        ::close(handle);
+        if (!S_ISREG(info.st_mode)) return refuse("is not a regular file");
+        if (info.st_nlink != 1) return refuse("has other names (hard links)");
+        return refuse("belongs to another user");
     }
     int result;
     do result = ::flock(handle, LOCK_EX | LOCK_NB);

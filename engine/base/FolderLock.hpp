@@ -4,6 +4,11 @@
 // must not start. The lock is the operating system's: it ends with the
 // process, however that ends, and a stale lock file holds nothing.
 //
+// The lock is taken on a regular file of the game's own, opened without
+// following a link: a symbolic link, a file with other names (a hard link)
+// or one of another user under the name is refused, since the game writes
+// its process number into the file it locks.
+//
 // Where the platform has no such locks (a browser page, which is one game
 // by nature), taking one always succeeds.
 #include <filesystem>
@@ -17,7 +22,8 @@ public:
     struct Taken {
         std::unique_ptr<FolderLock> lock; // held while it lives; empty when not taken
         bool inUse = false;               // another running game holds the folder
-        std::string error;                // why not taken, naming the folder
+        bool refused = false;             // "game.lock" is not the game's own file (a link, ...)
+        std::string error;                // why not taken, naming the folder or the file
     };
 
     // Takes the lock of `folder` (a file "game.lock" in it) without waiting.

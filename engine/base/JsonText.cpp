@@ -39,15 +39,21 @@ void AppendInt(std::string& out, std::int64_t value) {
     out.append(buffer, result.ptr);
 }
 
-void AppendFloat(std::string& out, float value) {
+namespace {
+template <class Real> void AppendReal(std::string& out, Real value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
     }
-    char buffer[32];
+    char buffer[40];
     auto result = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
+} // namespace
+
+void AppendFloat(std::string& out, float value) { AppendReal(out, value); }
+
+void AppendDouble(std::string& out, double value) { AppendReal(out, value); }
 
 void AppendString(std::string& out, std::string_view text) {
     out += '"';

@@ -14,6 +14,7 @@ constexpr float kSteerCell = 3.0f;
 constexpr float kMostRings = 3;
 constexpr float kSmallestCell = 1.0f;
 constexpr double kCellsPerAgent = 4; // agents spread wider get wider cells
+constexpr std::size_t kAgentRoom = 256;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
@@ -48,8 +49,13 @@ void AgentAvoidance::File(const std::vector<AvoidanceAgent>& agents, float size)
     width_ = static_cast<std::int32_t>(cells(low.x, high.x));
     depth_ = static_cast<std::int32_t>(cells(low.z, high.z));
     const auto total = static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
-    // Room for the most cells this many agents may take, however they spread.
-    cellStart_.reserve(static_cast<std::size_t>(mostCells) + 2);
+    // Room for a crowd of kAgentRoom at least and the most cells it may take,
+    // however it spreads, so that agents joining do not grow the lists.
+    const std::size_t room = std::max(agents.size(), kAgentRoom);
+    cellStart_.reserve(static_cast<std::size_t>(kCellsPerAgent * static_cast<double>(room)) + 18);
+    cursor_.reserve(cellStart_.capacity());
+    cellOf_.reserve(room);
+    filed_.reserve(room);
     cellOf_.resize(agents.size());
     cellStart_.assign(total + 1, 0);
     for (std::size_t i = 0; i < agents.size(); ++i) {

@@ -36,13 +36,14 @@ std::string AnalyticsClient::Encode(std::string_view eventName, const AnalyticsP
         JsonText::AppendString(line, key);
         line += ':';
         if (auto* integer = std::get_if<std::int32_t>(&value)) JsonText::AppendInt(line, *integer);
-        else if (auto* real = std::get_if<float>(&value)) {
+        else if (auto* text = std::get_if<std::string>(&value)) JsonText::AppendString(line, *text);
+        else {
             std::size_t start = line.size();
-            JsonText::AppendFloat(line, *real);
-            // The shortest form of 3.0f is "3", which would read back as an integer.
+            if (auto* real = std::get_if<float>(&value)) JsonText::AppendFloat(line, *real);
+            else JsonText::AppendDouble(line, std::get<double>(value));
+            // The shortest form of 3.0 is "3", which would read back as an integer.
             if (line.find_first_of(".en", start) == std::string::npos) line += ".0";
         }
-        else JsonText::AppendString(line, std::get<std::string>(value));
     }
     line += "}}";
     return line;

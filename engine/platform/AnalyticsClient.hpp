@@ -24,7 +24,9 @@
 
 namespace Engine {
 
-using AnalyticsValue = std::variant<std::int32_t, float, std::string>;
+// Floats are 32-bit or 64-bit: a double holds what a float cannot (hours of
+// seconds to the millisecond).
+using AnalyticsValue = std::variant<std::int32_t, float, double, std::string>;
 
 class AnalyticsParameters {
 public:

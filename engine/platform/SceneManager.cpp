@@ -25,6 +25,14 @@ Scene* SceneManager::FindLoaded(int buildIndex) const {
     return nullptr;
 }
 
+bool SceneManager::ListsBuildIndex(int buildIndex) const {
+    if (buildIndex < 0) return false;
+    if (builderSceneCount_) return buildIndex < *builderSceneCount_;
+    SceneLoader* loader = GetWorld().FindSystem<SceneLoader>();
+    if (!loader || !loader->IsConfigured()) return true;
+    return static_cast<std::size_t>(buildIndex) < loader->ReadBuildList().scenes.size();
+}
+
 std::string SceneManager::LoadScene(int buildIndex) {
     State operation;
     operation.buildIndex = buildIndex;

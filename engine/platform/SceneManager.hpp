@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,8 +85,16 @@ public:
     explicit SceneManager(World& world) : WorldSystem(world) {}
 
     // Scenes come from the world's SceneLoader (build.json of the data folder)
-    // unless a builder is set here, as tests do.
-    void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+    // unless a builder is set here, as tests do; `sceneCount` says how many
+    // build indices it serves (from 0), when that is known.
+    void SetSceneBuilder(SceneBuilder builder, std::optional<int> sceneCount = std::nullopt) {
+        builder_ = std::move(builder);
+        builderSceneCount_ = sceneCount;
+    }
+    // Whether a load of this build index can find a scene: the builder's
+    // count, else the scene loader's build.json lists it. Without either to
+    // ask, true (the load will say).
+    bool ListsBuildIndex(int buildIndex) const;
 
     Scene* GetActiveScene() const;
     // The active scene's build index; -1 when there is none or it has none.
@@ -110,6 +119,7 @@ private:
     Scene* FindLoaded(int buildIndex) const;
 
     SceneBuilder builder_;
+    std::optional<int> builderSceneCount_;
     std::deque<std::shared_ptr<State>> pending_;
 };
 

@@ -83,7 +83,7 @@ Engine::Routine EnemyHealth::TimerChoose() {
             // A claim seen now lapses 30 s later, whatever happens meanwhile.
             co_await Engine::Seconds{30};
             chooseTarget = false;
-            Engine::Log::Info("ChooseOff");
+            Engine::Log::Recurring("ChooseOff");
         }
         co_await Engine::Seconds{1};
     }

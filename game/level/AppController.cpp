@@ -4,6 +4,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
+#include <cmath>
 #include <limits>
 
 Engine::Ref<AppController> AppController::instance;
@@ -19,7 +20,6 @@ void AppController::Describe(Engine::TypeBuilder<AppController>& type) {
         .Field("viewADSCount", &AppController::viewADSCount)
         .Field("allGame", &AppController::allGame)
         .Field("abTest", &AppController::abTest)
-        .Field("timeInLevel", &AppController::timeInLevel)
         .Operation("ReportExit", &AppController::ReportExit);
 }
 
@@ -38,6 +38,7 @@ void AppController::Start() {
     levelStartData.Set("level_number", level);
     SetLevelKeys(levelStartData);
     Send("level_start", levelStartData);
+    levelStarted = true;
 }
 
 void AppController::CountStart() {
@@ -51,18 +52,25 @@ void AppController::CountStart() {
     application.FlushSettings();
 }
 
-void AppController::FixedUpdate() { timeInLevel += GetWorld().GetTime().FixedDeltaTime(); }
+void AppController::FixedUpdate() {
+    // The step as the designer wrote it (0.02, not the float just short of it), to the microsecond.
+    double step = GetWorld().GetTime().FixedDeltaTime();
+    timeInLevelMicroseconds += std::llround(step * kMicrosecondsPerSecond);
+}
 
 void AppController::OnApplicationPause(bool paused) {
     if (paused) ReportExit();
 }
 
 void AppController::ReportExit() {
+    // A pause can come before the first frame (a page hidden while it loads):
+    // the level has not started, so it has not finished either.
+    if (!levelStarted) return;
     if (procent > kFullProgress) procent = kFullProgress;
     levelExitData.Set("level_finish", level);
     SetLevelKeys(levelExitData);
     levelExitData.Set("result", kResult)
-        .Set("time", timeInLevel)
+        .Set("time", TimeInLevel())
         .Set("progress", procent)
         .Set("continue", viewADSCount);
     Send("level_finish", levelExitData);

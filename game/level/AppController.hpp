@@ -46,12 +46,14 @@ public:
     void OnDestroy() override;
 
     std::int32_t AllGame() const { return allGame; }
-    float TimeInLevel() const { return timeInLevel; }
+    // Game seconds since the controller started, exact to the microsecond.
+    double TimeInLevel() const { return static_cast<double>(timeInLevelMicroseconds) / kMicrosecondsPerSecond; }
 
     static void Describe(Engine::TypeBuilder<AppController>& type);
 
     static constexpr const char* kStartsKey = "AllGame";
     static constexpr std::int32_t kFullProgress = 100;
+    static constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 
 private:
     void CountStart();
@@ -61,5 +63,8 @@ private:
 
     std::int32_t allGame = 0; // game starts, this one included
     std::string abTest;       // the test group
-    float timeInLevel = 0;    // game seconds since the controller started; never reset
+    // Game time since the controller started, never reset: whole microseconds,
+    // since a float sum of 0.02 s steps is seconds off within hours.
+    std::int64_t timeInLevelMicroseconds = 0;
+    bool levelStarted = false; // "level_start" was sent; no "level_finish" comes before it
 };

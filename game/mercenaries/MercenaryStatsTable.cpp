@@ -1,6 +1,7 @@
 #include "game/mercenaries/MercenaryStatsTable.hpp"
 
 #include "engine/scene/TypeBuilder.hpp"
+#include "game/persistence/SavedRange.hpp"
 
 namespace Mercenary {
 
@@ -23,6 +24,10 @@ void MercenaryStatsTable::Describe(Engine::TypeBuilder<MercenaryStatsTable>& typ
     type.Operation("SetStat", &MercenaryStatsTable::SetStat)
         .Property("CanPickChest", static_cast<bool (MercenaryStatsTable::*)() const>(&MercenaryStatsTable::CanPickChest),
                   static_cast<void (MercenaryStatsTable::*)(bool)>(&MercenaryStatsTable::CanPickChest));
+}
+
+std::string MercenaryStatsTable::CheckData(const MercenaryStatsTableData& record) {
+    return Game::SaveLoadSystem::OutsideWalkingRow(record.currentStat.speed, record.currentStat.animationSpeed);
 }
 
 void MercenaryStatsTable::OnEnable() {

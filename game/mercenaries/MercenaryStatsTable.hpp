@@ -58,6 +58,9 @@ public:
     void OnEnable() override;
     // Between a load replacing the record and registering: listeners apply the loaded level.
     void OnDataLoaded() { StatChangedEvent.Invoke(); }
+    // A saved level no mercenary can walk at (still, or off the world in a
+    // frame): what is wrong, or empty.
+    static std::string CheckData(const MercenaryStatsTableData& record);
 
     // Raised whenever the values in force change.
     Engine::Event<> StatChangedEvent;

@@ -61,14 +61,7 @@ void SaveManager::Awake() {
         return;
     }
     Say("GAME START");
-    const Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
-    std::optional<std::int32_t> stored = settings.GetInt("Scene");
-    if (!stored && settings.LoadedDamagedFile() && !path().empty() && Engine::Files::Exists(path())) {
-        // The settings were lost, not the progress: a new game would overwrite
-        // the save file at the next pause.
-        Complain("THE SETTINGS COULD NOT BE READ: loading the save file " + path() + " into the current scene");
-        stored = world.System<Engine::SceneManager>().ActiveSceneBuildIndex();
-    }
+    std::optional<std::int32_t> stored = StoredSceneIndex();
     if (!stored) {
         Say("NEW GAME");
         isGameStart = false;
@@ -82,6 +75,27 @@ void SaveManager::Awake() {
     }
     Say("JUMP TO LAST SCENE");
     StartRoutine(WaitForSceneLoading(*stored));
+}
+
+std::optional<std::int32_t> SaveManager::StoredSceneIndex() const {
+    Engine::World& world = GetWorld();
+    const Engine::SettingsStore& settings = world.System<Engine::Application>().Settings();
+    const Engine::SceneManager& scenes = world.System<Engine::SceneManager>();
+    std::optional<std::int32_t> stored = settings.GetInt("Scene");
+    std::string unusable; // why the stored index cannot be followed
+    if (!stored)
+        unusable = settings.LoadedDamagedFile() ? "THE SETTINGS COULD NOT BE READ" : "THE SETTINGS HOLD NO SCENE";
+    else if (*stored != scenes.ActiveSceneBuildIndex() && !scenes.ListsBuildIndex(*stored))
+        unusable = "THE SETTINGS HOLD SCENE " + std::to_string(*stored) + ", A BUILD INDEX NO SCENE HAS";
+    if (unusable.empty()) return stored;
+    // The settings were lost or damaged, not the progress: a new game would
+    // overwrite the save file at the next pause, and a jump that cannot
+    // happen would load it only after the scene's first frame.
+    const bool saved = !path().empty() && Engine::Files::Exists(path());
+    if (!stored && !saved) return std::nullopt; // a first start
+    Complain(unusable + (saved ? ": loading the save file " + path() + " into the current scene"
+                               : ": staying in the current scene"));
+    return scenes.ActiveSceneBuildIndex();
 }
 
 Engine::Routine SaveManager::WaitForSceneLoading(int index) {
@@ -201,6 +215,12 @@ std::vector<ISaveable*> SaveManager::SelectAllSaveables() const {
     return found;
 }
 
+void SaveManager::KeepFileAsRead() {
+    // The next save no longer holds what was skipped: the file that still
+    // does goes aside first, with the damaged copies.
+    keepAs_ = "damaged";
+}
+
 void SaveManager::ReportDamage(const std::string& what) {
     keepAs_ = "damaged";
     Complain("DAMAGED SAVE FILE " + path() + ": " + what + "; the game goes on with the state it has");
@@ -271,13 +291,23 @@ void SaveManager::Initialize() {
                      saveable->name() + "\"; its record is loaded into \"" + it->second->name() + "\" only");
     }
 
+    std::unordered_map<Engine::Guid, std::size_t> firstEntry; // GUID -> the first entry that has it
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const Header& entry = headers[i];
+        if (auto [first, added] = firstEntry.try_emplace(entry.ID, i); !added) {
+            // A damaged GUID that became another record's: loading both would
+            // let the second overwrite the first, and lose the record that had it.
+            Complain("entry " + std::to_string(i) + ": entry " + std::to_string(first->second) + " has the GUID " +
+                     entry.ID.ToString() + " already; this record is skipped");
+            KeepFileAsRead();
+            continue;
+        }
         auto it = live.find(entry.ID);
         if (it == live.end()) {
             // As the format says, but never silently: a damaged identity shows here.
             Engine::Log::Warning(kPrefix + "entry " + std::to_string(i) + ": no object has the GUID " +
                                  entry.ID.ToString() + "; its record is skipped");
+            KeepFileAsRead();
             continue;
         }
         const std::string where = "entry " + std::to_string(i) + " (" + entry.ID.ToString() + ", \"" +
@@ -299,6 +329,7 @@ void SaveManager::Initialize() {
         } catch (const InvalidRecordError& error) {
             // The file is sound; only this value is not: the object keeps its state and the next save mends it.
             Complain("REFUSED RECORD " + where + ": " + error.what() + "; the object keeps the state it has");
+            KeepFileAsRead();
         }
     }
 }

@@ -11,8 +11,9 @@
 //
 // save.data: H (4 bytes, little-endian), the header text (H bytes, a JSON
 // array of {"ID","position","length"}), then the records' JSON texts back to
-// back. The file is replaced atomically. A damaged file is moved aside as
-// "save.data.damaged" (numbered when taken) before the next save replaces it;
+// back. The file is replaced atomically. A damaged file, or one that a record
+// was skipped or refused of, is moved aside as "save.data.damaged" (numbered
+// when taken) before the next save replaces it;
 // one that could not be read at all may be good, and is moved aside as
 // "save.data.unreadable" so that no save ever writes over it.
 #include "engine/core/Component.hpp"
@@ -92,9 +93,15 @@ public:
 private:
     friend void detail::Retire(const ISaveable&, std::optional<std::string>);
     bool IsTheInstance() const { return Instanse.Get() == this; }
+    // The "Scene" of the settings when it can be followed; the active scene's
+    // index when it cannot but there is a save to load (missing, damaged or
+    // unlisted: said); nothing for a new game.
+    std::optional<std::int32_t> StoredSceneIndex() const;
     // Whether the file may be replaced now (it was moved aside, or may be lost).
     bool KeepFailedFile();
     void ReportDamage(const std::string& what);
+    // A record of the file was skipped or refused: the file is kept before the next save.
+    void KeepFileAsRead();
 
     SaveRegistry DirtyObjects;
     // The file at `path` failed to load: "damaged" or "unreadable", what it is

@@ -1,7 +1,7 @@
 #include "game/player/PlayerStatsConfig.hpp"
 
-#include "engine/base/JsonText.hpp"
 #include "engine/scene/TypeBuilder.hpp"
+#include "game/persistence/SavedRange.hpp"
 
 namespace Player {
 
@@ -21,24 +21,8 @@ void PlayerStatsConfig::Describe(Engine::TypeBuilder<PlayerStatsConfig>& type) {
     type.Operation("SetStat", &PlayerStatsConfig::SetStat);
 }
 
-namespace {
-// The level is about 60 m across: a hero faster than this would cross it in a
-// frame or two, which no upgrade row means to allow.
-constexpr float kFastestSpeed = 100;
-constexpr float kFastestAnimation = 20;
-
-std::string Outside(const char* field, float value, float largest) {
-    if (value >= 0 && value <= largest) return "";
-    std::string text = "field \"currentStat." + std::string(field) + "\" holds ";
-    Engine::JsonText::AppendFloat(text, value);
-    Engine::JsonText::AppendFloat(text += ", outside 0 to ", largest);
-    return text;
-}
-} // namespace
-
 std::string PlayerStatsConfig::CheckData(const PlayerStatsConfigData& record) {
-    std::string wrong = Outside("speed", record.currentStat.speed, kFastestSpeed);
-    return wrong.empty() ? Outside("animationSpeed", record.currentStat.animationSpeed, kFastestAnimation) : wrong;
+    return Game::SaveLoadSystem::OutsideWalkingRow(record.currentStat.speed, record.currentStat.animationSpeed);
 }
 
 void PlayerStatsConfig::OnEnable() { _Data.currentStat = DefaultStat; }

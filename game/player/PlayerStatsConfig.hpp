@@ -45,7 +45,7 @@ public:
     // Between a load replacing the record and registering: listeners see the loaded row.
     void OnDataLoaded() { StatChangedEvent.Invoke(); }
     // A saved row outside what any level can hold (the hero would leave the
-    // world in a frame): what is wrong, or empty.
+    // world in a frame, or never move): what is wrong, or empty.
     static std::string CheckData(const PlayerStatsConfigData& record);
 
     // Raised after the row in force changed or was loaded.

@@ -3,7 +3,6 @@
 #include "game/treasure/Cash.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/base/Log.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 #include <algorithm>
@@ -68,11 +67,9 @@ const Trader::TradeSection& Trader::GetCurentTradeSection() const {
     return TradingList.at(static_cast<std::size_t>(listCursor()));
 }
 
-void Trader::OnDataLoaded() {
-    if (_Data.cursor >= 0) return;
-    Engine::Log::Warning("Trader at " + GetGameObject().Path() + ": saved cursor " + std::to_string(_Data.cursor) +
-                         " is negative; the first step is on offer");
-    _Data.cursor = 0;
+std::string Trader::CheckData(const TraderData& record) {
+    if (record.cursor >= 0) return "";
+    return "field \"cursor\" holds " + std::to_string(record.cursor) + ", a negative count of steps bought";
 }
 
 void Trader::Describe(Engine::TypeBuilder<Trader>& type) {

@@ -69,8 +69,8 @@ public:
     const TradeSection& GetCurentTradeSection() const;
     bool IsExhausted() const { return listCursor() >= static_cast<std::int64_t>(TradingList.size()); }
 
-    // A damaged save holding a negative cursor offers the first step.
-    void OnDataLoaded();
+    // A saved cursor below 0 is refused (the trader keeps the step it offers): what is wrong, or empty.
+    static std::string CheckData(const TraderData& record);
 
     static void Describe(Engine::TypeBuilder<Trader>& type);
 

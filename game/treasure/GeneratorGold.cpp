@@ -36,7 +36,7 @@ void GeneratorGold::Start() {
 }
 
 void GeneratorGold::Update() {
-    if (!active()) return;
+    if (!active() || IsStarting()) return;
     timeToGeneration -= GetWorld().GetTime().FrameDeltaTime();
     if (timeToGeneration <= 0 && goldNow < maxGold) {
         ++goldNow;
@@ -60,9 +60,9 @@ void GeneratorGold::RefreshLabel() {
 bool GeneratorGold::IsStarting() const { return !starting.IsDone(); }
 
 void GeneratorGold::OnTriggerEnter(Engine::GameObject& other) {
-    if (!other.CompareTag("Player")) return;
+    if (!other.CompareTag("Player") || IsStarting()) return;
     if (active()) Payout();
-    else if (!IsStarting() && cash && cash->amount() >= price) Purchase();
+    else if (cash && cash->amount() >= price) Purchase();
 }
 
 void GeneratorGold::Payout() {
@@ -79,6 +79,9 @@ void GeneratorGold::Payout() {
 
 void GeneratorGold::Purchase() {
     cash->Spend(price, GetGameObject().GetName());
+    // Bought from the moment it is paid for, so that a save within the start
+    // delay keeps the mine with its price; it only fills once the delay is over.
+    active(true);
     starting = StartRoutine(StartWithDelay(kStartDelay));
     RefreshLabel();
 }
@@ -91,7 +94,6 @@ void GeneratorGold::HideHeap() {
 Engine::Routine GeneratorGold::StartWithDelay(float delay) {
     if (miner) miner->SetActive(true);
     co_await Engine::Seconds{delay};
-    active(true);
 }
 
 void GeneratorGold::Describe(Engine::TypeBuilder<GeneratorGold>& type) {

@@ -4,7 +4,7 @@
 // every timeToGeneration seconds up to maxGold (at most one a frame), shows
 // the stock as "n/max" and as a heap that grows in steps, and pays the whole
 // stock into the cash, with flying coins, whenever the hero comes back.
-// Only whether it was bought is saved.
+// Only whether it was bought is saved, from the moment it is paid for.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/scene/Event.hpp"

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -50,6 +51,8 @@ bool LogSays(const TempFolder& folder, const std::string& words) {
 
 const char* const kStarted = "SAVE SYSTEM: LOAD SAVE FILE";
 const char* const kHeroStatsGuid = "6c0f4f5e-2a59-4b7e-9d83-0c5a1b7e4f21"; // data/assets/Player
+const char* const kCashGuid = "091984f8-d858-4446-9d09-8bab091e6e60";      // data/assets/Treasure
+const char* const kCampMineGuid = "601d0000-0000-4000-8000-000000000001";  // GoldMine1 in the camp
 
 // Every placement in a state dump is numbers (JSON writes a NaN or an infinity as null).
 bool PlacementsAreFinite(const nlohmann::json& node) {
@@ -66,13 +69,21 @@ bool PlacementsAreFinite(const nlohmann::json& node) {
     return true;
 }
 
-// A save file of one record, as the game writes it.
-std::string SaveOf(const std::string& guid, const std::string& record) {
-    std::string header = R"([{"ID":")" + guid + R"(","position":0,"length":)" + std::to_string(record.size()) + "}]";
+// A save file of these records (GUID, record), as the game writes it.
+std::string SaveOf(const std::vector<std::pair<std::string, std::string>>& records) {
+    std::string header = "[", body;
+    for (const auto& [guid, record] : records) {
+        if (header.size() > 1) header += ",";
+        header += R"({"ID":")" + guid + R"(","position":)" + std::to_string(body.size()) +
+                  R"(,"length":)" + std::to_string(record.size()) + "}";
+        body += record;
+    }
+    header += "]";
     std::string bytes;
     for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((header.size() >> shift) & 0xff);
-    return bytes + header + record;
+    return bytes + header + body;
 }
+std::string SaveOf(const std::string& guid, const std::string& record) { return SaveOf({{guid, record}}); }
 
 } // namespace
 
@@ -198,13 +209,14 @@ TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsOb
     };
     // A float past 3.4e38 is no float at all: the file is damaged there.
     const Case cases[] = {{"6e9", "REFUSED RECORD"}, {"3e38", "REFUSED RECORD"}, {"-5", "REFUSED RECORD"},
-                          {"1e39", "is not a valid record"}};
+                          {"0", "REFUSED RECORD"}, {"1e39", "is not a valid record"}};
     for (auto [speed, said] : cases) {
         SCOPED_TRACE(speed);
         TempFolder folder;
         ContinuedGame(folder);
-        folder.Write("save.data", SaveOf(kHeroStatsGuid, std::string(R"({"currentStat":{"speed":)") + speed +
-                                                             R"(,"animationSpeed":1}})"));
+        const std::string saved = SaveOf(kHeroStatsGuid, std::string(R"({"currentStat":{"speed":)") + speed +
+                                                             R"(,"animationSpeed":1}})");
+        folder.Write("save.data", saved);
         folder.Write("walk.jsonl", "{\"t\":0.1,\"type\":\"key_down\",\"key\":\"W\"}\n");
         std::vector<std::string> arguments = Headless(folder, "1");
         arguments.insert(arguments.end(), {"--input", (folder / "walk.jsonl").string(), "--dump",
@@ -217,19 +229,52 @@ TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsOb
             EXPECT_NE(run.errorOutput.find(words), std::string::npos) << words << " in\n" << run.errorOutput;
         EXPECT_TRUE(PlacementsAreFinite(nlohmann::json::parse(folder.Read("dump.json"), nullptr, false)))
             << "a position, rotation or scale became non-finite";
-        EXPECT_EQ(folder.Read("save.data").find(speed), std::string::npos) << "the bad value was saved again";
+        EXPECT_EQ(folder.Read("save.data").find(std::string(R"("speed":)") + speed), std::string::npos)
+            << "the bad value was saved again";
+        EXPECT_EQ(folder.Read("save.data.damaged"), saved) << "the file as it was read is kept";
     }
 }
 
 TEST(GameExecutableFaults, ASavedRecordForNoLiveObjectIsSkippedAloudWithItsGuid) {
     TempFolder folder;
     ContinuedGame(folder);
-    const char* const stranger = "12345678-90ab-4cde-8f01-234567890abc";
-    folder.Write("save.data", SaveOf(stranger, R"({"amount":5})"));
+    // One flipped bit in the cash's GUID: the cash record is skipped, and must not be lost with the next save.
+    const std::string stranger = std::string(kCashGuid).replace(0, 1, "1");
+    const std::string saved = SaveOf(stranger, R"({"amount":5000})");
+    folder.Write("save.data", saved);
     GameRun run = TestSupport::RunGame(Headless(folder));
     EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
-    EXPECT_NE(run.errorOutput.find(std::string("no object has the GUID ") + stranger), std::string::npos)
-        << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("no object has the GUID " + stranger), std::string::npos) << run.errorOutput;
+    EXPECT_EQ(folder.Read("save.data.damaged"), saved);
+    EXPECT_EQ(folder.Read("save.data").find(stranger), std::string::npos);
+}
+
+TEST(GameExecutableFaults, ASaveWithoutAUsableSceneInTheSettingsIsLoadedIntoTheCampAndPlays) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> settings;
+        const char* said;
+    };
+    // The unlisted indices used to jump, fail, and load the save after the first frame, when the
+    // bought mine's miner was still hidden.
+    const Case cases[] = {{"no settings", std::nullopt, "THE SETTINGS HOLD NO SCENE"},
+                          {"no scene", R"({"AllGame": 4})", "THE SETTINGS HOLD NO SCENE"},
+                          {"an unlisted scene", R"({"Scene": 5, "AllGame": 4})", "THE SETTINGS HOLD SCENE 5"},
+                          {"a negative scene", R"({"Scene": -1})", "THE SETTINGS HOLD SCENE -1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.settings) folder.Write("settings.json", *c.settings);
+        folder.Write("save.data", SaveOf({{kCashGuid, R"({"amount":777})"}, {kCampMineGuid, R"({"active":true})"}}));
+        GameRun run = TestSupport::RunGame(Headless(folder, "2"));
+        EXPECT_EQ(run.exitStatus, 0) << run.errorOutput.substr(0, 3000);
+        EXPECT_NE(run.errorOutput.find(c.said), std::string::npos) << run.errorOutput.substr(0, 3000);
+        const std::string save = folder.Read("save.data");
+        EXPECT_NE(save.find(R"({"amount":777})"), std::string::npos) << "the cash was lost";
+        EXPECT_NE(save.find(std::string(kCampMineGuid) + R"(","position")"), std::string::npos);
+        EXPECT_NE(save.find(R"({"active":true})"), std::string::npos) << "the mine was lost";
+        EXPECT_FALSE(folder.Has("save.data.damaged")) << "everything loaded";
+    }
 }
 
 TEST(GameExecutableFaults, OnAFullDiskEverySaveFailsAloudButTheLogDoesNotGrowWithoutLimit) {

@@ -81,15 +81,15 @@ void WriteSaveWithNine(const TestSupport::TempFolder& folder) {
     folder.Write("save.data", std::string(bytes.begin(), bytes.end()));
 }
 
-TEST(GameExecutable, ADamagedSettingsFileLoadsTheSaveFileInsteadOfStartingANewGame) {
+TEST(GameExecutable, ADamagedOrMissingSettingsFileLoadsTheSaveFileInsteadOfStartingANewGame) {
     struct Case {
         const char* what;
         std::optional<std::string> settings; // none: no settings file
-        int savingStuffAfter;
+        const char* said;
     };
     const Case cases[] = {
-        {"damaged settings: the save file is loaded and kept", "{\"Scene\": 0, oops", 9},
-        {"no settings at all: a new game as ever", std::nullopt, 7},
+        {"damaged settings", "{\"Scene\": 0, oops", "THE SETTINGS COULD NOT BE READ"},
+        {"no settings at all", std::nullopt, "THE SETTINGS HOLD NO SCENE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,14 +100,11 @@ TEST(GameExecutable, ADamagedSettingsFileLoadsTheSaveFileInsteadOfStartingANewGa
             {"--headless", "--seconds", "0.3", "--data-dir", folder.Path().string(), "--scene",
              std::string(GAME_TEST_DATA_DIR) + "/scenes/SaveRun.json", "--dump", (folder / "dump.json").string()});
         ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
-        std::string expected = "\"savingStuff\": " + std::to_string(c.savingStuffAfter);
-        EXPECT_NE(folder.Read("dump.json").find(expected), std::string::npos) << "the example does not hold " << expected;
-        if (c.settings) {
-            EXPECT_NE(folder.Read("game.log").find("THE SETTINGS COULD NOT BE READ"), std::string::npos);
-            auto saved = Game::SaveLoadSystem::SaveManager::DeserializeData(
-                Engine::Files::ReadAllBytes(folder / "save.data").bytes);
-            EXPECT_NE(saved.second.find("\"savingStuff\":9"), std::string::npos) << "the pause saved what was loaded";
-        }
+        EXPECT_NE(folder.Read("dump.json").find("\"savingStuff\": 9"), std::string::npos) << "the save was not loaded";
+        EXPECT_NE(folder.Read("game.log").find(c.said), std::string::npos);
+        auto saved = Game::SaveLoadSystem::SaveManager::DeserializeData(
+            Engine::Files::ReadAllBytes(folder / "save.data").bytes);
+        EXPECT_NE(saved.second.find("\"savingStuff\":9"), std::string::npos) << "the pause saved what was loaded";
     }
 }
 

@@ -136,13 +136,15 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         ScenarioTest::Pause(run); // saves
         ASSERT_FALSE(run.session.Quit().has_value());
     }
-    // Hires are not saved, and neither is the hire pad's place in its list:
-    // the next start sells the first mercenary again instead of none at all.
+    // The hire pad keeps its place in its list: the two mercenaries paid for
+    // come out of the tent again, uncharged, and the sign offers the third.
     // Chest carrying, bought at the smith, stays.
     MercenaryRun again(folder);
     ASSERT_FALSE(again.session.Start().has_value());
-    again.Seconds(0.5f);
-    EXPECT_TRUE(again.Hired().empty());
-    EXPECT_EQ(again.SignPrice(), "50");
+    const std::int32_t cashAtStart = again.Gold().amount();
+    again.Seconds(1);
+    EXPECT_EQ(again.Hired().size(), 2u);
+    EXPECT_EQ(again.SignPrice(), "200");
+    EXPECT_EQ(again.Gold().amount(), cashAtStart) << "nothing is charged again";
     EXPECT_TRUE(again.Table().CanPickChest());
 }

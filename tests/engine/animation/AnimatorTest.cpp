@@ -261,3 +261,22 @@ TEST_F(AnimatorTest, SceneDataSetsTriggersBoolsAndFloatsThroughTheRegisteredOper
 }
 
 } // namespace
+
+TEST_F(AnimatorTest, ParametersAnswerBeforeTheFirstEnablingAndStartOverAtIt) {
+    GameObject& hidden = world.CreateGameObject("Miner");
+    hidden.SetActive(false); // shown later, as a bought mine shows its miner
+    Animator& animator = hidden.AddComponent<Animator>(controllers.Read(kLocomotion));
+    animator.SetBool("Run", true);
+    animator.SetFloat("Vertical", -0.5f);
+    animator.SetTrigger("Attack");
+    EXPECT_TRUE(animator.GetBool("Run"));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Vertical"), -0.5f);
+    EXPECT_TRUE(animator.IsTriggerSet("Attack"));
+    animator.ResetTrigger("Attack");
+    EXPECT_FALSE(animator.IsTriggerSet("Attack"));
+
+    hidden.SetActive(true);
+    EXPECT_FALSE(animator.GetBool("Run")) << "enabling starts over with the default parameters";
+    world.Step(0.1f);
+    EXPECT_EQ(State(animator), "Idle");
+}

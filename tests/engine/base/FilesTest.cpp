@@ -94,6 +94,25 @@ TEST(Files, AWriteNeverGoesThroughWhatIsLeftUnderTheTemporaryName) {
     EXPECT_TRUE(AnyErrorNames(log, (folder / "events.jsonl").string()));
 }
 
+TEST(Files, NeitherTheWriteProbeNorAnAppendGoesThroughALinkLeftUnderTheirNames) {
+    TempFolder elsewhere;
+    elsewhere.Write("victim", "the player's own");
+    TempFolder folder;
+    std::filesystem::create_symlink(elsewhere / "victim", folder / ".write-probe");
+    EXPECT_EQ(Engine::Files::CannotWriteIn(folder.Path()), std::nullopt) << "the folder can be written";
+    EXPECT_FALSE(folder.Has(".write-probe")) << "the probe is removed again";
+
+    std::filesystem::create_symlink(elsewhere / "victim", folder / "events.jsonl");
+    std::filesystem::create_symlink(elsewhere / "nowhere", folder / "dangling.jsonl");
+    for (const char* name : {"events.jsonl", "dangling.jsonl"}) {
+        Engine::ScopedLogCapture log;
+        EXPECT_FALSE(Engine::Files::AppendBytes(folder / name, Bytes("{}\n"))) << name;
+        EXPECT_TRUE(AnyErrorNames(log, (folder / name).string() + ": is not a regular file")) << name;
+    }
+    EXPECT_EQ(elsewhere.Read("victim"), "the player's own");
+    EXPECT_FALSE(elsewhere.Has("nowhere")) << "the dangling link was followed to create its target";
+}
+
 TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) {
     TempFolder folder;
     for (int round = 1; round <= 4; ++round) {

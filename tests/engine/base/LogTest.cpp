@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 
 using Engine::Log;
 using Engine::LogLevel;
@@ -65,6 +67,59 @@ TEST(Log, ARepeatedWarningOrErrorIsFoldedIntoCountsAtPowersOfTwo) {
     EXPECT_EQ(std::count(written.begin(), written.end(), "error: disk full (512 times so far)"), 1);
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](auto& t) { return t.starts_with("error: "); }), 10);
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](auto& t) { return t.starts_with("warning: "); }), 10);
+}
+
+TEST(Log, ARecurringInfoLineIsFoldedLikeARepeatedWarningInTheSinksForPeopleOnly) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("log-recurring-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
+    std::filesystem::remove(path);
+    {
+        Engine::ScopedLogCapture capture;
+        auto sink = std::make_shared<Engine::FileSink>(path.string());
+        Log::AddSink(sink);
+        for (int i = 0; i < 20; ++i) {
+            Log::Recurring("ChooseOff");
+            Log::Info("cash: +40 from a chest");
+        }
+        Log::RemoveSink(sink);
+        auto texts = capture.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "ChooseOff"), 20) << "a capture gets every line as it is";
+    }
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    std::filesystem::remove(path);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "cash: +40 from a chest"), 20) << "other info lines all pass";
+    std::vector<std::string> folded;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(folded),
+                 [](const std::string& line) { return line.starts_with("ChooseOff"); });
+    EXPECT_EQ(folded, (std::vector<std::string>{"ChooseOff", "ChooseOff (2 times so far)", "ChooseOff (4 times so far)",
+                                                "ChooseOff (8 times so far)", "ChooseOff (16 times so far)"}));
+}
+
+TEST(Log, FileSinkNeverFollowsALinkNorWaitsOnAFifo) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("log-hostile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "victim") << "the player's own\n";
+    std::filesystem::create_symlink(folder / "victim", folder / "linked.log");
+    ASSERT_EQ(::mkfifo((folder / "fifo.log").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"linked.log", "is a symbolic link"}, {"fifo.log", "is not a regular file"}};
+    for (auto& c : cases) {
+        Engine::FileSink sink((folder / c.name).string());
+        EXPECT_FALSE(sink.IsOpen()) << c.name;
+        EXPECT_EQ(sink.Error(), c.said) << c.name;
+        sink.Write(LogLevel::Error, "dropped");
+    }
+    std::ifstream victim(folder / "victim");
+    std::stringstream text;
+    text << victim.rdbuf();
+    EXPECT_EQ(text.str(), "the player's own\n");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Log, AFileSinkWithALimitKeepsTheCurrentAndOnePreviousFileEachAboutThatSize) {

@@ -3,6 +3,7 @@
 #include "../enemies/EnemyTestSupport.hpp"
 
 #include "engine/base/Log.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,22 @@ TEST_F(EnemyHealthFixture, AClaimNeverReleasedByAHitLapsesBetweenThirtyAndThirty
     StepSeconds(world, 5);
     auto lines = log.Texts();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ChooseOff"), 1);
+}
+
+TEST_F(EnemyHealthFixture, ClaimsLapsingHourAfterHourFillTheGameLogWithFoldedLinesOnly) {
+    Build(3);
+    TestSupport::TempFolder folder;
+    auto gameLog = std::make_shared<Engine::FileSink>((folder / "game.log").string());
+    Engine::ScopedLogCapture quiet;
+    Engine::Log::AddSink(gameLog);
+    for (int claim = 0; claim < 8; ++claim) {
+        enemy->chooseTarget = true;
+        StepSeconds(world, 32);
+        ASSERT_FALSE(enemy->chooseTarget);
+    }
+    Engine::Log::RemoveSink(gameLog);
+    std::string log = folder.Read("game.log");
+    EXPECT_EQ(log, "ChooseOff\nChooseOff (2 times so far)\nChooseOff (4 times so far)\nChooseOff (8 times so far)\n");
 }
 
 TEST_F(EnemyHealthFixture, AClaimSeenAtACheckLapsesThirtySecondsLaterEvenIfItWasReleasedAndMadeAgain) {

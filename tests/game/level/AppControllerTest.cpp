@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -153,9 +154,41 @@ TEST_F(AnalyticsFixture, TimeInLevelCountsPhysicsStepsOfGameTimeAndAWholeSecondS
     Run();
     world->GetTime().SetTimeScale(3);
     Frames(50); // 50 frames of 0.06 s of game time: 150 physics steps
-    EXPECT_NEAR(controller->TimeInLevel(), 3.02f, 0.03f);
+    EXPECT_NEAR(controller->TimeInLevel(), 3.02, 0.03);
     Pause(true);
     std::string text = folder.Read("analytics.jsonl");
     Json finish = Json::parse(text.substr(text.rfind("{\"event\"")));
     EXPECT_TRUE(finish["params"]["time"].is_number_float());
+}
+
+TEST_F(AnalyticsFixture, APauseBeforeTheFirstFrameSendsNothingSoTheLevelStartsBeforeItFinishes) {
+    world = std::make_unique<Engine::World>();
+    world->System<Engine::Application>().SetDataFolder(folder.Path());
+    world->CreateScene("Level");
+    controller = &world->CreateGameObject("AppController").AddComponent<AppController>();
+    Pause(true); // a page hidden while it loads
+    EXPECT_TRUE(folder.Read("analytics.jsonl").empty()) << folder.Read("analytics.jsonl");
+    Pause(false);
+    Frames(1);
+    Pause(true);
+    std::vector<Json> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "level_start");
+    EXPECT_EQ(events[1]["event"], "level_finish");
+    EXPECT_EQ(events[1]["params"]["level_count"], 1);
+    EXPECT_EQ(events[1]["params"]["level_type"], "Normal");
+}
+
+TEST_F(AnalyticsFixture, TimeInLevelStaysExactToTheMillisecondAfterHoursOfPhysicsSteps) {
+    Run();
+    world->GetTime().SetTimeScale(3); // the developer's fast mode: more steps per frame, each as long
+    const int hours = 8;
+    for (int frame = 0; frame < hours * 3600 * 5; ++frame) world->Step(1.0f / 15); // 0.2 s of game time each
+    const std::uint64_t steps = world->GetTime().PhysicsStepCount();
+    ASSERT_GT(steps, std::uint64_t(hours) * 3600 * 49);
+    EXPECT_EQ(std::llround(controller->TimeInLevel() * 1000), static_cast<long long>(steps) * 20);
+    Pause(true);
+    const Json time = Events().back()["params"]["time"];
+    EXPECT_TRUE(time.is_number_float()) << time;
+    EXPECT_EQ(std::llround(time.get<double>() * 1000), static_cast<long long>(steps) * 20) << time;
 }

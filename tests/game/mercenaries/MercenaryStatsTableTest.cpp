@@ -140,6 +140,32 @@ TEST_F(MercenaryStatsTableFixture, TextThatIsNotTheRecordChangesNothing) {
     EXPECT_TRUE(raised.empty());
 }
 
+TEST_F(MercenaryStatsTableFixture, ASavedLevelNoMercenaryCanWalkAtIsRefusedAndTheLevelInForceStays) {
+    struct Case {
+        const char* stat;
+        bool refused;
+    };
+    const Case cases[] = {
+        {R"({"maxDistance":1,"speed":0,"animationSpeed":1})", true}, // never moves again
+        {R"({"maxDistance":1,"speed":-3,"animationSpeed":1})", true},
+        {R"({"maxDistance":1,"speed":1e9,"animationSpeed":1})", true},
+        {R"({"maxDistance":1,"speed":4,"animationSpeed":-0.5})", true},
+        {R"({"maxDistance":1,"speed":0.01,"animationSpeed":0})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stat);
+        table->SetStat(0);
+        const std::string record = std::string(R"({"canPickChest":true,"currentStat":)") + c.stat + "}";
+        if (c.refused) {
+            EXPECT_THROW(table->LoadData(record), Game::SaveLoadSystem::InvalidRecordError);
+            ExpectStat(table->CurrentStat(), {1.2f, 4, 1.1f});
+            EXPECT_FALSE(table->CanPickChest()) << "nothing of a refused record is taken";
+        } else {
+            EXPECT_NO_THROW(table->LoadData(record));
+        }
+    }
+}
+
 TEST_F(MercenaryStatsTableFixture, BoughtLevelAndChestCarryingSurviveASaveAndARestart) {
     Boot();
     PauseAndResume();

@@ -1,7 +1,8 @@
 #pragma once
-// A small game for the save system: a data folder, a build list of two scenes
-// ("Camp" = 0, "Forest" = 1) that each carry a SaveManager and the saveables
-// a test lays out, a cash asset and a stats table asset.
+// A small game for the save system: a data folder, a build list of three
+// scenes ("Camp" = 0, "Forest" = 1, and 2, which cannot be built) of which the
+// first two each carry a SaveManager and the saveables a test lays out, a
+// cash asset and a stats table asset.
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
@@ -145,12 +146,13 @@ struct SaveFixture : ::testing::Test {
         auto& assets = world->System<Engine::AssetStore>();
         IdOf(assets.Create<TestCash>("Cash")) = kCashGuid;
         IdOf(assets.Create<TestTable>("Table")) = kTableGuid;
-        Scenes().SetSceneBuilder([this](Engine::World& w, int index) { return Build(w, index); });
+        Scenes().SetSceneBuilder([this](Engine::World& w, int index) { return Build(w, index); }, 3);
     }
 
     Engine::SceneBuild Build(Engine::World& w, int index) {
         const char* names[] = {"Camp", "Forest"};
-        if (index < 0 || index > 1) return {nullptr, "no scene has build index " + std::to_string(index)};
+        if (index == 2) return {nullptr, "the scene of build index 2 is damaged"}; // listed, but cannot be built
+        if (index < 0 || index > 2) return {nullptr, "no scene has build index " + std::to_string(index)};
         Engine::Scene& scene = w.CreateScene(names[index], index);
         Engine::World::ConstructionScope construction(w);
         if (managerInScenes) {

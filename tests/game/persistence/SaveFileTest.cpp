@@ -18,9 +18,10 @@ struct SaveFileFixture : SaveFixture {
                       {"Camp/Second", "gate", kOtherGateGuid},
                       {"Camp/NoIdentity", "gate", ""}};
     }
-    // Booted as a new game and running, with nothing registered.
+    // Booted and running with nothing loaded and nothing registered, whatever
+    // the folder holds (without the start hook the boot loads nothing).
     void Running() {
-        Boot();
+        Boot(0, /*startHook=*/false);
         SaveManager::isGameRunning = true;
     }
     TestGate& Gate() { return In<TestGate>("Camp/Gate"); }

@@ -2,6 +2,9 @@
 
 #include "tests/game/persistence/PersistenceTestSupport.hpp"
 
+#include <filesystem>
+#include <optional>
+
 using namespace PersistenceTest;
 
 namespace {
@@ -103,11 +106,11 @@ TEST_F(BootFixture, AnotherStoredSceneIsLoadedFirstAndTheFileLoadedThereBeforeIt
 }
 
 TEST_F(BootFixture, AJumpToASceneThatCannotLoadStaysAndLoadsTheFileHere) {
-    EarlierRun(7);
+    EarlierRun(2);
     Boot(0);
     EXPECT_TRUE(Logged("JUMP TO LAST SCENE"));
     Frames(3);
-    EXPECT_TRUE(LoggedErrorContaining("CANNOT JUMP TO SCENE 7: no scene has build index 7"));
+    EXPECT_TRUE(LoggedErrorContaining("CANNOT JUMP TO SCENE 2: the scene of build index 2 is damaged"));
     EXPECT_TRUE(Logged("LOAD SAVE FILE"));
     EXPECT_EQ(Scenes().ActiveSceneBuildIndex(), 0);
     EXPECT_EQ(In<TestGate>("Camp/Gate").open(), true);
@@ -117,6 +120,75 @@ TEST_F(BootFixture, AJumpToASceneThatCannotLoadStaysAndLoadsTheFileHere) {
 
     App().SetPaused(true);
     EXPECT_TRUE(Logged("CURRENT SCENE INDEX: 0")) << "the next start comes back here";
+}
+
+TEST_F(BootFixture, AStoredSceneTheBuildListDoesNotListIsDamageAndTheFileLoadsHereBeforeTheFirstFrame) {
+    for (int unlisted : {7, -1}) {
+        SCOPED_TRACE(unlisted);
+        NewWorld();
+        EarlierRun(unlisted);
+        log.Sink().Clear();
+        Boot(0);
+        EXPECT_FALSE(Logged("JUMP TO LAST SCENE"));
+        EXPECT_TRUE(Logged("LOAD SAVE FILE"));
+        EXPECT_TRUE(LoggedErrorContaining("THE SETTINGS HOLD SCENE " + std::to_string(unlisted)));
+        EXPECT_EQ(Cash().amount(), 250);
+        Frames(1);
+        EXPECT_EQ(In<TestGate>("Camp/Gate").openAtStart, true) << "loaded before its first frame";
+        App().SetPaused(true);
+        EXPECT_TRUE(Logged("CURRENT SCENE INDEX: 0")) << "the next start comes back here";
+    }
+}
+
+TEST_F(BootFixture, ASaveFileWithoutAUsableSceneInTheSettingsIsLoadedHereAndNotOverwrittenByANewGame) {
+    const std::string save = SaveBytes("[" + Entry(kCashGuid, 0, 14) + "," + Entry(kGateGuid, 14, 13) + "]",
+                                       R"({"amount":250}{"open":true})");
+    const std::optional<std::string> settingsFiles[] = {std::nullopt, R"({"AllGame": 3})", "{damaged"};
+    for (const std::optional<std::string>& settings : settingsFiles) {
+        SCOPED_TRACE(settings.value_or("no settings.json"));
+        std::filesystem::remove(folder / "settings.json");
+        if (settings) folder.Write("settings.json", *settings);
+        WriteSaveFile(save);
+        NewWorld();
+        log.Sink().Clear();
+        Boot(0);
+        EXPECT_FALSE(Logged("NEW GAME"));
+        EXPECT_TRUE(Logged("LOAD SAVE FILE"));
+        EXPECT_EQ(Cash().amount(), 250);
+        Frames(1); // the start-up resume: running at once, so it saves what was loaded
+        EXPECT_TRUE(Logged("APP PAUSED. GAME RUNNING"));
+        EXPECT_NE(SaveFile().find(R"({"amount":250})"), std::string::npos);
+        EXPECT_NE(SaveFile().find(kGateGuid), std::string::npos);
+    }
+    EXPECT_FALSE(folder.Has("save.data.damaged")) << "a whole load keeps no copy";
+}
+
+TEST_F(BootFixture, AFileWhoseLoadSkippedARecordIsKeptAsItWasReadBeforeTheNextSave) {
+    EarlierRun(0); // its forest gate has no object in the camp
+    const std::string before = SaveFile();
+    Boot();
+    Frames(1);
+    App().SetPaused(true);
+    EXPECT_EQ(folder.Read("save.data.damaged"), before);
+    EXPECT_EQ(SaveFile().find(kForestGateGuid), std::string::npos);
+    App().SetPaused(false);
+    EXPECT_FALSE(folder.Has("save.data.damaged.2")) << "kept once, not at every save";
+}
+
+TEST_F(BootFixture, ASecondRecordUnderAGuidAlreadyLoadedIsSkippedAndTheFileKeptAsItWasRead) {
+    // One flipped bit turned the forest gate's GUID into the camp gate's.
+    const std::string before = SaveBytes("[" + Entry(kCashGuid, 0, 14) + "," + Entry(kGateGuid, 14, 13) + "," +
+                                             Entry(kGateGuid, 27, 14) + "]",
+                                         R"({"amount":250}{"open":true}{"open":false})");
+    WriteSaveFile(before);
+    App().Settings().SetInt("Scene", 0);
+    Boot();
+    EXPECT_TRUE(LoggedErrorContaining("entry 2: entry 1 has the GUID " + std::string(kGateGuid) +
+                                      " already; this record is skipped"));
+    Frames(1);
+    EXPECT_EQ(In<TestGate>("Camp/Gate").openAtStart, true) << "the first record stands";
+    App().SetPaused(true);
+    EXPECT_EQ(folder.Read("save.data.damaged"), before);
 }
 
 TEST_F(BootFixture, AManagerOfALaterSceneIsDestroyedAndTouchesNothing) {

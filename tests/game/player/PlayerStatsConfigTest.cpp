@@ -117,6 +117,32 @@ TEST_F(PlayerStatsConfigFixture, TextThatIsNotTheRecordChangesNothing) {
     EXPECT_TRUE(raised.empty());
 }
 
+TEST_F(PlayerStatsConfigFixture, ASavedRowTheHeroCannotWalkAtIsRefusedAndTheRowInForceStays) {
+    struct Case {
+        const char* record;
+        bool refused;
+    };
+    const Case cases[] = {
+        {R"({"currentStat":{"speed":0,"animationSpeed":1}})", true}, // never moves again
+        {R"({"currentStat":{"speed":-2,"animationSpeed":1}})", true},
+        {R"({"currentStat":{"speed":100.5,"animationSpeed":1}})", true},
+        {R"({"currentStat":{"speed":5,"animationSpeed":-1}})", true},
+        {R"({"currentStat":{"speed":0.01,"animationSpeed":0}})", false},
+        {R"({"currentStat":{"speed":100,"animationSpeed":20}})", false},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        stats->SetStat(1);
+        if (c.refused) {
+            EXPECT_THROW(stats->LoadData(c.record), Game::SaveLoadSystem::InvalidRecordError);
+            ExpectStat(stats->CurrentStat(), {5, 1.2f});
+        } else {
+            EXPECT_NO_THROW(stats->LoadData(c.record));
+        }
+    }
+}
+
 TEST_F(PlayerStatsConfigFixture, AFreshGameWritesNothingForTheTableUntilTheFirstUpgrade) {
     Boot();
     PauseAndResume(); // the first notification only starts the running state; the second saves

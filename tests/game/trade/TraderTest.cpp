@@ -2,7 +2,6 @@
 
 #include "tests/game/trade/TradeTestSupport.hpp"
 
-#include "engine/base/Log.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,13 +137,11 @@ TEST_F(TraderFixture, ASavedCursorAtOrPastTheEndCountsAsExhausted) {
     }
 }
 
-TEST_F(TraderFixture, ANegativeSavedCursorOffersTheFirstStepAndIsReported) {
-    Engine::ScopedLogCapture log;
-    MakeTrader({10, 20}, R"({"cursor":-3})");
+TEST_F(TraderFixture, ANegativeSavedCursorIsRefusedAndTheFirstStepOffered) {
+    EXPECT_THROW(MakeTrader({10, 20}, R"({"cursor":-3})"), Game::SaveLoadSystem::InvalidRecordError);
     Frame();
     EXPECT_THAT(Take(), ElementsAre("init 10"));
     EXPECT_EQ(Cursor(), 0);
-    EXPECT_TRUE(log.Contains("Trader at Trader: saved cursor -3 is negative; the first step is on offer"));
 }
 
 struct ReplayCase {

@@ -155,6 +155,22 @@ TEST_F(MineFixture, ComingBackWithinTheStartDelayChargesNothingMore) {
     EXPECT_EQ(cash.amount(), 700);
 }
 
+TEST_F(MineFixture, APurchaseIsSavedAtOnceThoughTheMineFillsOnlyAfterTheStartDelay) {
+    cash.amount(300);
+    MakeMine();
+    Frame();
+    Enter();
+    Produce(5); // 0.1 s: a pause now must keep what was paid for
+    EXPECT_EQ(mine->SaveData(), R"({"active":true})");
+    EXPECT_EQ(mine->GoldNow(), 0);
+    mine->OnTriggerExit(*hero);
+    Enter();
+    EXPECT_EQ(cash.amount(), 0);
+    EXPECT_EQ(label->GetText(), "0/100") << "no payout while it starts";
+    Produce(50);
+    EXPECT_GT(mine->GoldNow(), 0);
+}
+
 TEST_F(MineFixture, DisabledWithinTheStartDelayItStillStartsOnceEnabledAgain) {
     cash.amount(300);
     MakeMine();
