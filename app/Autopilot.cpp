@@ -95,7 +95,7 @@ void Autopilot::Frame(Engine::World& world, double now) {
         pendingUp_ = 0;
         return;
     }
-    std::optional<Sight> sight = Look(world);
+    std::optional<Sight> sight = Look(world, lists_);
     if (!sight) return;
     if (cashRead_ && sight->cash != cashSeen_) Say("the counter shows " + std::to_string(sight->cash));
     for (const SightGroup& group : sight->groups)

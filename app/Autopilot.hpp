@@ -64,6 +64,7 @@ private:
     void Say(const std::string& line) const; // one line of the log, stamped with the game time
 
     Deliver deliver_;
+    SightLists lists_;
     Plan plan_;
     double decidedAt_ = -1;
     double plannedAt_ = 0;     // when the current plan began

@@ -17,6 +17,7 @@
 #include "game/treasure/DowerChest.hpp"
 #include "game/treasure/GeneratorGold.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace App {
@@ -41,9 +42,20 @@ void AddEnemy(const Engine::GameObject& enemy, SightGroup& group) {
     group.enemies.push_back({enemy.GetTransform().Position(), health.typeItems, health.HitPoints()});
 }
 
-void LookAtGroups(Engine::World& world, const Engine::Scene& scene, Sight& sight) {
-    for (Enemy::EnemyManager* manager : world.FindComponents<Enemy::EnemyManager>(scene)) {
-        if (!manager->GetGameObject().ActiveInHierarchy()) continue;
+// Calls visit(component) for each one of `list` that is still there.
+template <class T, class Visit> void ForEach(const SightLists::List<T>& list, Visit visit) {
+    for (const Engine::Ref<T>& ref : list)
+        if (T* component = ref.Get()) visit(component);
+}
+
+template <class T> void Collect(Engine::World& world, const Engine::Scene& scene, SightLists::List<T>& list) {
+    list.clear();
+    for (T* component : world.FindComponents<T>(scene)) list.emplace_back(component);
+}
+
+void LookAtGroups(const SightLists& lists, Sight& sight) {
+    ForEach(lists.enemyManagers, [&](Enemy::EnemyManager* manager) {
+        if (!manager->GetGameObject().ActiveInHierarchy()) return;
         for (std::size_t i = 0; i < manager->enemies.size(); ++i) {
             const Enemy::EnemyData& data = manager->enemies[i];
             SightGroup group;
@@ -57,18 +69,18 @@ void LookAtGroups(Engine::World& world, const Engine::Scene& scene, Sight& sight
             }
             sight.groups.push_back(std::move(group));
         }
-    }
+    });
 }
 
-void LookAtShops(Engine::World& world, const Engine::Scene& scene, Sight& sight) {
-    for (Gate* gate : world.FindComponents<Gate>(scene)) {
+void LookAtShops(const SightLists& lists, const Engine::Scene& scene, Sight& sight) {
+    ForEach(lists.gates, [&](Gate* gate) {
         const Engine::GameObject& object = gate->GetGameObject();
         const Engine::Transform* sign = object.GetTransform().Find("Sign");
         const std::string* price = LabelText(object, "Sign/Price");
         sight.shops.push_back({SightShop::Kind::Gate, object.GetName(), object.GetTransform().Position() + Engine::Vec3(0, 0, -2),
                                price ? LeadingNumber(*price) : 0, sign && sign->GetGameObject().ActiveSelf(), 0});
-    }
-    for (GeneratorGold* mine : world.FindComponents<GeneratorGold>(scene)) {
+    });
+    ForEach(lists.mines, [&](GeneratorGold* mine) {
         const Engine::GameObject& object = mine->GetGameObject();
         const std::string* stock = LabelText(object, "Sign/Stock");
         const bool bought = stock && stock->find('/') != std::string::npos;
@@ -76,11 +88,11 @@ void LookAtShops(Engine::World& world, const Engine::Scene& scene, Sight& sight)
                        0, !bought, 0};
         if (stock) (bought ? shop.stock : shop.price) = LeadingNumber(*stock);
         sight.shops.push_back(shop);
-    }
+    });
     // The build and hire pads; the smith's traders sell through its panel.
-    for (Trade::Trader* trader : world.FindComponents<Trade::Trader>(scene)) {
+    ForEach(lists.traders, [&](Trade::Trader* trader) {
         const Engine::GameObject& object = trader->GetGameObject();
-        if (!object.ActiveInHierarchy()) continue;
+        if (!object.ActiveInHierarchy()) return;
         const bool exhausted = trader->IsExhausted();
         const int price = exhausted ? 0 : trader->GetCurentTradeSection().Price;
         if (object.Path().starts_with("Camp/Smith")) {
@@ -97,16 +109,19 @@ void LookAtShops(Engine::World& world, const Engine::Scene& scene, Sight& sight)
                 smith->price = price;
                 smith->onOffer = true;
             }
-            continue;
+            return;
         }
         const bool builds = object.GetComponentInParent<Game::BuildingSystem::ManagerStagesBuilding>() != nullptr;
         sight.shops.push_back({builds ? SightShop::Kind::Build : SightShop::Kind::Pad, object.GetName(),
                                object.GetTransform().Position(), price, !exhausted, 0});
-    }
+    });
 }
 
 void LookAtHero(Engine::World& world, const Engine::GameObject& hero, Sight& sight) {
     sight.hero = hero.GetTransform().Position();
+    sight.cash = 0;
+    sight.chestsCarried = sight.freeChestSlots = 0;
+    std::fill(std::begin(sight.carried), std::end(sight.carried), 0);
     if (auto* cash = world.System<Engine::AssetStore>().Find<Cash>("Cash")) sight.cash = cash->amount();
     if (const auto* inventory = hero.GetComponent<Items::Inventory>())
         for (const Items::ArrowData& item : inventory->Items) {
@@ -126,29 +141,54 @@ int LeadingNumber(std::string_view text) {
     return value;
 }
 
-std::optional<Sight> Look(Engine::World& world) {
+bool SightLists::Refresh(Engine::World& world) {
     const Engine::Scene* scene = world.ActiveScene();
-    if (!scene) return std::nullopt;
-    const Engine::GameObject* hero = scene->Find("Hero");
-    if (!hero) return std::nullopt;
+    if (!scene) return false;
+    // A fixture destroyed since shows as an empty Ref; one added counts among the additions.
+    if (scene != scene_ || world.ComponentAdditions() != additions_ || !hero) {
+        scene_ = scene;
+        additions_ = world.ComponentAdditions();
+        Collect(world, *scene, enemyManagers);
+        Collect(world, *scene, bosses);
+        Collect(world, *scene, gates);
+        Collect(world, *scene, mines);
+        Collect(world, *scene, traders);
+        Collect(world, *scene, generators);
+        hero = scene->Find("Hero");
+        dropZone = scene->Find("DropZone");
+        smithPanel = scene->Find("UI/SmithPanel");
+        advertPanel = scene->Find("UI/AdvertPanel");
+    }
+    return static_cast<bool>(hero);
+}
+
+bool Glance(Engine::World& world, SightLists& lists, Sight& sight) {
+    if (!lists.Refresh(world)) return false;
+    LookAtHero(world, *lists.hero, sight);
+    sight.smithPanelOpen = lists.smithPanel && lists.smithPanel->ActiveInHierarchy();
+    sight.advertPanelOpen = lists.advertPanel && lists.advertPanel->ActiveInHierarchy();
+    return true;
+}
+
+std::optional<Sight> Look(Engine::World& world, SightLists& lists) {
     Sight sight;
-    LookAtHero(world, *hero, sight);
-    if (const Engine::GameObject* base = scene->Find("DropZone")) sight.base = base->GetTransform().Position();
-    LookAtGroups(world, *scene, sight);
-    for (BossHealth* boss : world.FindComponents<BossHealth>(*scene)) {
-        if (!boss->GetGameObject().ActiveInHierarchy() || !boss->alive()) continue;
+    if (!Glance(world, lists, sight)) return std::nullopt;
+    if (const Engine::GameObject* base = lists.dropZone.Get()) sight.base = base->GetTransform().Position();
+    LookAtGroups(lists, sight);
+    ForEach(lists.bosses, [&](BossHealth* boss) {
+        if (!boss->GetGameObject().ActiveInHierarchy() || !boss->alive()) return;
         for (const HealthBoss& section : boss->healths)
             if (section.hitPoints > 0)
                 sight.bossSections.push_back({boss->GetGameObject().GetTransform().Position(), section.typeItems, section.hitPoints});
-    }
-    LookAtShops(world, *scene, sight);
-    for (Items::Generator* generator : world.FindComponents<Items::Generator>(*scene))
+    });
+    LookAtShops(lists, *world.ActiveScene(), sight);
+    ForEach(lists.generators, [&](Items::Generator* generator) {
         if (generator->GetGameObject().ActiveInHierarchy())
             sight.generators.emplace_back(generator->typeItems, generator->GetGameObject().GetTransform().Position());
-    if (const Engine::GameObject* panel = scene->Find("UI/SmithPanel")) sight.smithPanelOpen = panel->ActiveInHierarchy();
-    if (const Engine::GameObject* panel = scene->Find("UI/AdvertPanel")) sight.advertPanelOpen = panel->ActiveInHierarchy();
+    });
     return sight;
 }
+
 
 const char* KindName(Items::TypeItems kind) {
     switch (kind) {

@@ -3,14 +3,30 @@
 // way a player reads the screen: where the hero stands and what it carries,
 // the cash, the enemies up in each group with the kind that hurts them, the
 // open chests, the bosses' sections, and every place that sells something
-// with its price. Reading only: nothing here changes the game.
+// with its price. Between decisions it only glances at what steering and the
+// panels need. Reading only: nothing here changes the game.
 #include "engine/core/World.hpp"
 #include "game/items/TypeItems.hpp"
+
+#include <cstdint>
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class BossHealth;
+class Gate;
+class GeneratorGold;
+namespace Enemy {
+class EnemyManager;
+}
+namespace Items {
+class Generator;
+}
+namespace Trade {
+class Trader;
+}
 
 namespace App {
 
@@ -56,8 +72,36 @@ struct Sight {
     int Carried(Items::TypeItems kind) const { return carried[static_cast<int>(kind)]; }
 };
 
+// The level's fixtures that a look reads (enemy groups, guard bosses, gates,
+// mines, traders, generators, the hero, the drop zone and the panels), found
+// in the scene once and again only when the scene changed or components were
+// added since: a look then costs what it reads, not a walk of the whole scene.
+class SightLists {
+public:
+    // Finds the fixtures again when the world changed since the last call;
+    // false while the active scene has no hero.
+    bool Refresh(Engine::World& world);
+
+    template <class T> using List = std::vector<Engine::Ref<T>>;
+    List<Enemy::EnemyManager> enemyManagers;
+    List<BossHealth> bosses;
+    List<Gate> gates;
+    List<GeneratorGold> mines;
+    List<Trade::Trader> traders;
+    List<Items::Generator> generators;
+    Engine::Ref<Engine::GameObject> hero, dropZone, smithPanel, advertPanel;
+
+private:
+    const Engine::Scene* scene_ = nullptr;
+    std::uint64_t additions_ = 0;
+};
+
 // Reads the level; nullopt while it has no hero (between scenes).
-std::optional<Sight> Look(Engine::World& world);
+std::optional<Sight> Look(Engine::World& world, SightLists& lists);
+// Reads again only the hero's place, what it carries, the cash and whether a
+// panel is open (what steering and the panels need between decisions); false
+// while the level has no hero.
+bool Glance(Engine::World& world, SightLists& lists, Sight& sight);
 
 const char* KindName(Items::TypeItems kind);
 

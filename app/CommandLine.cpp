@@ -51,6 +51,8 @@ std::string UsageText() {
            "                       every frame then advances S, else the wall clock)\n"
            "  --window-size WxH    size of the window in pixels (default 1280x720; headless: the screen)\n"
            "  --max-fps N          window mode: at most N frames per second (default 60, 0: no cap)\n"
+           "  --render-scale S     window mode: draw the scene at S (0.25 to 1) of the window's size and\n"
+           "                       stretch it over the window (default auto: 1 up to 1280x720's pixels)\n"
            "  --input FILE         play a timeline of input events (one JSON object per line)\n"
            "  --record FILE        write the input of this run as such a timeline\n"
            "  --dump FILE          write the state of every object as JSON when quitting\n"
@@ -105,6 +107,17 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
         {"--max-fps", [&](const std::string& v) -> std::optional<std::string> {
              if (!ParseNumber(v, options.maxFps) || options.maxFps < 0 || options.maxFps > kMaxFpsLimit)
                  return "needs a whole number of frames per second from 0 (no cap) to " + std::to_string(kMaxFpsLimit);
+             return std::nullopt;
+         }},
+        {"--render-scale", [&](const std::string& v) -> std::optional<std::string> {
+             if (v == "auto") {
+                 options.renderScale.reset();
+                 return std::nullopt;
+             }
+             float scale = 0;
+             if (!ParseNumber(v, scale) || !std::isfinite(scale) || scale < kMinRenderScale || scale > 1)
+                 return "needs a scale from 0.25 to 1 (1: full size) or auto";
+             options.renderScale = scale;
              return std::nullopt;
          }},
         {"--window-size", [&](const std::string& v) -> std::optional<std::string> {

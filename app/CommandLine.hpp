@@ -31,6 +31,7 @@ struct Options {
     int screenWidth = kHeadlessScreenWidth; // --window-size
     int screenHeight = kHeadlessScreenHeight;
     int maxFps = 60;                // window frames per second at most (0: no cap)
+    std::optional<float> renderScale; // --render-scale; none: chosen by the window's size (Renderer::AutoRenderScale)
     std::string inputFile;
     std::string recordFile;
     std::string dumpFile;
@@ -39,6 +40,7 @@ struct Options {
 };
 
 inline constexpr int kMaxFpsLimit = 1000;
+inline constexpr float kMinRenderScale = 0.25f; // for --render-scale
 inline constexpr int kMinScreenSide = 64; // pixels, for --window-size
 inline constexpr int kMaxScreenSide = 8192;
 

@@ -81,6 +81,7 @@ int RunWindow(GameSession& session) {
             builder.Overlay().ScreenText(fps->Text(), {size.x - 12, size.y - 12}, {1, 1}, 22,
                                          Engine::Color{1, 1, 1, 1});
         }
+        renderer->SetRenderScale(options.renderScale ? *options.renderScale : Engine::Renderer::AutoRenderScale(size));
         renderer->Draw(builder.Frame());
         drawnOnce = true;
         const std::string& screenshot = options.screenshotFile;

@@ -20,8 +20,10 @@ endforeach()
 # -O2: nearly the speed of -O3 at a smaller download.
 set(WEB_OPTIMIZATION -O2 CACHE STRING "Optimisation level of the browser build")
 set(CMAKE_CXX_FLAGS_RELEASE "${WEB_OPTIMIZATION} -DNDEBUG")
-# Routines hand over to each other by tail calls (symmetric transfer).
-set(WEB_FLAGS -fwasm-exceptions -mtail-call)
+# Routines hand over to each other by tail calls (symmetric transfer); the
+# vector and matrix arithmetic of the frame runs on WebAssembly's 128-bit SIMD,
+# as the desktop's runs on SSE.
+set(WEB_FLAGS -fwasm-exceptions -mtail-call -msimd128)
 # The libc++ of this toolchain has coroutines only as <experimental/coroutine>;
 # clang says that is deprecated, which is known and not ours to fix.
 set(WEB_WARNINGS ${WARNINGS} -Wno-deprecated-experimental-coroutine)
@@ -36,6 +38,8 @@ target_include_directories(game_web_objects SYSTEM PUBLIC ${WEB_INCLUDE} ${WEB_I
 target_compile_definitions(game_web_objects PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GAME_DATA_DIR="/game/data"
   GAME_HAS_OPENAL=1)
 target_compile_options(game_web_objects PUBLIC ${WEB_FLAGS} ${WEB_WARNINGS})
+include(${CMAKE_SOURCE_DIR}/cmake/precompiled-headers.cmake)
+use_common_headers(game_web_objects)
 
 add_executable(game_web app/web/WebMain.cpp)
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
@@ -91,4 +95,6 @@ set_target_properties(camp_frame_bench PROPERTIES SUFFIX .js)
 target_link_libraries(camp_frame_bench PRIVATE game_web_objects)
 target_link_options(camp_frame_bench PRIVATE ${WEB_FLAGS} -lopenal -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 --profiling-funcs # names in node --cpu-prof
+  -lidbfs.js "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js" # the data folder's copy
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data")
+set_property(TARGET camp_frame_bench APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js)

@@ -7,8 +7,11 @@
 //   * CampWindowFrame1280x720: a whole frame of window mode (events, step,
 //     frame building, drawing) with the hero in the arrow generator and its
 //     pile filled and held as above, in a 1280 x 720 window, shown without
-//     waiting for the display; its "fps" counter is the figure to quote. Under Xvfb
-//     with LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
+//     waiting for the display; its "fps" counter is the figure to quote, its
+//     CPU time the main thread's part of the frame. Under Xvfb with
+//     LIBGL_ALWAYS_SOFTWARE=1 it measures mesa's software renderer.
+//     CampWindowFrame720x1280 is the upright phone screen, CampWindowFrameScaled
+//     the two at render scales below 1.
 #include "app/GameSession.hpp"
 #include "bench/support/AllocationCounter.hpp"
 #include "bench/support/CampSession.hpp"
@@ -105,6 +108,7 @@ void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
+        Bench::AllocationTraceScope trace;
         frame();
         ++frames;
     }
@@ -112,9 +116,10 @@ void BM_CampHeadlessFrameAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_CampHeadlessFrameAndBuild)->Unit(benchmark::kMicrosecond);
 
-void BM_CampWindowFrame1280x720(benchmark::State& state) {
+// A whole window frame at width x height, the scene drawn at `scale` of it (0: the automatic choice).
+void WindowFrame(benchmark::State& state, int width, int height, float scale) {
     std::string error;
-    auto window = Engine::Window::Open({"Camp benchmark", 1280, 720, true}, error);
+    auto window = Engine::Window::Open({"Camp benchmark", width, height, true}, error);
     if (!window) {
         state.SkipWithError(("no display: " + error).c_str());
         return;
@@ -132,6 +137,7 @@ void BM_CampWindowFrame1280x720(benchmark::State& state) {
     std::optional<Engine::FontAtlas> font;
     if (auto path = Engine::FontAtlas::FindDefaultFont()) font = Engine::FontAtlas::Load(*path, error);
     if (font) renderer->SetFont(*font);
+    renderer->SetRenderScale(scale > 0 ? scale : Engine::Renderer::AutoRenderScale(window->FramebufferSize()));
     Engine::FrameBuilder builder(font ? &*font : nullptr);
     if (!FillPileAtGenerator(camp)) {
         state.SkipWithError("the pile did not fill in ten minutes of play");
@@ -150,8 +156,23 @@ void BM_CampWindowFrame1280x720(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) frame();
     for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["render_scale"] = renderer->RenderScale();
     state.SetLabel(window->Description());
 }
+
+void BM_CampWindowFrame1280x720(benchmark::State& state) { WindowFrame(state, 1280, 720, 0); }
 BENCHMARK(BM_CampWindowFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CampWindowFrame720x1280(benchmark::State& state) { WindowFrame(state, 720, 1280, 0); }
+BENCHMARK(BM_CampWindowFrame720x1280)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same at render scales of 75 % and 50 % (the argument: the scale in per cent, the window upright when 1).
+void BM_CampWindowFrameScaled(benchmark::State& state) {
+    const bool upright = state.range(1) == 1;
+    WindowFrame(state, upright ? 720 : 1280, upright ? 1280 : 720, static_cast<float>(state.range(0)) / 100);
+}
+BENCHMARK(BM_CampWindowFrameScaled)
+    ->Args({75, 0})->Args({75, 1})->Args({50, 0})->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -6,12 +6,22 @@
 // carrying, arrows and thrown weapons, coins and clouds in flight. Only the
 // world's frame is timed and its allocations counted; the autopilot's own
 // reading and deciding stands for a finger and is left out of both.
+//
+// BM_PeakFrame10x plays a copy of the level made by the benchmark before the
+// first frame (nothing of it is shipped): every enemy group fields ten times
+// its enemies (ten times the spawn points, each copy a little off the
+// original, and its first wave full), and the mercenaries' pool is ten times
+// as large; after the warm-up every mercenary is hired.
 #include "app/Autopilot.hpp"
 #include "bench/support/AllocationCounter.hpp"
 #include "bench/support/CampSession.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/scene/Instantiate.hpp"
 #include "game/combat/EnemyHealth.hpp"
+#include "game/enemies/EnemyManager.hpp"
+#include "game/mercenaries/MercenaryManager.hpp"
 #include "game/mercenaries/MercenaryScript.hpp"
 #include "game/treasure/CoinFlight.hpp"
 
@@ -19,6 +29,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,11 +49,61 @@ template <class T, class Up> int CountUp(Engine::World& world, Up up) {
     return count;
 }
 
-void BM_PeakFrame(benchmark::State& state) {
+constexpr int kCopies = 10;
+
+// Ten times every enemy group: each spawn point gets nine more around it,
+// each group ten times its pool and a full first wave. Before the first
+// frame, when the managers fill their pools.
+void MultiplyEnemyGroups(Engine::World& world) {
+    for (Enemy::EnemyManager* manager : world.FindComponents<Enemy::EnemyManager>(*world.ActiveScene())) {
+        for (Enemy::EnemyData& group : manager->enemies) {
+            const std::vector<Engine::Ref<Engine::GameObject>> points = group.spawnPoins;
+            for (const Engine::Ref<Engine::GameObject>& point : points) {
+                if (!point) continue;
+                for (int copy = 1; copy < kCopies; ++copy) {
+                    const float angle = static_cast<float>(copy) * 2.4f;
+                    const float radius = 1.2f + 0.25f * static_cast<float>(copy);
+                    Engine::GameObject& made = Engine::Instantiate(*point, point->GetTransform().Parent());
+                    made.GetTransform().SetPosition(point->GetTransform().Position() +
+                                                    Engine::Vec3(std::cos(angle), 0, std::sin(angle)) * radius);
+                    group.spawnPoins.emplace_back(made);
+                }
+            }
+            group.amount *= kCopies;
+            group.countNow = group.amount - 1; // the first wave adds one: the group starts full
+        }
+    }
+}
+
+// Ten times the mercenaries' pool, made as the manager makes its own.
+void MultiplyMercenaries(Engine::World& world) {
+    for (Mercenary::MercenaryManager* manager :
+         world.FindComponents<Mercenary::MercenaryManager>(*world.ActiveScene())) {
+        if (manager->Pool.empty() || !manager->Pool.front()) continue;
+        const std::size_t more = manager->Pool.size() * (kCopies - 1);
+        for (std::size_t i = 0; i < more; ++i) {
+            Engine::GameObject& made = Engine::Instantiate(manager->Pool.front()->GetGameObject(), &manager->GetTransform());
+            manager->Pool.emplace_back(made.GetComponent<Mercenary::MercenaryScript>());
+            made.SetActive(false);
+        }
+    }
+}
+
+void HireEveryMercenary(Engine::World& world) {
+    for (Mercenary::MercenaryManager* manager :
+         world.FindComponents<Mercenary::MercenaryManager>(*world.ActiveScene()))
+        for (std::size_t i = 0; i < manager->Pool.size(); ++i) manager->ActivateInstanse(nullptr);
+}
+
+void RunPeakFrame(benchmark::State& state, bool tenTimes) {
     Bench::CampSession camp;
     if (!camp.error.empty()) {
         state.SkipWithError(camp.error.c_str());
         return;
+    }
+    if (tenTimes) {
+        MultiplyEnemyGroups(camp.World());
+        MultiplyMercenaries(camp.World());
     }
     App::Autopilot pilot([&camp](const App::TimelineEvent& event) { camp.Session().Deliver(event); });
     auto play = [&](float frame) {
@@ -57,11 +120,14 @@ void BM_PeakFrame(benchmark::State& state) {
         }
         play(kWarmUpFrame);
     }
+    if (tenTimes) HireEveryMercenary(camp.World());
     for (int i = 0; i < 600; ++i) play(kFrame);
 
     std::uint64_t allocations = 0;
     std::uint64_t frames = 0;
     double slowest = 0;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         pilot.Frame(camp.World(), camp.Session().Clock());
         const std::uint64_t before = Bench::AllocationCount();
@@ -74,17 +140,28 @@ void BM_PeakFrame(benchmark::State& state) {
         allocations += Bench::AllocationCount() - before;
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds);
+        if (times.size() < times.capacity()) times.push_back(seconds);
         ++frames;
     }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
     Engine::World& world = camp.World();
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["slowest_us"] = slowest * 1e6;
+    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1e6;
     state.counters["enemies_up"] = CountUp<Enemy::EnemyHealth>(world, [](auto& e) { return e.alive; });
     state.counters["mercenaries"] = CountUp<Mercenary::MercenaryScript>(world, [](auto&) { return true; });
     state.counters["coins_flying"] = CountUp<CoinFlight>(world, [](auto&) { return true; });
+    state.counters["agents"] = static_cast<double>(CountUp<Engine::NavMeshAgent>(world, [](auto& a) { return a.IsActiveAndEnabled(); }));
     state.counters["routine_frames"] = static_cast<double>(Engine::detail::RoutineFrameCount());
-    state.SetLabel("after 30 game minutes of the autopilot");
+    state.SetLabel(tenTimes ? "ten times the population, after 30 game minutes of the autopilot"
+                            : "after 30 game minutes of the autopilot");
 }
+
+void BM_PeakFrame(benchmark::State& state) { RunPeakFrame(state, false); }
 BENCHMARK(BM_PeakFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20000);
+
+void BM_PeakFrame10x(benchmark::State& state) { RunPeakFrame(state, true); }
+BENCHMARK(BM_PeakFrame10x)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20000);
 
 } // namespace

@@ -3,6 +3,7 @@
 // components. Created and destroyed only through the World; children are owned
 // by their parent, root objects by their scene.
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCast.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -66,13 +67,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->Lifecycle().destroyed) return typed;
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !c->Lifecycle().destroyed) return typed;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->Lifecycle().destroyed) found.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !c->Lifecycle().destroyed) found.push_back(typed);
         return found;
     }
     // This object first, then its descendants depth first; inactive ones only on request.
@@ -86,7 +87,7 @@ public:
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->Lifecycle().destroyed) out.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !c->Lifecycle().destroyed) out.push_back(typed);
         for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     // This object first, then its ancestors.

@@ -144,7 +144,11 @@ void World::Reparent(GameObject& object, GameObject* newParent) {
     if (newParent) {
         object.transform_.parent_ = &newParent->transform_;
         SetSceneRecursive(object, *newParent->scene_);
-        newParent->children_.push_back(std::move(owned));
+        // A parent that takes children at run time (an arrow sticking to an
+        // enemy) makes room for several at once, and keeps it when they leave.
+        auto& children = newParent->children_;
+        if (children.size() == children.capacity()) children.reserve(std::max<std::size_t>(kChildRoom, 2 * children.size()));
+        children.push_back(std::move(owned));
     } else {
         object.transform_.parent_ = nullptr;
         object.scene_->roots_.push_back(std::move(owned));
@@ -241,6 +245,7 @@ void World::AbandonScope(const ConstructionScope& scope) {
 // ---------------------------------------------------------------- lifecycle
 
 void World::OnComponentAdded(Component& component) {
+    ++componentAdditions_;
     GameObject& object = component.GetGameObject();
     if (scope_) {
         // Components of objects built in this scope wake with them; others are remembered.

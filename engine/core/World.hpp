@@ -101,6 +101,7 @@ public:
     void Destroy(Component& component);
     // Moves an object under another parent (nullptr: to the top of its scene). Keeps local values.
     void Reparent(GameObject& object, GameObject* newParent);
+    static constexpr std::size_t kChildRoom = 8; // the least room a parent's child list grows to
     void MoveToScene(GameObject& root, Scene& scene);
 
     // Every component of type T on the roots of `scene` and below, each once, in depth-first order.
@@ -109,6 +110,10 @@ public:
         for (auto& root : scene.Roots()) root->GetComponentsInChildren<T>(found, includeInactive);
         return found;
     }
+    // Grows with every component added to an object of this world: a cache of
+    // found components (which holds them through Refs, so it sees them go)
+    // looks again when it changed.
+    std::uint64_t ComponentAdditions() const { return componentAdditions_; }
 
     // While a scope is open, new objects and components wait; they wake
     // together when the outermost scope closes (see the lifecycle above).
@@ -234,6 +239,7 @@ private:
     double physicsAccumulator_ = 0;
     bool tearingDown_ = false;
     bool applicationPaused_ = false;
+    std::uint64_t componentAdditions_ = 0;
 };
 
 } // namespace Engine

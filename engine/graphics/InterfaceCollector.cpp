@@ -138,9 +138,9 @@ void InterfaceCollector::CollectTree(const GameObject& object, bool inWorld, Fra
     if (!object.ActiveInHierarchy()) return;
     for (const auto& component : object.Components()) {
         if (!component->IsEnabled() || component->Lifecycle().destroyed) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get()))
+        if (const auto* image = ComponentCast<const Image>(component.get()))
             DrawImage(*image, inWorld, assets_, painter);
-        else if (const auto* label = dynamic_cast<const Text*>(component.get()))
+        else if (const auto* label = ComponentCast<const Text>(component.get()))
             DrawLabel(*label, inWorld, painter);
     }
     for (const auto& child : object.Children())

@@ -163,4 +163,16 @@ MeshGeometry BuildMeshGeometry(MeshKind kind) {
     return geometry;
 }
 
+const MeshBox& MeshBoundsOf(MeshKind kind) {
+    static const std::array<MeshBox, kMeshKindCount> boxes = [] {
+        std::array<MeshBox, kMeshKindCount> made;
+        for (std::size_t i = 0; i < kMeshKindCount; ++i) {
+            MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(i));
+            made[i] = {geometry.boundsMin, geometry.boundsMax};
+        }
+        return made;
+    }();
+    return boxes[static_cast<std::size_t>(kind)];
+}
+
 } // namespace Engine

@@ -32,4 +32,11 @@ struct MeshGeometry {
 
 MeshGeometry BuildMeshGeometry(MeshKind kind);
 
+struct MeshBox {
+    Vec3 min{0};
+    Vec3 max{0};
+};
+// The box round a kind's vertices, worked out once.
+const MeshBox& MeshBoundsOf(MeshKind kind);
+
 } // namespace Engine

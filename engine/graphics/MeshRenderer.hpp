@@ -23,6 +23,15 @@ namespace Engine {
 
 template <class T> class TypeBuilder;
 
+// Where a renderer's mesh is drawn in the world.
+struct MeshPlacement {
+    Mat4 meshToWorld{1};
+    glm::mat3 normalToWorld{1}; // inverse transpose of meshToWorld's upper 3 x 3
+    Vec3 boundsMin{0};          // the world box of the mesh
+    Vec3 boundsMax{0};
+    bool drawable = false; // false for a mesh squashed flat on some axis: it shows nothing and has no normals
+};
+
 class MeshRenderer : public Behaviour {
   public:
     MeshKind Mesh() const { return mesh; }
@@ -50,8 +59,10 @@ class MeshRenderer : public Behaviour {
     void SetOpacity(float value) { opacity = Clamp01(value); }
 
     // Local space of the mesh to world space: the object's placement, then
-    // offset, rotation and scale. Kept until the object moves or the fields change.
-    Mat4 MeshToWorld() const;
+    // offset, rotation and scale. Kept, with the rest of the placement, until
+    // the object moves or the fields change.
+    Mat4 MeshToWorld() const { return WorldPlacement().meshToWorld; }
+    const MeshPlacement& WorldPlacement() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -71,12 +82,13 @@ class MeshRenderer : public Behaviour {
 
     struct Placement {
         Vec3 offset, rotation, scale;
+        MeshKind mesh;
         bool operator==(const Placement&) const = default;
     };
     mutable Placement cachedPlacement_{};
     mutable std::uint32_t cachedChangeCount_ = 0;
     mutable bool cached_ = false;
-    mutable Mat4 cachedMeshToWorld_{1};
+    mutable MeshPlacement cachedWorld_;
 };
 
 } // namespace Engine

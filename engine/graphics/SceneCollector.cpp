@@ -5,8 +5,8 @@
 #include "engine/effects/EffectSystem.hpp"
 #include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
+#include "engine/graphics/Frustum.hpp"
 #include "engine/graphics/GraphicsSystem.hpp"
-#include "engine/graphics/MeshGeometry.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 
 #include <algorithm>
@@ -14,12 +14,13 @@
 
 namespace Engine {
 
-SceneCollector::SceneCollector() {
-    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
-        MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(kind));
-        meshBounds_[kind] = {geometry.boundsMin, geometry.boundsMax};
-    }
+namespace {
+// Room for `count`, grown by doubling as push_back grows it, so that renderers
+// joining one by one do not make a list grow every time.
+template <class T> void KeepRoom(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
 }
+} // namespace
 
 void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainter& painter) const {
     frame.light = LightSetup{};
@@ -44,42 +45,71 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         groundHeight = light->GroundHeight();
     }
 
+    // Without a camera nothing of the scene is drawn, so nothing is left out either.
+    const Frustum seen(frame.camera.ViewProjection());
+    const bool culls = frame.hasCamera;
+    const Vec3 eye = frame.camera.position, forward = frame.camera.Forward();
+    // Room for every renderer of each kind in both lists, seen or not, opaque
+    // or faded, so that the lists do not grow when more come into sight or
+    // scenery fades out and back in.
+    std::array<std::size_t, kMeshKindCount> kinds{};
+    for (const MeshRenderer* renderer : graphics.Renderers()) ++kinds[static_cast<std::size_t>(renderer->Mesh())];
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+        KeepRoom(frame.meshes[kind], kinds[kind]);
+        KeepRoom(frame.translucentMeshes[kind], kinds[kind]);
+        KeepRoom(depths_[kind], kinds[kind]);
+        KeepRoom(order_, kinds[kind]);
+    }
     for (const MeshRenderer* renderer : graphics.Renderers()) {
-        Mat4 meshToWorld = renderer->MeshToWorld();
-        glm::mat3 linear(meshToWorld);
-        // A mesh squashed flat on some axis shows nothing and has no normals.
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+        const MeshPlacement& placed = renderer->WorldPlacement();
+        if (!placed.drawable) continue;
         const Color color = renderer->DrawnColor();
         if (color.a <= 0) continue;
-        (color.a < 1 ? frame.TranslucentMeshes(renderer->Mesh()) : frame.Meshes(renderer->Mesh()))
-            .push_back({meshToWorld, glm::transpose(glm::inverse(linear)), color});
-        if (!renderer->CastShadow()) continue;
-
-        // The world box of the mesh's eight corners.
-        const Bounds& local = meshBounds_[static_cast<std::size_t>(renderer->Mesh())];
-        Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-        for (int corner = 0; corner < 8; ++corner) {
-            Vec3 point((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
-                       (corner & 4) ? local.max.z : local.min.z);
-            Vec3 world = Vec3(meshToWorld * Vec4(point, 1));
-            low = glm::min(low, world);
-            high = glm::max(high, world);
+        if (!culls || seen.MaySee(placed.boundsMin, placed.boundsMax)) {
+            const std::size_t kind = static_cast<std::size_t>(renderer->Mesh());
+            const MeshInstance instance{placed.meshToWorld, placed.normalToWorld, color};
+            if (color.a < 1) {
+                frame.translucentMeshes[kind].push_back(instance);
+            } else {
+                frame.meshes[kind].push_back(instance);
+                depths_[kind].push_back(glm::dot(0.5f * (placed.boundsMin + placed.boundsMax) - eye, forward));
+            }
         }
+        if (!renderer->CastShadow()) continue;
+        const Vec3& low = placed.boundsMin;
+        const Vec3& high = placed.boundsMax;
         float height = low.y - groundHeight;
         if (height < -kShadowLift) continue;
         float fade = 1 - std::max(height, 0.0f) / kShadowFadeHeight;
         if (fade <= 0) continue;
         float radius = 0.5f * kShadowSpread * std::max(high.x - low.x, high.z - low.z);
-        Vec3 centre = 0.5f * (low + high);
-        painter.Shadow({centre.x, groundHeight + kShadowLift, centre.z}, radius,
-                       kShadowStrength * fade * color.a);
+        Vec3 centre(0.5f * (low.x + high.x), groundHeight + kShadowLift, 0.5f * (low.z + high.z));
+        if (culls && !seen.MaySee(centre, radius)) continue;
+        painter.Shadow(centre, radius, kShadowStrength * fade * color.a);
     }
-    // Room for every mesh of a kind in both lists, so that scenery fading
-    // out and back in later frames allocates nothing.
-    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
-        const std::size_t all = frame.meshes[kind].size() + frame.translucentMeshes[kind].size();
-        frame.meshes[kind].reserve(all);
-        frame.translucentMeshes[kind].reserve(all);
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) SortNearFirst(frame.meshes[kind], depths_[kind]);
+}
+
+// Opaque meshes nearest first: the depth test then turns away most of the
+// hidden pixels before they are shaded.
+void SceneCollector::SortNearFirst(std::vector<MeshInstance>& instances, std::vector<float>& depths) const {
+    order_.clear();
+    for (std::size_t i = 0; i < instances.size(); ++i) order_.push_back({depths[i], static_cast<std::uint32_t>(i)});
+    depths.clear();
+    if (std::is_sorted(order_.begin(), order_.end())) return;
+    std::sort(order_.begin(), order_.end());
+    // In place, cycle by cycle: instance i becomes the one order_[i] names.
+    for (std::uint32_t start = 0; start < order_.size(); ++start) {
+        if (order_[start].second == start) continue;
+        const MeshInstance first = instances[start];
+        std::uint32_t at = start;
+        for (std::uint32_t from = order_[at].second; from != start; from = order_[at].second) {
+            instances[at] = instances[from];
+            order_[at].second = at;
+            at = from;
+        }
+        instances[at] = first;
+        order_[at].second = at;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Gathers the world's solid things into a frame: every enabled mesh renderer
-// of an object active in the hierarchy, as an instance of its mesh kind
-// (among the translucent ones when its drawn alpha is below 1; left out at 0), the
+// of an object active in the hierarchy whose world box the camera may see, as
+// an instance of its mesh kind (among the translucent ones when its drawn
+// alpha is below 1; left out at 0; the opaque ones nearest first within each
+// kind), the
 // main light (or a default sun when the world has none), the round shadows of
 // the renderers that cast one and the particles of playing effects as puffs.
 // Run it after the world's frame, with the frame's camera set (puffs face it).
@@ -9,9 +11,15 @@
 // A shadow lies at the light's ground height straight below the mesh's
 // centre, a little wider than the mesh's horizontal extent (kShadowSpread); it fades as the mesh rises
 // (gone at kShadowFadeHeight above the ground), is as faint as the mesh is
-// translucent, and is left out for a mesh below the ground.
+// translucent, and is left out for a mesh below the ground or wholly out of
+// the camera's sight.
 #include "engine/graphics/FramePainter.hpp"
 #include "engine/graphics/RenderFrame.hpp"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -25,18 +33,15 @@ class SceneCollector {
     static constexpr float kShadowSpread = 1.3f; // soft edges: the dark core stays under the mesh
     static constexpr float kShadowLift = 0.02f;  // above the ground, so that it does not flicker into it
 
-    SceneCollector();
-
     void Collect(const World& world, RenderFrame& frame, FramePainter& painter) const;
 
   private:
     void CollectMeshes(const GraphicsSystem& graphics, RenderFrame& frame, FramePainter& painter) const;
+    void SortNearFirst(std::vector<MeshInstance>& instances, std::vector<float>& depths) const;
 
-    struct Bounds {
-        Vec3 min;
-        Vec3 max;
-    };
-    std::array<Bounds, kMeshKindCount> meshBounds_;
+    // Room kept from frame to frame, so that a warmed-up frame allocates nothing.
+    mutable std::array<std::vector<float>, kMeshKindCount> depths_; // along the view, by instance
+    mutable std::vector<std::pair<float, std::uint32_t>> order_; // depth, instance
 };
 
 } // namespace Engine

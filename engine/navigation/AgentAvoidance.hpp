@@ -3,8 +3,15 @@
 // the agents whose avoidance priority number is lower than its own, shares
 // the yielding with agents of the same number, and ignores those with a
 // higher number, which yield to it.
+//
+// Neighbours are found through a grid of square cells over the agents, filed
+// afresh at every call, and each agent steers round its kMostNeighbours
+// nearest ones only, searched ring by ring outwards until no nearer one can
+// be left: a crowd then costs about the agents times the few near each, not
+// every pair. The grid keeps its room, so a steady crowd allocates nothing.
 #include "engine/math/MathUtil.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -18,12 +25,40 @@ struct AvoidanceAgent {
     int priority = 50;
 };
 
-namespace AgentAvoidance {
+class AgentAvoidance {
+public:
+    // Beyond these a crowd's further members change an agent's way too little
+    // to pay for: it steers round the nearest kMostNeighbours it may meet
+    // among the first kMostExamined agents around it, looked at nearest cells
+    // first (a tight crowd holds more than that in one cell).
+    static constexpr std::size_t kMostNeighbours = 8;
+    static constexpr std::size_t kMostExamined = 32;
 
-// Bends each agent's desired velocity away from meetings predicted within `horizon` seconds.
-void Steer(std::vector<AvoidanceAgent>& agents, float horizon);
-// The displacement (`push`, one per agent) that ends every overlap, shared by priority.
-void Separate(const std::vector<AvoidanceAgent>& agents, std::vector<Vec3>& push);
+    // Bends each agent's desired velocity away from meetings predicted within `horizon` seconds.
+    void Steer(std::vector<AvoidanceAgent>& agents, float horizon);
+    // The displacement (`push`, one per agent) that ends every overlap, shared by priority.
+    void Separate(const std::vector<AvoidanceAgent>& agents, std::vector<Vec3>& push);
 
-} // namespace AgentAvoidance
+private:
+    // Files every agent in the grid cell of its position; cells are at least `size` wide.
+    void File(const std::vector<AvoidanceAgent>& agents, float size);
+    void CellOf(const Vec3& position, std::int32_t& x, std::int32_t& z) const;
+    // Calls visit(j) for each agent j filed in the cells at `ring` cells' distance
+    // around (x, z), row by row, while it returns true.
+    template <class Visit> void ForEachInRing(std::int32_t x, std::int32_t z, std::int32_t ring, Visit visit) const;
+
+    float cellSize_ = 1;
+    Vec3 origin_{0};
+    std::int32_t width_ = 0, depth_ = 0;
+    std::vector<std::uint32_t> cellOf_;    // by agent
+    std::vector<std::uint32_t> cellStart_; // by cell, then one past the last
+    std::vector<std::uint32_t> filed_;     // agents, cell by cell
+    std::vector<std::uint32_t> cursor_;    // by cell, while filing
+    struct Near {
+        float distanceSquared;
+        std::uint32_t agent;
+    };
+    std::vector<Near> nearest_;
+};
+
 } // namespace Engine

@@ -156,12 +156,12 @@ void NavigationSystem::WalkAgents(float dt) {
         avoidance_[i] = {agent.GetTransform().Position(), agent.velocity_, agent.DesiredVelocity(now, grid_, dt),
                          agent.radius,  std::max(agent.speed, 0.0f), agent.avoidancePriority};
     }
-    AgentAvoidance::Steer(avoidance_, kAvoidanceHorizon);
+    avoider_.Steer(avoidance_, kAvoidanceHorizon);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         agents_[i]->Advance(avoidance_[i].desired, dt, grid_);
         avoidance_[i].position = agents_[i]->GetTransform().Position();
     }
-    AgentAvoidance::Separate(avoidance_, push_);
+    avoider_.Separate(avoidance_, push_);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         if (push_[i] == Vec3(0)) continue;
         Vec3 from = avoidance_[i].position;

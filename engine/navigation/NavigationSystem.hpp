@@ -61,6 +61,7 @@ private:
     std::vector<NavMeshObstacle*> obstacles_;
     std::vector<NavMeshAreaVolume*> areaVolumes_;
     std::vector<NavMeshAgent*> agents_;
+    AgentAvoidance avoider_;
     std::vector<AvoidanceAgent> avoidance_;
     std::vector<Vec3> push_;
     std::vector<Collider*> colliders_;

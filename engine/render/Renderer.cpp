@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -77,6 +78,40 @@ Renderer::~Renderer() {
     }
     glDeleteBuffers(1, &quadIndices_);
     glDeleteTextures(1, &fontTexture_);
+    if (scaledFramebuffer_) {
+        glDeleteFramebuffers(1, &scaledFramebuffer_);
+        const GLuint pictures[] = {scaledColor_, scaledDepth_};
+        glDeleteRenderbuffers(2, pictures);
+    }
+}
+
+void Renderer::SetRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, kSmallestRenderScale, 1.0f) : 1.0f;
+}
+
+float Renderer::AutoRenderScale(Vec2 windowSize) {
+    const float pixels = windowSize.x * windowSize.y;
+    if (!(pixels > kAutoScalePixels)) return 1;
+    return std::max(std::sqrt(kAutoScalePixels / pixels), kSmallestAutoScale);
+}
+
+void Renderer::PrepareScaledTarget(GLsizei width, GLsizei height) {
+    if (!scaledFramebuffer_) {
+        glGenFramebuffers(1, &scaledFramebuffer_);
+        glGenRenderbuffers(1, &scaledColor_);
+        glGenRenderbuffers(1, &scaledDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+    if (width == scaledWidth_ && height == scaledHeight_) return;
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
 void Renderer::CreateMeshes() {
@@ -162,29 +197,52 @@ void Renderer::SetFont(const FontAtlas& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+void Renderer::DrawScene(const RenderFrame& frame) {
+    glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.hasCamera) return;
+    DrawMeshes(frame, frame.meshes);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    DrawQuads(world_, frame.worldQuads, frame.camera.ViewProjection());
+    // Faded scenery stands between the camera and the world behind it:
+    // blended last, over everything, depth tested but not written.
+    BlendOver();
+    DrawMeshes(frame, frame.translucentMeshes);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void Renderer::Draw(const RenderFrame& frame) {
     glDisable(GL_BLEND);
     // An iconified window has no pixels to draw into.
     if (frame.viewportSize.x < 1 || frame.viewportSize.y < 1) return;
-    glViewport(0, 0, static_cast<GLsizei>(frame.viewportSize.x), static_cast<GLsizei>(frame.viewportSize.y));
-    glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto width = static_cast<GLsizei>(frame.viewportSize.x);
+    const auto height = static_cast<GLsizei>(frame.viewportSize.y);
     EnsureQuadIndices(std::max(frame.worldQuads.size(), frame.overlayQuads.size()) / 4);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
 
-    if (frame.hasCamera) {
-        DrawMeshes(frame, frame.meshes);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        DrawQuads(world_, frame.worldQuads, frame.camera.ViewProjection());
-        // Faded scenery stands between the camera and the world behind it:
-        // blended last, over everything, depth tested but not written.
-        BlendOver();
-        DrawMeshes(frame, frame.translucentMeshes);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+    const auto scaledWidth = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(width * renderScale_)));
+    const auto scaledHeight = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(height * renderScale_)));
+    if (defaultSamples_ < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &defaultSamples_);
+    }
+    // A multisampled window (the browser's antialiased canvas) cannot take a blit: full size there.
+    if (renderScale_ < 1 && frame.hasCamera && defaultSamples_ == 0) {
+        PrepareScaledTarget(scaledWidth, scaledHeight);
+        glViewport(0, 0, scaledWidth, scaledHeight);
+        DrawScene(frame);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    } else {
+        glViewport(0, 0, width, height);
+        DrawScene(frame);
     }
     glDisable(GL_DEPTH_TEST);
     DrawQuads(overlay_, frame.overlayQuads,

@@ -5,6 +5,13 @@
 // translucent meshes blended over all of it (depth tested, not written), then
 // the screen overlay. Without a camera only the overlay is drawn. Needs a current
 // context (Window makes one).
+//
+// A render scale below 1 draws the scene (meshes and world quads) into a
+// smaller picture, that part of the window's size, and stretches it over the
+// window, as phone games do to hold their frame rate; the screen overlay is
+// drawn at full size on top, so text and buttons stay sharp. A multisampled
+// window (the browser page's antialiased canvas) is always drawn at full size,
+// since a picture cannot be stretched onto it.
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/graphics/FontAtlas.hpp"
 #include "engine/graphics/MeshKind.hpp"
@@ -30,6 +37,17 @@ class Renderer {
 
     void Draw(const RenderFrame& frame);
 
+    static constexpr float kSmallestRenderScale = 0.25f;
+    // From kSmallestRenderScale to 1 (full size), clamped.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    // The scale chosen when none is given: full size up to kAutoScalePixels
+    // (a 1280 x 720 window's worth); a larger window's scene is drawn with
+    // about that many pixels, at kSmallestAutoScale at least.
+    static constexpr float kAutoScalePixels = 1280.0f * 720.0f;
+    static constexpr float kSmallestAutoScale = 0.5f;
+    static float AutoRenderScale(Vec2 windowSize);
+
     // The pixels of the last drawn frame (call after Draw, before the buffers are swapped).
     Bitmap ReadFrame(int width, int height) const;
 
@@ -53,6 +71,9 @@ class Renderer {
     using MeshLists = std::array<std::vector<MeshInstance>, kMeshKindCount>;
     void DrawMeshes(const RenderFrame& frame, const MeshLists& lists);
     void DrawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix);
+    void DrawScene(const RenderFrame& frame);
+    // The picture the scene is drawn into at a scale below 1, made or resized to width x height.
+    void PrepareScaledTarget(GLsizei width, GLsizei height);
 
     GlProgram meshProgram_;
     GlProgram quadProgram_;
@@ -62,6 +83,12 @@ class Renderer {
     GLuint quadIndices_ = 0;
     std::size_t quadIndexCapacity_ = 0; // quads the index buffer covers
     GLuint fontTexture_ = 0;
+    float renderScale_ = 1;
+    GLuint scaledFramebuffer_ = 0;
+    GLuint scaledColor_ = 0;
+    GLuint scaledDepth_ = 0;
+    GLsizei scaledWidth_ = 0, scaledHeight_ = 0;
+    GLint defaultSamples_ = -1; // of the window's framebuffer, asked at the first draw
 };
 
 } // namespace Engine

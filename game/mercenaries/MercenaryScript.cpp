@@ -25,6 +25,7 @@ float Distance(const Engine::GameObject& a, const Engine::Component& b) {
 void MercenaryScript::Awake() {
     agent = GetGameObject().GetComponent<Engine::NavMeshAgent>();
     if (pointThrow) pointThrow->ReserveChildren(1); // the chest it may carry
+    throws_.reserve(kThrowRoom);
 }
 
 void MercenaryScript::OnEnable() {

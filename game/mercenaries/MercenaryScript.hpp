@@ -127,6 +127,7 @@ private:
     Engine::Routine heldWalk_; // the walk the last ChooseTarget started
     Engine::ListenerId statListener_{};
     bool listening_ = false;
+    static constexpr std::size_t kThrowRoom = 4; // flights at a time it keeps room for
     std::vector<Throw> throws_;
 };
 

@@ -5,11 +5,15 @@
 #include "game/treasure/Cash.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/platform/AdvertService.hpp"
 #include "engine/scene/TypeBuilder.hpp"
 
 namespace ADS {
 
 void ADSChestManager::Start() {
+    // The service its panel plays adverts through exists from the start, so
+    // that the first tap on Watch, however late, does not make it.
+    GetWorld().System<Engine::AdvertService>();
     if (firstLevel) StartSpawn();
 }
 

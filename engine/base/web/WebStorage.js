@@ -181,6 +181,7 @@ mergeInto(LibraryManager.library, {
     // A file of the folder was written: its mirror now, the store soon.
     written: function(path) {
       var state = WebStore.state;
+      if (!state) return; // never mounted (the frame benchmark under node): nothing to copy
       if (state.retired) return; // the page gave the game to another tab: its saves are not kept
       if (state.held) {
         if (state.heldPaths.indexOf(path) < 0) state.heldPaths.push(path);

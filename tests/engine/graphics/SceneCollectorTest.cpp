@@ -4,6 +4,7 @@
 #include "engine/effects/ParticleEffect.hpp"
 #include "engine/graphics/DirectionalLight.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,45 @@ TEST_F(SceneCollectorTest, OnlyEnabledRenderersOfActiveObjectsAreDrawnGroupedByK
     EXPECT_EQ(frame.Meshes(MeshKind::Sphere).size(), 1u);
     EXPECT_EQ(frame.Meshes(MeshKind::Cone).size(), 1u);
     EXPECT_EQ(frame.MeshCount(), 3u);
+}
+
+TEST_F(SceneCollectorTest, WhatTheCameraCannotSeeIsLeftOutAndTheRestDrawnNearestFirst) {
+    GameObject& eye = world.CreateGameObject("Camera");
+    eye.GetTransform().SetPosition({0, 1, -10});
+    Camera& camera = eye.AddComponent<Camera>(); // looks along +Z, 60 degrees high
+    struct Case {
+        const char* name;
+        Vec3 position;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"far ahead", {0, 1.5f, 40}, true},   {"behind", {0, 1.5f, -20}, false},
+        {"near ahead", {0, 1.5f, 2}, true},   {"far to the left", {-80, 1.5f, 0}, false},
+        {"above", {0, 60, 0}, false},         {"beyond the far plane", {0, 1.5f, 5000}, false},
+        {"at the edge", {-11.2f, 1.5f, 0}, true}, // its box reaches into sight, its centre does not
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& box = AddShape(c.name, MeshKind::Box, c.position);
+        box.SetScale({3, 3, 3});
+        box.SetCastShadow(true);
+    }
+    ASSERT_LT(camera.WorldToScreenPoint({-11.2f, 1.5f, 0}).x, 0) << "the edge box's centre must lie out of sight";
+    frame.hasCamera = true;
+    frame.camera = CameraView::Of(camera);
+    Collect();
+    const auto& drawn = frame.Meshes(MeshKind::Box);
+    ASSERT_EQ(drawn.size(), 3u);
+    ExpectNear(Vec3(drawn[0].meshToWorld[3]), {-11.2f, 1.5f, 0}, "the nearest first");
+    ExpectNear(Vec3(drawn[1].meshToWorld[3]), {0, 1.5f, 2}, "then the next");
+    ExpectNear(Vec3(drawn[2].meshToWorld[3]), {0, 1.5f, 40}, "the farthest last");
+    EXPECT_EQ(frame.worldQuads.size(), 3u * 4) << "only the shadows in sight";
+
+    // A box that moves into sight is drawn from the next frame on, where it now is.
+    MeshRenderer& behind = *world.ActiveScene()->Find("behind")->GetComponent<MeshRenderer>();
+    behind.GetTransform().SetPosition({0, 1.5f, 20});
+    Collect();
+    ASSERT_EQ(drawn.size(), 4u);
+    ExpectNear(Vec3(drawn[2].meshToWorld[3]), {0, 1.5f, 20}, "the moved box, in depth order");
 }
 
 TEST_F(SceneCollectorTest, TheMeshSitsAtItsOffsetRotationAndScaleInsideItsObject) {
