@@ -14,7 +14,11 @@ class TypeRegistry;
 
 class AnimationSystem : public WorldSystem {
 public:
-    using WorldSystem::WorldSystem;
+    // Room for every animator a busy level enables at once: a chest or an
+    // enemy that plays for the first time late in a game then takes nothing
+    // from the heap.
+    explicit AnimationSystem(World& world) : WorldSystem(world) { animators_.Reserve(kAnimatorRoom); }
+    static constexpr std::size_t kAnimatorRoom = 512;
 
     // The registry whose operations animation events call: the scene
     // loader's. Without a configured loader, events reach nobody.

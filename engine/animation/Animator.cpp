@@ -63,7 +63,7 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
         .Operation("SetFloat", &Animator::SetFloatOperation);
 }
 
-Animator::Animator(AnimatorController* controller) : controller_(controller) {}
+Animator::Animator(AnimatorController* controller) : controller_(controller) { values_.reserve(kParameterRoom); }
 
 Animator::~Animator() = default;
 

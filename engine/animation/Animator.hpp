@@ -56,7 +56,7 @@ public:
     static constexpr int kMaxTransitionsPerFrame = 8;
     static constexpr int kMaxEventPassesPerFrame = 1000;
 
-    Animator() = default;
+    Animator() { values_.reserve(kParameterRoom); }
     explicit Animator(AnimatorController* controller);
     ~Animator() override;
 
@@ -158,6 +158,9 @@ private:
 
     Ref<AnimatorController> controller_;
     std::shared_ptr<Instance> instance_; // shared, so that a hook replacing it cannot free it under the caller
+    // Room for a controller's parameters, kept from construction: an animator
+    // first enabled late in a game (a chest's) then allocates nothing.
+    static constexpr std::size_t kParameterRoom = 16;
     mutable std::vector<ParameterValue> values_;
     int state_ = -1;
     float time_ = 0;           // normalized time of the current state

@@ -31,6 +31,11 @@ public:
         if (2 * holes_ >= items_.size()) Compact();
     }
     bool Contains(const T& item) const { return places_.Find(&item) >= 0; }
+    // Room for `count` components at once, so that joining never allocates below it.
+    void Reserve(std::size_t count) {
+        items_.reserve(count);
+        places_.Reserve(count);
+    }
 
     template <class Visit> void ForEach(Visit visit) {
         ++walking_;

@@ -57,6 +57,10 @@ void PointerIndex::Clear() {
     size_ = 0;
 }
 
+void PointerIndex::Reserve(std::size_t count) {
+    while (entries_.size() < 2 * count) Grow();
+}
+
 void PointerIndex::Grow() {
     std::vector<Entry> old;
     old.swap(entries_);

@@ -15,6 +15,8 @@ public:
     // Sets the place of `key` (adds it when it is not there).
     void Set(const void* key, std::int32_t place);
     void Erase(const void* key);
+    // Room for `count` entries without growing.
+    void Reserve(std::size_t count);
     void Clear();
     std::size_t Size() const { return size_; }
 

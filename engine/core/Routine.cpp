@@ -37,7 +37,23 @@ std::array<FreeFrame*, kClassCount>& FreeLists() {
 }
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
 std::size_t framesMade = 0; // pooled frames never go back to the heap
+std::array<std::size_t, kClassCount> framesMadeOfClass{};
+
+// The small classes hold most routines of a level (walks, waits, polls), and a
+// busy moment late in a game can run more of them at once than any before:
+// each starts with room for this many, so that moment takes nothing from the heap.
+constexpr std::size_t kSmallClasses = 8; // frames up to 512 bytes
+constexpr std::size_t kRoomPerSmallClass = 128;
 } // namespace
+
+void ReserveSmallRoutineFrames() {
+    for (std::size_t sizeClass = 1; sizeClass <= kSmallClasses; ++sizeClass)
+        while (framesMadeOfClass[sizeClass] < kRoomPerSmallClass) {
+            ++framesMade;
+            ++framesMadeOfClass[sizeClass];
+            FreeRoutineFrame(::operator new(sizeClass * kClassSize), sizeClass * kClassSize);
+        }
+}
 
 // A pooled frame stays poisoned while it is free (all but its link, which the
 // leak checker follows), so that the address sanitizer still catches a
@@ -51,6 +67,7 @@ void* AllocateRoutineFrame(std::size_t size) {
             return std::exchange(head, head->next);
         }
         ++framesMade;
+        ++framesMadeOfClass[sizeClass];
         return ::operator new(sizeClass * kClassSize);
     }
     ++framesMade;

@@ -112,6 +112,8 @@ void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size);
 // Frames the pool has made (free or in use), and larger ones alive now.
 std::size_t RoutineFrameCount();
+// Fills the pool's small classes up to their starting room (once per process).
+void ReserveSmallRoutineFrames();
 
 struct RoutinePromise {
     // Scheduling state, read by the scheduler.

@@ -11,7 +11,7 @@ namespace Engine {
 
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler() { detail::ReserveSmallRoutineFrames(); }
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
