@@ -174,7 +174,9 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
             for (const Enemy::EnemyHealth* enemy : run.Up(group)) {
                 int& full = fullest[enemy];
                 full = std::max(full, enemy->HitPoints());
-                Engine::Transform* label = enemy->GetGameObject().GetTransform().Find("Label");
+                const Engine::Transform& self = enemy->GetGameObject().GetTransform();
+                Engine::Transform* label = self.Find("Label"); // on a mount where the enemy's plate is lifted
+                if (!label) label = self.Find("LabelMount/Label");
                 if (!camera || !label) continue;
                 Engine::Vec3 at = camera->WorldToScreenPoint(label->Position());
                 if (at.z <= 0 || at.x < 60 || at.x > camera->PixelWidth() - 60 || at.y < 30 ||
@@ -219,7 +221,8 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
         std::optional<Engine::Color> body =
             bodies.empty() ? std::nullopt : DumpedScene::ColourOf(bodies[0], "MeshRenderer");
         ASSERT_TRUE(iconBack && body) << (*enemy.dump)["path"] << " has no IconBack image or no Body mesh";
-        Engine::Vec3 feet = enemy.mirror->GetTransform().Position();
+        // Where its body stands: lifted with it on the raised spawn point.
+        Engine::Vec3 feet = bodies[0].mirror->GetTransform().Position();
         std::optional<PictureBox> standing = WorldBox(picture, feet + Engine::Vec3(0, 0.9f, 0), 1.2f, 1.8f);
         double dark = ShareOf(picture.shot, *plate, Dark);
         double digits = ShareOf(picture.shot, *plate, Bright);
