@@ -60,8 +60,8 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
                               std::pair{"--audio-out", &options_.audioOutFile}})
         if (auto error = CheckOutputFolder(flag, *file)) return error;
     auto folder = Engine::DataFolder::Resolve(options_.dataDir, kGameFolderName);
-    if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.error};
-    dataFolder_ = folder.path;
+    if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.Error()};
+    dataFolder_ = *folder;
     Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
     if (lock.inUse || lock.refused) return SessionError{kExitCannotRun, lock.error};
     folderLock_ = std::move(lock.lock);
@@ -92,12 +92,10 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
 
     auto& loader = world_->System<Engine::SceneLoader>();
     loader.Configure(registry_, contentFolder);
-    if (auto loaded = loader.LoadGameData(); !loaded) return SessionError{kExitBadData, loaded.error};
+    if (auto loaded = loader.LoadGameData(); !loaded) return SessionError{kExitBadData, loaded.Error()};
 
-    world_->System<Engine::SceneManager>().SetSceneBuilder([&loader](Engine::World&, int buildIndex) {
-        Engine::SceneLoadResult result = loader.LoadSceneByBuildIndex(buildIndex);
-        return Engine::SceneBuild{result.scene, result.error};
-    });
+    world_->System<Engine::SceneManager>().SetSceneBuilder(
+        [&loader](Engine::World&, int buildIndex) { return loader.LoadSceneByBuildIndex(buildIndex); });
 
     OpenSound();
     OpenVibration();
@@ -109,18 +107,18 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
 
 std::optional<SessionError> GameSession::LoadFirstScene() {
     if (!options_.sceneFile.empty()) {
-        Engine::SceneLoadResult result = world_->System<Engine::SceneLoader>().LoadScene(std::filesystem::absolute(options_.sceneFile));
-        if (!result) return SessionError{kExitBadData, result.error};
-        world_->SetActiveScene(*result.scene);
+        auto scene = world_->System<Engine::SceneLoader>().LoadScene(std::filesystem::absolute(options_.sceneFile));
+        if (!scene) return SessionError{kExitBadData, scene.Error()};
+        world_->SetActiveScene(**scene);
         return std::nullopt;
     }
     if (options_.sceneIndex) {
         // Checked here, so that the scene manager does not log what the caller prints.
-        Engine::SceneLoader::BuildList list = world_->System<Engine::SceneLoader>().ReadBuildList();
-        if (list.error.empty() && static_cast<std::size_t>(*options_.sceneIndex) >= list.scenes.size())
+        auto scenes = world_->System<Engine::SceneLoader>().ReadBuildList();
+        if (scenes && static_cast<std::size_t>(*options_.sceneIndex) >= scenes->size())
             return SessionError{kExitBadFlag, "--scene " + std::to_string(*options_.sceneIndex) +
                                                   ": no scene has that build index (build.json lists " +
-                                                  std::to_string(list.scenes.size()) + ")"};
+                                                  std::to_string(scenes->size()) + ")"};
     }
     std::string error = world_->System<Engine::SceneManager>().LoadScene(options_.sceneIndex.value_or(0));
     if (!error.empty()) return SessionError{kExitBadData, error};

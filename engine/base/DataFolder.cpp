@@ -11,8 +11,8 @@ std::optional<std::string> DataFolder::ProcessEnvironment(const char* name) {
     return std::string(value);
 }
 
-DataFolder::Resolved DataFolder::Resolve(std::string_view overridePath, std::string_view gameName,
-                                         const Environment& environment) {
+Result<std::filesystem::path> DataFolder::Resolve(std::string_view overridePath, std::string_view gameName,
+                                                  const Environment& environment) {
     namespace fs = std::filesystem;
     fs::path chosen;
     std::string source;
@@ -27,17 +27,17 @@ DataFolder::Resolved DataFolder::Resolve(std::string_view overridePath, std::str
         chosen = fs::path(*home) / ".local" / "share" / gameName;
         source = "the data folder below HOME";
     } else {
-        return {{}, "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR"};
+        return Failure{"no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR"};
     }
 
     std::error_code error;
     fs::path absolute = fs::absolute(chosen, error);
     if (!error) chosen = absolute;
     fs::create_directories(chosen, error);
-    if (error) return {{}, source + " " + chosen.string() + " cannot be created: " + error.message()};
+    if (error) return Failure{source + " " + chosen.string() + " cannot be created: " + error.message()};
     if (!fs::is_directory(chosen, error))
-        return {{}, source + " " + chosen.string() + " is not a folder"};
-    return {chosen, {}};
+        return Failure{source + " " + chosen.string() + " is not a folder"};
+    return chosen;
 }
 
 } // namespace Engine

@@ -245,8 +245,7 @@ std::optional<std::string> CannotWriteIn(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
-MovedAside MoveAside(const std::filesystem::path& path, std::string_view label, int keep) {
-    MovedAside moved;
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view label, int keep) {
     std::filesystem::path oldest;
     std::filesystem::file_time_type oldestTime = std::filesystem::file_time_type::max();
     for (int number = 1; number <= keep; ++number) {
@@ -264,12 +263,9 @@ MovedAside MoveAside(const std::filesystem::path& path, std::string_view label, 
             oldestTime = time;
         }
     }
-    if (::rename(path.c_str(), oldest.c_str()) != 0) {
-        moved.error = Describe(path, "move it aside as " + oldest.string(), errno);
-        return moved;
-    }
-    moved.path = oldest;
-    return moved;
+    if (::rename(path.c_str(), oldest.c_str()) != 0)
+        return Failure{Describe(path, "move it aside as " + oldest.string(), errno)};
+    return oldest;
 }
 
 bool WriteAllText(const std::filesystem::path& path, std::string_view text) {

@@ -4,6 +4,8 @@
 // leaves either the old or the new content, never a torn or empty file.
 // Appending (for files that only grow) is flushed but not atomic: a crash in
 // the middle can leave the last piece torn, which the reader must allow for.
+#include "engine/base/Result.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -58,11 +60,7 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 // Moves the file at `path` aside by renaming it (no read, no copy: it may be
 // unreadable or huge) to "<path>.<label>", or "<path>.<label>.2" up to
 // ".<label>.<keep>" when that is taken; with all taken, the oldest of them is
-// replaced. Returns the new name, or nothing with `error` set.
-struct MovedAside {
-    std::filesystem::path path; // empty when the move failed
-    std::string error;
-};
-MovedAside MoveAside(const std::filesystem::path& path, std::string_view label, int keep = 5);
+// replaced. Returns the new name, or why the file could not be moved.
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view label, int keep = 5);
 
 } // namespace Engine::Files

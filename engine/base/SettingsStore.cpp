@@ -91,22 +91,18 @@ private:
     bool opened_ = false;
 };
 
-// The values of a settings file, or the reason it is not one.
-struct Parsed {
+struct Settings {
     Values values;
     Index index;
-    std::string error;
 };
 
-Parsed Parse(const std::vector<std::uint8_t>& bytes) {
-    Parsed parsed;
-    SettingsReader reader(parsed.values, parsed.index);
-    if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader)) {
-        parsed.values.clear();
-        parsed.index.clear();
-        parsed.error = reader.error.empty() ? "is not JSON" : reader.error;
-    }
-    return parsed;
+// The values of a settings file, or the reason it is not one.
+Result<Settings> Parse(const std::vector<std::uint8_t>& bytes) {
+    Settings settings;
+    SettingsReader reader(settings.values, settings.index);
+    if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader))
+        return Failure{reader.error.empty() ? "is not JSON" : reader.error};
+    return settings;
 }
 
 } // namespace
@@ -130,15 +126,15 @@ void SettingsStore::Load() {
         Log::Error("settings: " + read.error + "; starting with empty settings");
         return;
     }
-    Parsed parsed = Parse(read.bytes);
-    if (!parsed.error.empty()) {
+    Result<Settings> parsed = Parse(read.bytes);
+    if (!parsed) {
         damaged_ = true;
         keepAs_ = "damaged";
-        Log::Error("settings: " + file_.string() + " " + parsed.error + "; starting with empty settings");
+        Log::Error("settings: " + file_.string() + " " + parsed.Error() + "; starting with empty settings");
         return;
     }
-    values_ = std::move(parsed.values);
-    index_ = std::move(parsed.index);
+    values_ = std::move(parsed->values);
+    index_ = std::move(parsed->index);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return GetInt(key).has_value(); }
@@ -172,14 +168,13 @@ void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
 bool SettingsStore::Flush() {
     if (!changed_ || file_.empty()) return true;
     if (!keepAs_.empty()) {
-        Files::MovedAside kept = Files::MoveAside(file_, keepAs_);
-        if (kept.path.empty() && Files::Exists(file_)) {
-            Log::Error("settings: cannot keep the " + keepAs_ + " " + file_.string() + ": " + kept.error +
+        Result<std::filesystem::path> kept = Files::MoveAside(file_, keepAs_);
+        if (!kept && Files::Exists(file_)) {
+            Log::Error("settings: cannot keep the " + keepAs_ + " " + file_.string() + ": " + kept.Error() +
                        "; not replacing it");
             return false;
         }
-        if (!kept.path.empty())
-            Log::Warning("settings: the " + keepAs_ + " " + file_.string() + " is kept as " + kept.path.string());
+        if (kept) Log::Warning("settings: the " + keepAs_ + " " + file_.string() + " is kept as " + kept->string());
         keepAs_.clear();
         damaged_ = false;
     }

@@ -30,7 +30,8 @@ bool SceneManager::ListsBuildIndex(int buildIndex) const {
     if (builderSceneCount_) return buildIndex < *builderSceneCount_;
     SceneLoader* loader = GetWorld().FindSystem<SceneLoader>();
     if (!loader || !loader->IsConfigured()) return true;
-    return static_cast<std::size_t>(buildIndex) < loader->ReadBuildList().scenes.size();
+    auto scenes = loader->ReadBuildList();
+    return scenes && static_cast<std::size_t>(buildIndex) < scenes->size();
 }
 
 std::string SceneManager::LoadScene(int buildIndex) {
@@ -91,24 +92,21 @@ void SceneManager::Build(State& operation) {
                               ": no scene builder and no configured scene loader");
         return;
     }
-    SceneBuild built;
+    SceneBuild built = Failure{"build index " + std::to_string(operation.buildIndex) + " gave no scene"};
     {
         // Held open around the builder, so that nothing wakes before the scene is complete, the
         // scenes it replaces are gone and it is the active scene; or, with activation held back,
         // before its roots are put to sleep.
         World::ConstructionScope construction(world);
-        if (builder_) {
-            built = builder_(world, operation.buildIndex);
-        } else {
-            SceneLoadResult loaded = loader->LoadSceneByBuildIndex(operation.buildIndex);
-            built = {loaded.scene, loaded.error};
-        }
-        if (!built.scene) {
-            if (built.error.empty()) built.error = "build index " + std::to_string(operation.buildIndex) + " gave no scene";
+        if (SceneBuild given = builder_ ? builder_(world, operation.buildIndex)
+                                        : loader->LoadSceneByBuildIndex(operation.buildIndex);
+            !given || *given)
+            built = std::move(given);
+        if (!built) {
             construction.Abandon();
         } else {
             if (!operation.allowActivation) {
-                for (GameObject* root : built.scene->RootObjects()) {
+                for (GameObject* root : (*built)->RootObjects()) {
                     if (!root->ActiveSelf()) continue;
                     operation.sleepingRoots.emplace_back(root);
                     root->SetActive(false);
@@ -117,13 +115,13 @@ void SceneManager::Build(State& operation) {
             // Copied first: unloading edits the list.
             std::vector<Scene*> others;
             for (auto& scene : world.Scenes())
-                if (!scene->IsPersistent() && scene.get() != built.scene) others.push_back(scene.get());
+                if (!scene->IsPersistent() && scene.get() != *built) others.push_back(scene.get());
             for (Scene* scene : others) world.UnloadScene(*scene);
-            world.SetActiveScene(*built.scene);
+            world.SetActiveScene(**built);
         }
     }
-    Finish(operation, built.scene ? std::string() : built.error);
-    if (built.scene && operation.allowActivation) operation.activated = true;
+    Finish(operation, built.Error());
+    if (built && operation.allowActivation) operation.activated = true;
 }
 
 void SceneManager::Activate(State& operation) {

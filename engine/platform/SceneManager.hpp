@@ -17,6 +17,7 @@
 // A build index that names no scene, or a build that fails, finishes the
 // operation with an error (logged, and readable from the operation); the
 // loaded scenes stay as they were.
+#include "engine/base/Result.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/WorldSystem.hpp"
 
@@ -33,11 +34,8 @@ namespace Engine {
 class GameObject;
 class Scene;
 
-// What building one scene gave: the new scene, or an error naming what failed.
-struct SceneBuild {
-    Scene* scene = nullptr;
-    std::string error;
-};
+// What building one scene gives: the new scene, or an error naming what failed.
+using SceneBuild = Result<Scene*>;
 
 // A handle to an asynchronous load or unload; copies share the operation.
 class SceneOperation {

@@ -69,12 +69,11 @@ ObjectBuilder SceneLoader::MakeBuilder() {
                          [&assets](std::string_view name) { return assets.Find(name); });
 }
 
-LoadResult SceneLoader::LoadGameData() {
+Result<void> SceneLoader::LoadGameData() {
     const TypeRegistry& registry = Registry();
-    if (gameDataLoaded_) return {"the game data is loaded already"};
+    if (gameDataLoaded_) return Failure{"the game data is loaded already"};
     if (GetWorld().IsConstructing()) throw std::logic_error("load the game data outside any construction scope");
-    BuildList buildList = ReadBuildList();
-    if (!buildList.error.empty()) return {buildList.error};
+    if (auto buildList = ReadBuildList(); !buildList) return Failure{buildList.Error()};
 
     TemplateStore& templateStore = GetWorld().System<TemplateStore>();
     AssetStore& assetStore = GetWorld().System<AssetStore>();
@@ -124,7 +123,7 @@ LoadResult SceneLoader::LoadGameData() {
     } catch (const LoadError& error) {
         templateStore.Clear();
         templates_.clear();
-        return {error.what()};
+        return Failure{error.what()};
     } catch (...) {
         templateStore.Clear();
         templates_.clear();
@@ -135,11 +134,11 @@ LoadResult SceneLoader::LoadGameData() {
     return {};
 }
 
-SceneLoader::BuildList SceneLoader::ReadBuildList() const {
-    BuildList list;
+Result<std::vector<std::string>> SceneLoader::ReadBuildList() const {
+    std::vector<std::string> scenes;
     const fs::path file = dataFolder_ / "build.json";
     std::error_code missing;
-    if (!fs::exists(file, missing)) return list; // no build list: no scenes
+    if (!fs::exists(file, missing)) return scenes; // no build list: no scenes
     try {
         DataNode root = ReadDataFile(file, "build.json");
         try {
@@ -147,42 +146,41 @@ SceneLoader::BuildList SceneLoader::ReadBuildList() const {
             for (const DataNode& entry : root.Get("scenes").Items()) {
                 const std::string& scene = entry.AsText();
                 if (!fs::is_regular_file(dataFolder_ / scene))
-                    throw DataError(entry.Line(), "scene " + std::to_string(list.scenes.size()) + ", \"" + scene +
+                    throw DataError(entry.Line(), "scene " + std::to_string(scenes.size()) + ", \"" + scene +
                                                       "\", is not a file of the data folder");
-                list.scenes.push_back(scene);
+                scenes.push_back(scene);
             }
         } catch (const DataError& error) {
             throw LoadError(FormatLoadError("build.json", error.Line(), {}, {}, error.Detail()));
         }
     } catch (const LoadError& error) {
-        list.scenes.clear();
-        list.error = error.what();
+        return Failure{error.what()};
     }
-    return list;
+    return scenes;
 }
 
-SceneLoadResult SceneLoader::LoadSceneByBuildIndex(int buildIndex) {
-    BuildList list = ReadBuildList();
-    if (!list.error.empty()) return {nullptr, list.error};
-    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= list.scenes.size())
-        return {nullptr, "no scene has build index " + std::to_string(buildIndex) + " (build.json lists " +
-                             std::to_string(list.scenes.size()) + ")"};
-    return LoadScene(list.scenes[static_cast<std::size_t>(buildIndex)], buildIndex);
+Result<Scene*> SceneLoader::LoadSceneByBuildIndex(int buildIndex) {
+    auto scenes = ReadBuildList();
+    if (!scenes) return Failure{scenes.Error()};
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= scenes->size())
+        return Failure{"no scene has build index " + std::to_string(buildIndex) + " (build.json lists " +
+                       std::to_string(scenes->size()) + ")"};
+    return LoadScene((*scenes)[static_cast<std::size_t>(buildIndex)], buildIndex);
 }
 
-SceneLoadResult SceneLoader::LoadScene(const fs::path& file, int buildIndex) {
+Result<Scene*> SceneLoader::LoadScene(const fs::path& file, int buildIndex) {
     const fs::path path = file.is_absolute() ? file : dataFolder_ / file;
     const std::string display = DisplayName(path);
     std::string text;
     try {
         text = ReadTextFile(path, display);
     } catch (const LoadError& error) {
-        return {nullptr, error.what()};
+        return Failure{error.what()};
     }
     return LoadSceneText(text, display, buildIndex);
 }
 
-SceneLoadResult SceneLoader::LoadSceneText(std::string_view text, const std::string& fileName, int buildIndex) {
+Result<Scene*> SceneLoader::LoadSceneText(std::string_view text, const std::string& fileName, int buildIndex) {
     Registry(); // fails early when not configured
     DataNode root;
     std::string name = fs::path(fileName).stem().string();
@@ -193,7 +191,7 @@ SceneLoadResult SceneLoader::LoadSceneText(std::string_view text, const std::str
         if (const DataNode* given = root.Find("name")) name = given->AsText();
         objects = root.Find("objects");
     } catch (const DataError& error) {
-        return {nullptr, FormatLoadError(fileName, error.Line(), {}, {}, error.Detail())};
+        return Failure{FormatLoadError(fileName, error.Line(), {}, {}, error.Detail())};
     }
 
     World& world = GetWorld();
@@ -209,13 +207,13 @@ SceneLoadResult SceneLoader::LoadSceneText(std::string_view text, const std::str
     } catch (const LoadError& error) {
         construction.Abandon();
         world.UnloadScene(scene);
-        return {nullptr, error.what()};
+        return Failure{error.what()};
     } catch (...) {
         construction.Abandon();
         world.UnloadScene(scene);
         throw;
     }
-    return {&scene, {}};
+    return &scene;
 }
 
 } // namespace Engine

@@ -10,6 +10,7 @@
 // naming the file, the line, the object (or asset) and the field, and leaves
 // the world as it was. Scenes are built inside a World::ConstructionScope, so
 // their objects wake together when the load ends.
+#include "engine/base/Result.hpp"
 #include "engine/core/WorldSystem.hpp"
 #include "engine/scene/ObjectBuilder.hpp"
 
@@ -24,17 +25,6 @@ namespace Engine {
 class Scene;
 class TypeRegistry;
 
-struct LoadResult {
-    std::string error; // empty when the load succeeded
-    explicit operator bool() const { return error.empty(); }
-};
-
-struct SceneLoadResult {
-    Scene* scene = nullptr; // the new scene, or nullptr when the load failed
-    std::string error;
-    explicit operator bool() const { return scene != nullptr; }
-};
-
 class SceneLoader : public WorldSystem {
 public:
     using WorldSystem::WorldSystem;
@@ -48,22 +38,20 @@ public:
 
     // Loads every template and every asset (enabling the assets), once, at
     // world start, outside any construction scope; also checks build.json.
-    LoadResult LoadGameData();
+    Result<void> LoadGameData();
 
     // The scene files of build.json (relative to the data folder), by build index.
-    struct BuildList {
-        std::vector<std::string> scenes;
-        std::string error;
-    };
-    BuildList ReadBuildList() const;
+    // No build.json lists no scenes.
+    Result<std::vector<std::string>> ReadBuildList() const;
     // Builds the scene of that build index as a new scene of the world, next
     // to the loaded ones; the caller unloads and activates scenes as it sees fit.
-    SceneLoadResult LoadSceneByBuildIndex(int buildIndex);
+    // The new scene is never null.
+    Result<Scene*> LoadSceneByBuildIndex(int buildIndex);
     // A scene file, relative to the data folder or absolute.
-    SceneLoadResult LoadScene(const std::filesystem::path& file, int buildIndex = -1);
+    Result<Scene*> LoadScene(const std::filesystem::path& file, int buildIndex = -1);
     // A scene from JSON text; `fileName` names it in messages and, without
     // its extension, names the scene unless the text gives a "name".
-    SceneLoadResult LoadSceneText(std::string_view text, const std::string& fileName, int buildIndex = -1);
+    Result<Scene*> LoadSceneText(std::string_view text, const std::string& fileName, int buildIndex = -1);
 
 private:
     ObjectBuilder MakeBuilder();

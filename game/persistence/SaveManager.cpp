@@ -187,17 +187,17 @@ void SaveManager::SerializeData() {
 
 bool SaveManager::KeepFailedFile() {
     const std::string file = path();
-    Engine::Files::MovedAside kept = Engine::Files::MoveAside(file, keepAs_);
-    if (kept.path.empty() && Engine::Files::Exists(file)) {
-        Complain("cannot keep the " + keepAs_ + " " + file + ": " + kept.error);
+    Engine::Result<std::filesystem::path> kept = Engine::Files::MoveAside(file, keepAs_);
+    if (!kept && Engine::Files::Exists(file)) {
+        Complain("cannot keep the " + keepAs_ + " " + file + ": " + kept.Error());
         // Losing a damaged file beats losing the game's progress; a file that
         // could not be read may hold all of it, so that one is never written over.
         if (keepAs_ == "unreadable") {
             Complain("NOT SAVED: the unreadable " + file + " is left as it is");
             return false;
         }
-    } else if (!kept.path.empty()) {
-        Engine::Log::Warning(kPrefix + "the " + keepAs_ + " " + file + " is kept as " + kept.path.string());
+    } else if (kept) {
+        Engine::Log::Warning(kPrefix + "the " + keepAs_ + " " + file + " is kept as " + kept->string());
     }
     keepAs_.clear();
     return true;

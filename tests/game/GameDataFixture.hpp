@@ -70,7 +70,7 @@ struct GameDataFixture : ::testing::Test {
         auto& loader = world->System<Engine::SceneLoader>();
         loader.Configure(Registry(), data.Path());
         auto loaded = loader.LoadGameData();
-        ASSERT_TRUE(loaded) << loaded.error;
+        ASSERT_TRUE(loaded) << loaded.Error();
         auto& app = world->System<Engine::Application>();
         app.SetDataFolder(saves.Path());
         app.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);

@@ -73,11 +73,11 @@ struct WeaponRoad : ::testing::Test {
         }
         auto& loader = world.System<Engine::SceneLoader>();
         loader.Configure(registry, folder.Path());
-        Engine::LoadResult data = loader.LoadGameData();
-        if (!data) throw std::runtime_error(data.error);
-        Engine::SceneLoadResult scene = loader.LoadSceneText(kCamp, "scenes/Camp.json");
-        if (!scene) throw std::runtime_error(scene.error);
-        camp = scene.scene;
+        auto data = loader.LoadGameData();
+        if (!data) throw std::runtime_error(data.Error());
+        auto scene = loader.LoadSceneText(kCamp, "scenes/Camp.json");
+        if (!scene) throw std::runtime_error(scene.Error());
+        camp = *scene;
         world.SetActiveScene(*camp);
     }
     template <class T> T& At(std::string_view path) { return *camp->Find(path)->GetComponent<T>(); }

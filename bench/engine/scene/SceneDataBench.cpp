@@ -91,14 +91,14 @@ void BM_LoadScene2000Objects(benchmark::State& state) {
     const std::string text = SceneOf(100); // 100 groups of 20 objects
     std::size_t objects = 0;
     for (auto _ : state) {
-        SceneLoadResult result = loader.LoadSceneText(text, "scenes/Bench.json");
+        auto result = loader.LoadSceneText(text, "scenes/Bench.json");
         if (!result) {
-            state.SkipWithError(result.error.c_str());
+            state.SkipWithError(result.Error().c_str());
             break;
         }
         state.PauseTiming();
-        objects = world.FindComponents<Crate>(*result.scene).size() * 2;
-        world.UnloadScene(*result.scene);
+        objects = world.FindComponents<Crate>(**result).size() * 2;
+        world.UnloadScene(**result);
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
@@ -115,10 +115,10 @@ void BM_Instantiate20ObjectTemplate1000Times(benchmark::State& state) {
     World world;
     auto& loader = world.System<SceneLoader>();
     loader.Configure(registry, folder);
-    LoadResult loaded = loader.LoadGameData();
+    auto loaded = loader.LoadGameData();
     std::filesystem::remove_all(folder);
     if (!loaded) {
-        state.SkipWithError(loaded.error.c_str());
+        state.SkipWithError(loaded.Error().c_str());
         return;
     }
     GameObject& original = *world.System<TemplateStore>().Find("CrateGroup")->root;

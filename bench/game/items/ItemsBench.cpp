@@ -80,10 +80,10 @@ struct Camp {
         }
         auto& loader = world.System<Engine::SceneLoader>();
         loader.Configure(registry, folder);
-        if (auto data = loader.LoadGameData(); !data) throw std::runtime_error(data.error);
+        if (auto data = loader.LoadGameData(); !data) throw std::runtime_error(data.Error());
         auto loaded = loader.LoadSceneText(CampText(), "scenes/Camp.json");
-        if (!loaded) throw std::runtime_error(loaded.error);
-        scene = loaded.scene;
+        if (!loaded) throw std::runtime_error(loaded.Error());
+        scene = *loaded;
         world.SetActiveScene(*scene);
         Engine::GameObject& hero = *scene->Find("Hero");
         inventory = hero.GetComponent<Items::Inventory>();

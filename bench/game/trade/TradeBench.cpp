@@ -90,10 +90,10 @@ struct TradeLevel {
         Game::RegisterGameBehaviours(world.System<Engine::AnimationSystem>().Behaviours(), registry);
         auto& loader = world.System<Engine::SceneLoader>();
         loader.Configure(registry, GAME_DATA_DIR);
-        if (auto data = loader.LoadGameData(); !data) throw std::runtime_error(data.error);
+        if (auto data = loader.LoadGameData(); !data) throw std::runtime_error(data.Error());
         auto loaded = loader.LoadSceneText(LevelText(), "scenes/Trade.json");
-        if (!loaded) throw std::runtime_error(loaded.error);
-        scene = loaded.scene;
+        if (!loaded) throw std::runtime_error(loaded.Error());
+        scene = *loaded;
         world.SetActiveScene(*scene);
         hero = scene->Find("Hero");
         for (int i = 0; i < 2; ++i) {

@@ -41,13 +41,13 @@ struct Level {
         Game::RegisterGameTypes(registry);
         auto& loader = world.System<Engine::SceneLoader>();
         loader.Configure(registry, GAME_DATA_DIR);
-        if (auto data = loader.LoadGameData(); !data) throw std::runtime_error(data.error);
+        if (auto data = loader.LoadGameData(); !data) throw std::runtime_error(data.Error());
         auto loaded = loader.LoadSceneText(kLevel, "scenes/Level.json");
-        if (!loaded) throw std::runtime_error(loaded.error);
-        world.SetActiveScene(*loaded.scene);
+        if (!loaded) throw std::runtime_error(loaded.Error());
+        world.SetActiveScene(**loaded);
         coins = CoinsManager::instance.Get();
-        chest = loaded.scene->Find("Chest");
-        point = loaded.scene->Find("CoinPoint");
+        chest = (*loaded)->Find("Chest");
+        point = (*loaded)->Find("CoinPoint");
     }
     ~Level() { CoinsManager::instance.Reset(); }
 

@@ -43,8 +43,8 @@ TEST_F(AnimatorDataTest, TemplatesNameTheControllersOfTheAnimatorsFolder) {
     folder.Write("animators/Chest.json", kChest);
     folder.Write("templates/Chest.json", R"({"name": "Chest", "components": [
       {"type": "Animator", "fields": {"controller": "Chest", "speed": 2}}]})");
-    LoadResult result = loader.LoadGameData();
-    ASSERT_TRUE(result) << result.error;
+    auto result = loader.LoadGameData();
+    ASSERT_TRUE(result) << result.Error();
     AnimatorController* controller = world.System<AssetStore>().Find<AnimatorController>("Chest");
     ASSERT_NE(controller, nullptr);
 
@@ -63,19 +63,19 @@ TEST_F(AnimatorDataTest, TemplatesNameTheControllersOfTheAnimatorsFolder) {
 TEST_F(AnimatorDataTest, AFaultyControllerStopsTheLoadNamingItsFileAndLine) {
     folder.Write("animators/Chest.json", kChest);
     folder.Write("animators/Hero.json", "{\n  \"states\": [{\"name\": \"Idle\", \"clip\": \"Idel\"}]\n}\n");
-    LoadResult result = loader.LoadGameData();
+    auto result = loader.LoadGameData();
     ASSERT_FALSE(result);
-    EXPECT_THAT(result.error, ::testing::StartsWith("animators/Hero.json:2: states[0] (\"Idle\").clip: no clip named \"Idel\""));
+    EXPECT_THAT(result.Error(), ::testing::StartsWith("animators/Hero.json:2: states[0] (\"Idle\").clip: no clip named \"Idel\""));
     EXPECT_TRUE(world.System<AssetStore>().All().empty()) << "nothing of the data is kept";
 }
 
 TEST_F(AnimatorDataTest, AControllerCannotTakeTheNameOfAnotherAsset) {
     folder.Write("animators/Chest.json", kChest);
     folder.Write("animators/more/Chest.json", kChest);
-    LoadResult result = loader.LoadGameData();
+    auto result = loader.LoadGameData();
     ASSERT_FALSE(result);
-    EXPECT_THAT(result.error, ::testing::HasSubstr("animators/more/Chest.json:1: asset \"Chest\""));
-    EXPECT_THAT(result.error, ::testing::HasSubstr("the name is taken already, by animators/Chest.json"));
+    EXPECT_THAT(result.Error(), ::testing::HasSubstr("animators/more/Chest.json:1: asset \"Chest\""));
+    EXPECT_THAT(result.Error(), ::testing::HasSubstr("the name is taken already, by animators/Chest.json"));
 }
 
 } // namespace

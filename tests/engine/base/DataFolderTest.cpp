@@ -38,8 +38,8 @@ TEST(DataFolder, TheOverrideWinsThenXdgDataHomeThenHome) {
     };
     for (auto& c : cases) {
         auto resolved = DataFolder::Resolve(c.overridePath, "forest-camp", FakeEnvironment(c.environment));
-        ASSERT_TRUE(resolved) << c.what << ": " << resolved.error;
-        EXPECT_EQ(resolved.path, c.expected) << c.what;
+        ASSERT_TRUE(resolved) << c.what << ": " << resolved.Error();
+        EXPECT_EQ(*resolved, c.expected) << c.what;
         EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.what << ": created when missing";
     }
 }
@@ -50,8 +50,8 @@ TEST(DataFolder, ARelativeOverrideBecomesAbsolute) {
     std::filesystem::current_path(root.Path());
     auto resolved = DataFolder::Resolve("saves", "forest-camp", FakeEnvironment({}));
     std::filesystem::current_path(previous);
-    ASSERT_TRUE(resolved) << resolved.error;
-    EXPECT_TRUE(resolved.path.is_absolute());
+    ASSERT_TRUE(resolved) << resolved.Error();
+    EXPECT_TRUE(resolved->is_absolute());
     EXPECT_TRUE(std::filesystem::is_directory(root / "saves"));
 }
 
@@ -72,6 +72,6 @@ TEST(DataFolder, NoFolderIsAnErrorThatSaysWhy) {
     for (auto& c : cases) {
         auto resolved = DataFolder::Resolve(c.overridePath, "forest-camp", FakeEnvironment(c.environment));
         EXPECT_FALSE(resolved) << c.what;
-        EXPECT_NE(resolved.error.find(c.mentions), std::string::npos) << c.what << ": " << resolved.error;
+        EXPECT_NE(resolved.Error().find(c.mentions), std::string::npos) << c.what << ": " << resolved.Error();
     }
 }

@@ -118,10 +118,10 @@ TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) 
     for (int round = 1; round <= 4; ++round) {
         folder.Write("save.data", "copy " + std::to_string(round));
         // Distinct times, oldest first, whatever the file system's resolution.
-        Engine::Files::MovedAside moved = Engine::Files::MoveAside(folder / "save.data", "damaged", 3);
-        ASSERT_FALSE(moved.path.empty()) << moved.error;
-        std::filesystem::last_write_time(moved.path, std::filesystem::file_time_type::clock::now() +
-                                                         std::chrono::hours(round));
+        auto moved = Engine::Files::MoveAside(folder / "save.data", "damaged", 3);
+        ASSERT_TRUE(moved) << moved.Error();
+        std::filesystem::last_write_time(*moved, std::filesystem::file_time_type::clock::now() +
+                                                     std::chrono::hours(round));
         EXPECT_FALSE(folder.Has("save.data"));
     }
     EXPECT_EQ(folder.Read("save.data.damaged"), "copy 4"); // was the oldest
@@ -129,9 +129,9 @@ TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) 
     EXPECT_EQ(folder.Read("save.data.damaged.3"), "copy 3");
     EXPECT_FALSE(folder.Has("save.data.damaged.4"));
 
-    Engine::Files::MovedAside absent = Engine::Files::MoveAside(folder / "none", "damaged");
-    EXPECT_TRUE(absent.path.empty());
-    EXPECT_NE(absent.error.find((folder / "none").string()), std::string::npos) << absent.error;
+    auto absent = Engine::Files::MoveAside(folder / "none", "damaged");
+    EXPECT_FALSE(absent);
+    EXPECT_NE(absent.Error().find((folder / "none").string()), std::string::npos) << absent.Error();
 }
 
 TEST(Files, AFailedWriteIsLoggedAndKeepsTheOldFile) {

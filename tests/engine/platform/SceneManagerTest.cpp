@@ -34,7 +34,7 @@ struct SceneManagerFixture : ::testing::Test {
         scenes.SetSceneBuilder([this](Engine::World& w, int index) -> SceneBuild {
             ++builds;
             const char* names[] = {"Camp", "Forest"};
-            if (index < 0 || index > 1) return {nullptr, "no scene has build index " + std::to_string(index)};
+            if (index < 0 || index > 1) return Engine::Failure{"no scene has build index " + std::to_string(index)};
             Engine::Scene& scene = w.CreateScene(names[index], index);
             Engine::World::ConstructionScope construction(w);
             auto& root = w.CreateGameObject("Root", &scene);
@@ -43,7 +43,7 @@ struct SceneManagerFixture : ::testing::Test {
             auto& off = w.CreateGameObject("Off", &scene);
             off.AddComponent<Sleeper>();
             off.SetActive(false);
-            return {&scene, {}};
+            return &scene;
         });
     }
 
@@ -230,7 +230,7 @@ TEST_F(SceneManagerFixture, ALoadedScenesObjectsWakeWithItAsTheActiveScene) {
         Engine::Scene& scene = w.CreateScene("Next", index);
         Engine::World::ConstructionScope construction(w);
         w.CreateGameObject("Witness", &scene).AddComponent<ActiveSceneWitness>();
-        return {&scene, {}};
+        return &scene;
     });
     ASSERT_EQ(scenes.LoadScene(1), "");
     Engine::Scene& next = *scenes.GetActiveScene();

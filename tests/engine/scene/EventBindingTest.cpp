@@ -10,7 +10,7 @@ protected:
     void SetUp() override { LoadGameData({{"assets/Gold.json", R"({"type": "Config"})"}}); }
 
     // A scene with a target "T", a "Lamp" and a "Hook" whose OnAdded has `listeners`.
-    SceneLoadResult LoadHook(const std::string& listeners) {
+    Engine::Result<Engine::Scene*> LoadHook(const std::string& listeners) {
         return Loader().LoadSceneText(R"({"objects": [
             {"name": "T", "components": [{"type": "Target"}]}, {"name": "Lamp"},
             {"name": "Hook", "components": [{"type": "Everything", "fields": {"OnAdded": [)" +
@@ -22,7 +22,7 @@ protected:
 } // namespace
 
 TEST_F(EventBindingTest, ListenersBoundInDataGetTheirConstantOrTheHooksArgumentsInOrder) {
-    SceneLoadResult result = LoadHook(R"(
+    auto result = LoadHook(R"(
         {"target": "T", "component": "Target", "operation": "TakeInt", "argument": -4},
         {"target": "T", "component": "Target", "operation": "TakeFloat", "argument": 0.5},
         {"target": "T", "component": "Target", "operation": "TakeBool", "argument": true},
@@ -33,8 +33,8 @@ TEST_F(EventBindingTest, ListenersBoundInDataGetTheirConstantOrTheHooksArguments
         {"target": "T", "component": "Target", "operation": "TakeKind", "argument": "BigAxe"},
         {"target": "T", "component": "Target", "operation": "Added"},
         {"target": "T", "component": "Target", "operation": "Ping"})");
-    ASSERT_TRUE(result) << result.error;
-    auto& hook = ComponentAt<Everything>(*result.scene, "Hook");
+    ASSERT_TRUE(result) << result.Error();
+    auto& hook = ComponentAt<Everything>(**result, "Hook");
     hook.OnAdded.AddListener([](Kind, std::int32_t) { Calls().push_back("run-time listener"); });
     hook.OnAdded.Invoke(Kind::Sword, 12);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true",
@@ -44,15 +44,15 @@ TEST_F(EventBindingTest, ListenersBoundInDataGetTheirConstantOrTheHooksArguments
 }
 
 TEST_F(EventBindingTest, EngineOperationsPropertiesAndAssetOperationsAreBindable) {
-    SceneLoadResult result = LoadHook(R"(
+    auto result = LoadHook(R"(
         {"target": "Lamp", "operation": "SetActive", "argument": false},
         {"target": "T", "component": "Target", "operation": "SetEnabled", "argument": false},
         {"asset": "Gold", "operation": "Unlocked", "argument": true},
         {"asset": "Gold", "operation": "SetAmount", "argument": 12})");
-    ASSERT_TRUE(result) << result.error;
-    ComponentAt<Everything>(*result.scene, "Hook").OnAdded.Invoke(Kind::Arrow, 1);
-    EXPECT_FALSE(result.scene->Find("Lamp")->ActiveSelf());
-    EXPECT_FALSE(ComponentAt<Target>(*result.scene, "T").IsEnabled());
+    ASSERT_TRUE(result) << result.Error();
+    ComponentAt<Everything>(**result, "Hook").OnAdded.Invoke(Kind::Arrow, 1);
+    EXPECT_FALSE((*result)->Find("Lamp")->ActiveSelf());
+    EXPECT_FALSE(ComponentAt<Target>(**result, "T").IsEnabled());
     Config& gold = *world.System<AssetStore>().Find<Config>("Gold");
     EXPECT_TRUE(gold.unlocked);
     EXPECT_EQ(gold.amount, 12);
@@ -77,11 +77,11 @@ TEST_F(EventBindingTest, MisboundListenersAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listener);
-        SceneLoadResult result = LoadHook(c.listener);
+        auto result = LoadHook(c.listener);
         EXPECT_FALSE(result);
-        EXPECT_TRUE(result.error.ends_with(c.message)) << result.error;
-        EXPECT_NE(result.error.find("scenes/Hook.json:3: object \"Hook\", component Everything, field \"OnAdded[0]\""),
+        EXPECT_TRUE(result.Error().ends_with(c.message)) << result.Error();
+        EXPECT_NE(result.Error().find("scenes/Hook.json:3: object \"Hook\", component Everything, field \"OnAdded[0]\""),
                   std::string::npos)
-            << result.error;
+            << result.Error();
     }
 }

@@ -27,15 +27,15 @@ protected:
     // Writes the files and loads templates and assets, failing the test on an error.
     void LoadGameData(std::initializer_list<std::pair<const char*, const char*>> files) {
         for (auto& [name, text] : files) folder.Write(name, text);
-        Engine::LoadResult result = Loader().LoadGameData();
-        ASSERT_TRUE(result) << result.error;
+        auto result = Loader().LoadGameData();
+        ASSERT_TRUE(result) << result.Error();
     }
     // Loads a scene from text, failing the test on an error.
     Engine::Scene& LoadScene(std::string_view text) {
-        Engine::SceneLoadResult result = Loader().LoadSceneText(text, "scenes/Test.json");
-        EXPECT_TRUE(result) << result.error;
-        if (!result) throw std::runtime_error(result.error);
-        return *result.scene;
+        auto result = Loader().LoadSceneText(text, "scenes/Test.json");
+        EXPECT_TRUE(result) << result.Error();
+        if (!result) throw std::runtime_error(result.Error());
+        return **result;
     }
     template <class T> T& ComponentAt(Engine::Scene& scene, std::string_view path) {
         Engine::GameObject* object = scene.Find(path);

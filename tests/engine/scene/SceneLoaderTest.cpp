@@ -133,13 +133,13 @@ TEST_F(SceneLoaderTest, SnippetsLoadOrStopWithOneMessageNamingFileLineObjectAndF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::size_t scenesBefore = world.Scenes().size();
-        SceneLoadResult result = Loader().LoadSceneText(c.scene, "scenes/Test.json");
+        auto result = Loader().LoadSceneText(c.scene, "scenes/Test.json");
         if (*c.message == '\0') {
-            EXPECT_TRUE(result) << result.error;
-            if (result) world.UnloadScene(*result.scene);
+            EXPECT_TRUE(result) << result.Error();
+            if (result) world.UnloadScene(**result);
         } else {
             EXPECT_FALSE(result);
-            EXPECT_EQ(result.error, c.message);
+            EXPECT_EQ(result.Error(), c.message);
             EXPECT_EQ(world.Scenes().size(), scenesBefore) << "a failed load left a scene behind";
         }
     }
@@ -231,17 +231,17 @@ TEST_F(SceneLoaderTest, ScenesLoadByBuildIndexWithAClearMessageForAMissingIndex)
     folder.Write("scenes/Camp.json", R"({"objects": [{"name": "Camp"}]})");
     folder.Write("scenes/Forest.json", R"({"objects": [{"name": "Forest"}]})");
     folder.Write("build.json", R"({"scenes": ["scenes/Camp.json", "scenes/Forest.json"]})");
-    SceneLoadResult forest = Loader().LoadSceneByBuildIndex(1);
-    ASSERT_TRUE(forest) << forest.error;
-    EXPECT_EQ(forest.scene->GetName(), "Forest");
-    EXPECT_EQ(forest.scene->BuildIndex(), 1);
-    EXPECT_NE(forest.scene->Find("Forest"), nullptr);
-    SceneLoadResult missing = Loader().LoadSceneByBuildIndex(2);
+    auto forest = Loader().LoadSceneByBuildIndex(1);
+    ASSERT_TRUE(forest) << forest.Error();
+    EXPECT_EQ((*forest)->GetName(), "Forest");
+    EXPECT_EQ((*forest)->BuildIndex(), 1);
+    EXPECT_NE((*forest)->Find("Forest"), nullptr);
+    auto missing = Loader().LoadSceneByBuildIndex(2);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.error, "no scene has build index 2 (build.json lists 2)");
+    EXPECT_EQ(missing.Error(), "no scene has build index 2 (build.json lists 2)");
     EXPECT_FALSE(Loader().LoadSceneByBuildIndex(-1));
-    SceneLoadResult unreadable = Loader().LoadScene("scenes/Nowhere.json");
-    EXPECT_EQ(unreadable.error, "scenes/Nowhere.json: the file cannot be read");
+    auto unreadable = Loader().LoadScene("scenes/Nowhere.json");
+    EXPECT_EQ(unreadable.Error(), "scenes/Nowhere.json: the file cannot be read");
 }
 
 TEST_F(SceneLoaderTest, AssetsStayWhenTheSceneThatUsedThemIsUnloaded) {
@@ -299,8 +299,8 @@ TEST_F(GameDataTest, BadGameDataStopsTheLoadAndLeavesNoTemplateOrAsset) {
         World fresh;
         auto& loader = fresh.System<SceneLoader>();
         loader.Configure(registry, data.Path());
-        LoadResult result = loader.LoadGameData();
-        EXPECT_EQ(result.error, c.message);
+        auto result = loader.LoadGameData();
+        EXPECT_EQ(result.Error(), c.message);
         EXPECT_TRUE(fresh.System<TemplateStore>().All().empty());
         EXPECT_TRUE(fresh.System<AssetStore>().All().empty());
     }
@@ -326,7 +326,7 @@ TEST_F(GameDataTest, AssetsAreFilledThenEnabledAndMayReferToAssetsAndTemplates) 
     gold.Changed.Invoke();
     EXPECT_EQ(store.Find<Config>("Silver")->amount, 9);
     EXPECT_FALSE(world.System<TemplateStore>().Find("Coin")->root->ActiveSelf());
-    EXPECT_EQ(Loader().LoadGameData().error, "the game data is loaded already");
+    EXPECT_EQ(Loader().LoadGameData().Error(), "the game data is loaded already");
 }
 
 TEST_F(GameDataTest, TemplatesNeverWake) {

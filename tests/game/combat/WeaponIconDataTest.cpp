@@ -23,8 +23,8 @@ struct ShippedData : ::testing::Test {
     ShippedData() {
         Engine::SceneLoader& loader = world.System<Engine::SceneLoader>();
         loader.Configure(GameTest::Registry(), GAME_DATA_DIR);
-        Engine::LoadResult loaded = loader.LoadGameData();
-        if (!loaded) throw std::runtime_error(loaded.error);
+        auto loaded = loader.LoadGameData();
+        if (!loaded) throw std::runtime_error(loaded.Error());
     }
     const Engine::SpriteShape* Shape(const std::string& sprite) {
         return world.System<Engine::AssetStore>().Find<Engine::SpriteShape>(sprite);

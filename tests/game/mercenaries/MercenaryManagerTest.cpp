@@ -44,13 +44,13 @@ struct MercenaryManagerFixture : ::testing::Test {
         folder.Write("templates/Mercenary.json", kMercenary);
         auto& loader = world.System<Engine::SceneLoader>();
         loader.Configure(MercenaryTest::Registry(), folder.Path());
-        Engine::LoadResult data = loader.LoadGameData();
-        if (!data) throw std::runtime_error(data.error);
+        auto data = loader.LoadGameData();
+        if (!data) throw std::runtime_error(data.Error());
     }
     void Load(std::string_view text = kCamp) {
-        Engine::SceneLoadResult scene = world.System<Engine::SceneLoader>().LoadSceneText(text, "scenes/Camp.json");
-        if (!scene) throw std::runtime_error(scene.error);
-        camp = scene.scene;
+        auto scene = world.System<Engine::SceneLoader>().LoadSceneText(text, "scenes/Camp.json");
+        if (!scene) throw std::runtime_error(scene.Error());
+        camp = *scene;
         world.SetActiveScene(*camp);
     }
     Engine::GameObject& Object(std::string_view path) { return *camp->Find(path); }

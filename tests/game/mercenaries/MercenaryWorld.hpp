@@ -116,11 +116,11 @@ struct MercenaryWorld {
         folder.Write("animators/Mercenary.json", kAnimator);
         auto& loader = world.System<Engine::SceneLoader>();
         loader.Configure(Registry(), folder.Path());
-        Engine::LoadResult data = loader.LoadGameData();
-        if (!data) throw std::runtime_error(data.error);
-        Engine::SceneLoadResult scene = loader.LoadSceneText(kForest, "scenes/Forest.json");
-        if (!scene) throw std::runtime_error(scene.error);
-        forest = scene.scene;
+        auto data = loader.LoadGameData();
+        if (!data) throw std::runtime_error(data.Error());
+        auto scene = loader.LoadSceneText(kForest, "scenes/Forest.json");
+        if (!scene) throw std::runtime_error(scene.Error());
+        forest = *scene;
         world.SetActiveScene(*forest);
         Frames(1);
     }

@@ -151,8 +151,8 @@ struct SaveFixture : ::testing::Test {
 
     Engine::SceneBuild Build(Engine::World& w, int index) {
         const char* names[] = {"Camp", "Forest"};
-        if (index == 2) return {nullptr, "the scene of build index 2 is damaged"}; // listed, but cannot be built
-        if (index < 0 || index > 2) return {nullptr, "no scene has build index " + std::to_string(index)};
+        if (index == 2) return Engine::Failure{"the scene of build index 2 is damaged"}; // listed, but cannot be built
+        if (index < 0 || index > 2) return Engine::Failure{"no scene has build index " + std::to_string(index)};
         Engine::Scene& scene = w.CreateScene(names[index], index);
         Engine::World::ConstructionScope construction(w);
         if (managerInScenes) {
@@ -176,7 +176,7 @@ struct SaveFixture : ::testing::Test {
             else IdOf(object.AddComponent<SaveableExample>()) = placed.id;
             object.SetActive(placed.active);
         }
-        return {&scene, {}};
+        return &scene;
     }
 
     Engine::Application& App() { return world->System<Engine::Application>(); }

@@ -25,7 +25,7 @@ std::string LoadStatsAsset(const char* id) {
     Engine::World world;
     Engine::SceneLoader& loader = world.System<Engine::SceneLoader>();
     loader.Configure(PlayerTest::Registry(), folder.Path());
-    return loader.LoadGameData().error;
+    return loader.LoadGameData().Error();
 }
 
 } // namespace

@@ -56,12 +56,12 @@ struct PlayerSceneData : ::testing::Test {
         loader.Configure(PlayerTest::Registry(), folder.Path());
     }
     Engine::Scene& Load() {
-        Engine::LoadResult data = loader.LoadGameData();
-        if (!data) throw std::runtime_error(data.error);
-        Engine::SceneLoadResult level = loader.LoadSceneText(kLevel, "scenes/Level.json");
-        if (!level) throw std::runtime_error(level.error);
-        world.SetActiveScene(*level.scene);
-        return *level.scene;
+        auto data = loader.LoadGameData();
+        if (!data) throw std::runtime_error(data.Error());
+        auto level = loader.LoadSceneText(kLevel, "scenes/Level.json");
+        if (!level) throw std::runtime_error(level.Error());
+        world.SetActiveScene(**level);
+        return **level;
     }
     void Pointer(Engine::PointerPhase phase, Engine::Vec2 position) {
         world.System<Engine::Input>().PushPointer(phase, 0, position);
