@@ -6,6 +6,7 @@
 // chest, buy what it can afford, empty a mine, fetch the weapon the chosen
 // enemies need, fight them); each new plan is one line in the log.
 #include "app/AutopilotSight.hpp"
+#include "app/InputSource.hpp"
 #include "app/InputTimeline.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
 
@@ -15,13 +16,13 @@
 
 namespace App {
 
-class Autopilot {
+class Autopilot : public InputSource {
 public:
     using Deliver = std::function<void(const TimelineEvent&)>;
     explicit Autopilot(Deliver deliver) : deliver_(std::move(deliver)) {}
 
     // Decides and sends this frame's input; `now` is the session's clock.
-    void Frame(Engine::World& world, double now);
+    void Frame(Engine::World& world, double now) override;
 
     // How often it may change its mind, in seconds of the session's clock.
     static constexpr double kDecideInterval = 0.25;
