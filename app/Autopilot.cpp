@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace App {
 
@@ -32,6 +34,7 @@ constexpr double kBackOff = 0.8;        // seconds walking out of it, to walk in
 constexpr double kStuckWindow = 2.5;    // seconds of steering that must show some progress
 constexpr double kSidestep = 1.2;       // seconds walking sideways round what blocks
 constexpr double kLongestAdvert = 30;   // seconds on the advert panel before it is closed
+constexpr double kDropFor = 90;         // seconds a plan given up on stays given up
 
 float Flat(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -39,6 +42,8 @@ std::string Format(Engine::Vec3 at) {
     return "(" + std::to_string(static_cast<int>(std::lround(at.x))) + ", " +
            std::to_string(static_cast<int>(std::lround(at.z))) + ")";
 }
+
+std::string BossName(Engine::Vec3 at) { return "the guard boss at " + Format(at); }
 
 Engine::Vec2 ScreenMiddle(Engine::World& world) {
     const auto& screen = world.System<Engine::Screen>();
@@ -92,11 +97,17 @@ void Autopilot::Frame(Engine::World& world, double now) {
     }
     std::optional<Sight> sight = Look(world);
     if (!sight) return;
+    if (cashRead_ && sight->cash != cashSeen_) Say("the counter shows " + std::to_string(sight->cash));
+    for (const SightGroup& group : sight->groups)
+        if (group.chestOpen) clearedAt_[group.name] = now;
+    cashSeen_ = sight->cash;
+    cashRead_ = true;
     if (UsePanels(world, *sight, now)) return;
     if (decidedAt_ < 0 || now - decidedAt_ >= kDecideInterval) {
         decidedAt_ = now;
         Adopt(Decide(world, *sight), *sight, now);
     }
+    Persevere(*sight, now);
     Steer(world, *sight, now);
 }
 
@@ -105,7 +116,64 @@ void Autopilot::Adopt(Plan plan, const Sight& sight, double now) {
         Say(plan.line + " (cash " + std::to_string(sight.cash) + ")");
         plannedAt_ = now;
     }
+    const bool otherAim = plan.key != plan_.key;
     plan_ = std::move(plan);
+    if (otherAim) progressMark_ = ProgressMark(sight);
+}
+
+// Seconds a plan may get nowhere (summed over its tries, its walks included) before it is given up.
+double Autopilot::Patience(Task task) {
+    switch (task) {
+    case Task::Fetch: return 60; // no weapon lands on the pile
+    case Task::Fight: return 60; // no hit point falls
+    case Task::Carry: return 90; // the chests on the back pay nothing
+    default: return 45;          // the chest never comes onto the back; the cash never changes at a shop
+    }
+}
+
+bool Autopilot::Dropped(const std::string& key) const {
+    auto it = droppedUntil_.find(key);
+    return it != droppedUntil_.end() && it->second > decidedAt_;
+}
+
+// What changes when the current plan gets somewhere: the weapons of its kind
+// carried, the hit points its group or boss has standing, the chests on the
+// back, the cash.
+long long Autopilot::ProgressMark(const Sight& sight) const {
+    switch (plan_.task) {
+    case Task::Fetch: return sight.Carried(plan_.kind);
+    case Task::Fight: {
+        long long standing = 0;
+        for (const SightGroup& group : sight.groups)
+            if (group.name == plan_.whom)
+                for (const SightTarget& enemy : group.enemies) standing += enemy.hitPoints;
+        for (const SightTarget& section : sight.bossSections)
+            if (Flat(section.position, plan_.goal) < 0.1f) standing += section.hitPoints;
+        return standing;
+    }
+    case Task::Pick:
+    case Task::Carry: return static_cast<long long>(sight.cash) * 16 + sight.chestsCarried;
+    default: return sight.cash;
+    }
+}
+
+void Autopilot::Persevere(const Sight& sight, double now) {
+    const double since = perseveredAt_ < 0 ? now : perseveredAt_;
+    perseveredAt_ = now;
+    if (plan_.key.empty()) return;
+    const long long mark = ProgressMark(sight);
+    double& stalled = stalledFor_[plan_.key];
+    if (mark != progressMark_) {
+        progressMark_ = mark;
+        stalled = 0;
+        return;
+    }
+    stalled += now - since;
+    if (stalled <= Patience(plan_.task)) return;
+    stalled = 0;
+    droppedUntil_[plan_.key] = now + kDropFor;
+    Say("give up on " + plan_.key + " for now: it got nowhere");
+    decidedAt_ = -1; // choose again at once
 }
 
 // The panels open when the hero walks into their places; they take taps only.
@@ -160,7 +228,7 @@ Autopilot::Plan Autopilot::Decide(Engine::World& world, const Sight& sight) {
     const SightGroup* nearestChest = nullptr;
     for (const SightGroup& group : sight.groups)
         if (group.chestOpen && (!nearestChest || Flat(group.chest, sight.hero) < Flat(nearestChest->chest, sight.hero)) &&
-            Reachable(world, sight, group.chest, 1.5f))
+            !Dropped("pick " + group.name) && Reachable(world, sight, group.chest, 1.5f))
             nearestChest = &group;
     const bool roomForMore = sight.freeChestSlots > 0 && nearestChest &&
                              (sight.chestsCarried == 0 || Flat(nearestChest->chest, sight.hero) < kChestReach);
@@ -168,13 +236,15 @@ Autopilot::Plan Autopilot::Decide(Engine::World& world, const Sight& sight) {
         plan.task = Task::Pick;
         plan.goal = nearestChest->chest;
         plan.near = 0.3f;
+        plan.key = "pick " + nearestChest->name;
         plan.line = "pick up the chest of " + nearestChest->name + " at " + Format(plan.goal);
         return plan;
     }
-    if (sight.chestsCarried > 0) {
+    if (sight.chestsCarried > 0 && !Dropped("carry")) {
         plan.task = Task::Carry;
         plan.goal = sight.base;
         plan.near = 0.3f;
+        plan.key = "carry";
         plan.line = "carry " + std::to_string(sight.chestsCarried) + " chest(s) to the drop zone";
         return plan;
     }
@@ -207,7 +277,7 @@ bool Autopilot::PlanPurchase(Engine::World& world, const Sight& sight, Plan& pla
     for (const SightShop& shop : sight.shops)
         if (shop.kind == SightShop::Kind::Gate && shop.onOffer && (nextGate == 0 || shop.price < nextGate)) nextGate = shop.price;
     for (const SightShop& shop : sight.shops) {
-        if (resting(shop)) continue;
+        if (resting(shop) || Dropped("shop " + shop.name)) continue;
         const bool worth = shop.kind == SightShop::Kind::Gate || nextGate == 0 || shop.price * kGateShare <= nextGate;
         const bool buy = worth && shop.onOffer && shop.price > 0 && shop.price <= sight.cash;
         const bool empty = shop.kind == SightShop::Kind::Mine && !shop.onOffer && shop.stock >= kMineWorthEmptying;
@@ -222,33 +292,62 @@ bool Autopilot::PlanPurchase(Engine::World& world, const Sight& sight, Plan& pla
     plan.goal = best->entry;
     plan.near = 0.4f;
     plan.shop = best->name;
+    plan.key = "shop " + best->name;
     plan.line = collect ? "empty " + best->name + " (" + std::to_string(best->stock) + " coins waiting)"
                         : "buy at " + best->name + " for " + std::to_string(best->price);
     return true;
 }
 
 bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) {
-    // The nearest reachable enemy or boss section, and everything up of its kind in its group.
-    const SightTarget* target = nullptr;
+    // The group cleared longest ago (never: first) that it can reach, as a
+    // player goes round the areas rather than clearing the nearest clearing
+    // for ever. In it, while a fetch for it is still filling, the nearest
+    // enemy of that kind; else the nearest of a kind on the pile; else the
+    // nearest. Without a group, the nearest boss section.
+    auto givenUp = [&](const std::string& whom) { return Dropped("fight " + whom) || Dropped("fetch for " + whom); };
     const SightGroup* targetGroup = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const SightGroup& group : sight.groups)
-        for (const SightTarget& enemy : group.enemies) {
-            const float distance = Flat(enemy.position, sight.hero);
-            if (distance < best && Reachable(world, sight, enemy.position, kReachSlack)) {
-                best = distance;
-                target = &enemy;
-                targetGroup = &group;
+    std::vector<const SightTarget*> reachable, inGroup;
+    double bestCleared = std::numeric_limits<double>::max();
+    float groupDistance = std::numeric_limits<float>::max();
+    for (const SightGroup& group : sight.groups) {
+        if (givenUp(group.name)) continue;
+        auto it = clearedAt_.find(group.name);
+        const double cleared = it == clearedAt_.end() ? -1 : it->second;
+        if (cleared > bestCleared) continue;
+        reachable.clear();
+        float nearest = std::numeric_limits<float>::max();
+        for (const SightTarget& enemy : group.enemies)
+            if (Reachable(world, sight, enemy.position, kReachSlack)) {
+                reachable.push_back(&enemy);
+                nearest = std::min(nearest, Flat(enemy.position, sight.hero));
             }
-        }
-    if (!target)
+        if (reachable.empty() || (cleared == bestCleared && nearest >= groupDistance)) continue;
+        targetGroup = &group;
+        bestCleared = cleared;
+        groupDistance = nearest;
+        inGroup.swap(reachable);
+    }
+    const SightTarget* target = nullptr;
+    float best = std::numeric_limits<float>::max();
+    if (targetGroup) {
+        const bool filling = plan_.task == Task::Fetch && plan_.whom == targetGroup->name &&
+                             sight.Carried(plan_.kind) < plan_.need && decidedAt_ - plannedAt_ < kLongestFetch;
+        auto rank = [&](const SightTarget& enemy) {
+            const int tier = filling ? (enemy.kind == plan_.kind ? 0 : 2) : (sight.Carried(enemy.kind) > 0 ? 0 : 1);
+            return std::pair(tier, Flat(enemy.position, sight.hero));
+        };
+        for (const SightTarget* enemy : inGroup)
+            if (!target || rank(*enemy) < rank(*target)) target = enemy;
+    } else {
         for (const SightTarget& section : sight.bossSections) {
             const float distance = Flat(section.position, sight.hero);
-            if (distance < best && Reachable(world, sight, section.position, kReachSlack)) {
+            if (distance < best && !givenUp(BossName(section.position)) &&
+                Reachable(world, sight, section.position, kReachSlack)) {
                 best = distance;
                 target = &section;
             }
         }
+    }
     if (!target) return false;
     int need = 0;
     if (targetGroup) {
@@ -259,7 +358,7 @@ bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) 
             if (section.kind == target->kind && Flat(section.position, target->position) < 0.1f) need += section.hitPoints;
     }
     need = std::min(need, kMostToFetch);
-    const std::string whom = targetGroup ? targetGroup->name : "the guard boss at " + Format(target->position);
+    const std::string whom = targetGroup ? targetGroup->name : BossName(target->position);
     const int carried = sight.Carried(target->kind);
     const bool fetching = plan_.task == Task::Fetch && plan_.kind == target->kind;
     const bool stillFilling = fetching && carried < plan_.need && decidedAt_ - plannedAt_ < kLongestFetch;
@@ -271,6 +370,8 @@ bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) 
             plan.near = 0.4f;
             plan.kind = kind;
             plan.need = fetching ? plan_.need : need;
+            plan.whom = whom;
+            plan.key = "fetch for " + whom;
             plan.line = "fetch " + std::to_string(plan.need) + " " + KindName(kind) + " for " + whom;
             return true;
         }
@@ -294,6 +395,8 @@ bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) 
     plan.goal = target->position;
     plan.near = kFightRange - fightCloser_;
     plan.kind = target->kind;
+    plan.whom = whom;
+    plan.key = "fight " + whom;
     plan.line = "fight " + whom + " with " + KindName(target->kind);
     return true;
 }

@@ -4,7 +4,10 @@
 // finger on the floating joystick and taps on the panels' buttons. Before
 // every frame it may pick a new plan (carry chests home, pick up an open
 // chest, buy what it can afford, empty a mine, fetch the weapon the chosen
-// enemies need, fight them); each new plan is one line in the log.
+// enemies need, fight them); each new plan is one line in the log. A plan
+// that gets nowhere for a while (no coins, no weapons, no hit points lost) is
+// given up for a time, and another is chosen: a player tries something else.
+// It notes each change of the cash counter, stamped, in the log.
 #include "app/AutopilotSight.hpp"
 #include "app/InputSource.hpp"
 #include "app/InputTimeline.hpp"
@@ -36,6 +39,8 @@ private:
         Items::TypeItems kind = Items::TypeItems::Arrow;
         int need = 0;       // weapons to carry before leaving a generator
         std::string shop;   // what is bought or emptied
+        std::string whom;   // the group or boss fought, or fetched for
+        std::string key;    // what it is about, for giving up on it ("fight ...", "shop ...")
         std::string line;   // the log line that tells it
     };
 
@@ -48,6 +53,11 @@ private:
     void Push(Engine::World& world, const Sight& sight, Engine::Vec3 next, bool sideways = false);
     bool Reachable(Engine::World& world, const Sight& sight, Engine::Vec3 place, float within);
     void Adopt(Plan plan, const Sight& sight, double now);
+    // Giving up on a plan that gets nowhere.
+    static double Patience(Task task);
+    bool Dropped(const std::string& key) const;
+    long long ProgressMark(const Sight& sight) const;
+    void Persevere(const Sight& sight, double now);
 
     void Send(TimelineEventType type, Engine::Vec2 at);
     void Tap(Engine::World& world, std::string_view path);
@@ -59,6 +69,13 @@ private:
     double decidedAt_ = -1;
     double plannedAt_ = 0;     // when the current plan began
     std::map<std::string, double> shopRestUntil_; // shops just used: not again until then
+    std::map<std::string, double> stalledFor_;    // seconds on a plan (by key) since it last got anywhere
+    std::map<std::string, double> droppedUntil_;  // plans given up on, until then
+    std::map<std::string, double> clearedAt_;     // when each group's chest was last seen open
+    long long progressMark_ = 0;                  // the current plan's measure of progress, last seen
+    double perseveredAt_ = -1;
+    int cashSeen_ = 0;
+    bool cashRead_ = false;
     double gameTime_ = 0;
     // The fight: the hit points standing, when they last fell, how much closer to go.
     int fightHitPoints_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/base/QuitSignals.hpp"
 #include "engine/platform/SceneManager.hpp"
+#include "engine/platform/Vibration.hpp"
 #include "engine/RegisterEngineTypes.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/StateDump.hpp"
@@ -21,6 +22,7 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include "engine/audio/openal/web/WebAudioStart.hpp"
+#include "engine/platform/web/WebVibrationMotor.hpp"
 #endif
 
 namespace App {
@@ -100,6 +102,7 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     });
 
     OpenSound();
+    OpenVibration();
     application.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);
     if (options_.autopilot)
         AddInputSource(std::make_unique<Autopilot>([this](const TimelineEvent& event) { Deliver(event); }));
@@ -147,6 +150,14 @@ void GameSession::OpenSound() {
     Engine::Log::Warning("sound: " + error + "; the game runs silent");
 #else
     Engine::Log::Warning("sound: this build has no sound device (OpenAL was missing); the game runs silent");
+#endif
+}
+
+void GameSession::OpenVibration() {
+    auto& vibration = world_->System<Engine::Vibration>();
+    vibration.LoadSettings();
+#ifdef __EMSCRIPTEN__
+    vibration.SetMotor(Engine::WebVibrationMotor::Open());
 #endif
 }
 

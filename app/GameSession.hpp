@@ -66,6 +66,8 @@ private:
     std::optional<SessionError> LoadFirstScene();
     // The WAV capture when asked for, and the sound device in a window or a page.
     void OpenSound();
+    // The vibration switch; the browser's vibration interface where the page has one.
+    void OpenVibration();
 
     Options options_;
     std::filesystem::path dataFolder_;

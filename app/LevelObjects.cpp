@@ -65,6 +65,17 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"AdvertClose", "UI/AdvertPanel/Close"},
     {"CashCounter", "UI/CashCounter"},
     {"Joystick", "UI/Joystick"},
+    {"PauseMenu", "PauseMenu"},
+    {"PauseButton", "PauseMenu/PauseButton"},
+    {"PausePanel", "PauseMenu/Panel"},
+    {"PauseBox", "PauseMenu/Panel/Box"},
+    {"PauseResume", "PauseMenu/Panel/Box/Settings/Resume"},
+    {"PauseSound", "PauseMenu/Panel/Box/Settings/Sound"},
+    {"PauseMusic", "PauseMenu/Panel/Box/Settings/Music"},
+    {"PauseVibration", "PauseMenu/Panel/Box/Settings/Vibration"},
+    {"PauseHowToPlay", "PauseMenu/Panel/Box/Settings/HowToPlay"},
+    {"HowToPlayPage", "PauseMenu/Panel/Box/HowToPlay"},
+    {"HowToPlayBack", "PauseMenu/Panel/Box/HowToPlay/Back"},
 });
 
 constexpr std::array kEnemyGroups = std::to_array<EnemyGroup>({

@@ -3,7 +3,8 @@
 # the server to send to browsers that take it. The service worker gets the
 # build's name (a hash of game.js, game.wasm and game.data), so that a new
 # build is cached afresh and the old cache dropped.
-# cmake -DSOURCE=web/page -DBUILD=build/web/site -P web/stamp.cmake
+# Files the build made for the page (the icons, in GENERATED) are copied and served too.
+# cmake -DSOURCE=web/page [-DGENERATED=build/web/icons] -DBUILD=build/web/site -P web/stamp.cmake
 cmake_minimum_required(VERSION 3.19) # file(ARCHIVE_CREATE ... COMPRESSION_LEVEL), IN_LIST
 set(stamp "")
 foreach(file game.js game.wasm game.data)
@@ -23,6 +24,14 @@ foreach(file ${files})
     configure_file(${file} ${BUILD}/${name} COPYONLY)
   endif()
 endforeach()
+if(GENERATED)
+  file(GLOB made ${GENERATED}/*)
+  foreach(file ${made})
+    get_filename_component(name ${file} NAME)
+    list(APPEND served ${name})
+    configure_file(${file} ${BUILD}/${name} COPYONLY)
+  endforeach()
+endif()
 # Nothing else stays in the folder (a page file since removed, say): it is all served.
 file(GLOB present RELATIVE ${BUILD} ${BUILD}/*)
 foreach(name ${present})

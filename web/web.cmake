@@ -47,7 +47,7 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_GameProbe
+  -sEXPORTED_FUNCTIONS=_main,_GameProbe,_GameBackGesture
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -lidbfs.js -lopenal
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js"
@@ -58,11 +58,28 @@ file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA}
              ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js)
 
+# The page's icons, painted by our own tool (run under node) from our own drawing.
+add_executable(icon_painter web/icons/IconPainter.cpp web/icons/IconDrawing.cpp)
+set_target_properties(icon_painter PROPERTIES SUFFIX .js)
+target_include_directories(icon_painter PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(icon_painter SYSTEM PRIVATE ${WEB_INCLUDE}/stb)
+target_compile_options(icon_painter PRIVATE ${WEB_WARNINGS})
+# One file: this node would fetch a separate .wasm as a URL, which a path is not.
+target_link_options(icon_painter PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+add_dependencies(game_web icon_painter)
+# Plain node: the toolchain's emulator line carries a flag this node refuses.
+find_program(WEB_NODE node REQUIRED)
+set(WEB_ICONS ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(TARGET game_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_ICONS}
+  COMMAND ${WEB_NODE} $<TARGET_FILE:icon_painter> ${WEB_ICONS}
+  COMMENT "Icons of the page")
+
 # The page's files; the service worker's cache is named after the build's
 # contents, so a new build replaces the cached one.
 file(GLOB WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 add_custom_command(TARGET game_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/page -DBUILD=${WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/page -DGENERATED=${WEB_ICONS} -DBUILD=${WEB_SITE}
           -P ${CMAKE_SOURCE_DIR}/web/stamp.cmake
   COMMENT "Page of the browser build")
 set_property(TARGET game_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})

@@ -1,9 +1,15 @@
 #include "app/web/WebRunner.hpp"
 
 #include "app/FrameLoop.hpp"
+#include "app/LevelObjects.hpp"
 #include "app/WindowEvents.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/platform/Vibration.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/level/PauseMenu.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/render/web/WebCanvas.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "game/treasure/Cash.hpp"
@@ -54,6 +60,37 @@ void Frame() {
     if (++page.frames == 1) ShowOnPage("first-frame", "");
 }
 
+// Where a well-known interface element shows: its rectangle's corners in
+// screen pixels (left, bottom, right, top; origin bottom left), or null.
+nlohmann::json ScreenRect(const Engine::World& world, std::string_view name) {
+    const Engine::GameObject* object = LevelObjects::Find(world, name);
+    const Engine::RectTransform* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect || !object->ActiveInHierarchy()) return nullptr;
+    auto corners = rect->WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+// The pause menu as the player sees it: open or not, its switches, and where its controls are.
+nlohmann::json MenuProbe(Engine::World& world) {
+    const Engine::GameObject* root = LevelObjects::Find(world, "PauseMenu");
+    const PauseMenu* menu = root ? root->GetComponent<PauseMenu>() : nullptr;
+    if (!menu) return nullptr;
+    auto& audio = world.System<Engine::AudioSystem>();
+    auto& vibration = world.System<Engine::Vibration>();
+    return {{"open", menu->IsOpen()},
+            {"sound", audio.SoundEnabled()},
+            {"music", audio.MusicEnabled()},
+            {"vibration", vibration.Enabled()},
+            {"canVibrate", vibration.CanVibrate()},
+            {"pulses", vibration.PulsesSent()},
+            {"button", ScreenRect(world, "PauseButton")},
+            {"panel", ScreenRect(world, "PausePanel")},
+            {"box", ScreenRect(world, "PauseBox")},
+            {"soundButton", ScreenRect(world, "PauseSound")},
+            {"vibrationButton", ScreenRect(world, "PauseVibration")},
+            {"resumeButton", ScreenRect(world, "PauseResume")}};
+}
+
 } // namespace
 
 void RunWebPage(GameSession& session) {
@@ -89,6 +126,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* GameProbe() {
     if (page.frames > 0) { // the session has started
         Engine::World& world = page.session->GetWorld();
         probe["paused"] = world.System<Engine::Application>().IsPaused();
+        probe["time"] = world.GetTime().Now();
+        probe["screen"] = {world.System<Engine::Screen>().Width(), world.System<Engine::Screen>().Height()};
+        probe["menu"] = App::MenuProbe(world);
         if (Engine::Scene* scene = world.ActiveScene())
             if (Engine::GameObject* hero = scene->Find("Hero")) {
                 Engine::Vec3 position = hero->GetTransform().Position();
@@ -100,4 +140,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* GameProbe() {
     }
     page.probe = probe.dump();
     return page.probe.c_str();
+}
+
+// The phone's back gesture, caught by the page: the game hears its menu key.
+extern "C" EMSCRIPTEN_KEEPALIVE void GameBackGesture() {
+    if (!App::page.session || App::page.frames == 0) return;
+    App::TimelineEvent key;
+    key.key = Engine::KeyCode::Escape;
+    for (auto type : {App::TimelineEventType::KeyDown, App::TimelineEventType::KeyUp}) {
+        key.type = type;
+        App::page.session->Deliver(key);
+    }
 }

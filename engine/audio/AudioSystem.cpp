@@ -92,21 +92,10 @@ void AudioSystem::Render(double seconds) {
     }
 }
 
-namespace {
-bool ReadSwitch(SettingsStore& settings, const char* key) {
-    std::optional<std::int32_t> value = settings.GetInt(key);
-    if (!value || *value == 1) return true;
-    if (*value == 0) return false;
-    Log::Warning(std::string("settings: ") + key + " holds " + std::to_string(*value) +
-                 ", which is neither 1 nor 0; it is taken as 1 (on)");
-    return true;
-}
-} // namespace
-
 void AudioSystem::LoadSettings() {
     SettingsStore& settings = GetWorld().System<Application>().Settings();
-    mixer_.SetGroupMuted(AudioGroup::Effects, !ReadSwitch(settings, kSoundEnabledKey));
-    mixer_.SetGroupMuted(AudioGroup::Music, !ReadSwitch(settings, kMusicEnabledKey));
+    mixer_.SetGroupMuted(AudioGroup::Effects, !settings.GetSwitch(kSoundEnabledKey, true));
+    mixer_.SetGroupMuted(AudioGroup::Music, !settings.GetSwitch(kMusicEnabledKey, true));
 }
 
 void AudioSystem::Store(const char* key, bool enabled) {

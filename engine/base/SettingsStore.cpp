@@ -153,6 +153,15 @@ std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t fallback) 
     return GetInt(key).value_or(fallback);
 }
 
+bool SettingsStore::GetSwitch(std::string_view key, bool fallback) const {
+    std::optional<std::int32_t> value = GetInt(key);
+    if (!value) return fallback;
+    if (*value == 1 || *value == 0) return *value == 1;
+    Log::Warning("settings: " + std::string(key) + " holds " + std::to_string(*value) +
+                 ", which is neither 1 nor 0; it is taken as " + (fallback ? "1 (on)" : "0 (off)"));
+    return fallback;
+}
+
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
     changed_ = true;
     auto [it, added] = index_.try_emplace(std::string(key), values_.size());

@@ -33,6 +33,9 @@ public:
     std::optional<std::int32_t> GetInt(std::string_view key) const;
     std::int32_t GetInt(std::string_view key, std::int32_t fallback) const;
     void SetInt(std::string_view key, std::int32_t value);
+    // An on/off switch kept as 1 or 0; a missing key reads as `fallback`, and
+    // so does any other value, with one log line naming the key and the value.
+    bool GetSwitch(std::string_view key, bool fallback) const;
 
     // Writes the values when they changed since the last load or flush.
     // Returns false when the write failed (logged; the values stay to retry).

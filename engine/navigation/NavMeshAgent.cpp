@@ -49,11 +49,11 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::CalculatePath(const Vec3& target, NavMeshPath& path) const {
-    return GetWorld().System<NavigationSystem>().CalculatePath(GetTransform().Position(), target, path);
+    return GetWorld().System<NavigationSystem>().CalculatePath(GetTransform().Position(), target, path, Mask());
 }
 
 NavMeshPathStatus NavMeshAgent::PathStatusTo(const Vec3& target) const {
-    return GetWorld().System<NavigationSystem>().PathStatus(GetTransform().Position(), target);
+    return GetWorld().System<NavigationSystem>().PathStatus(GetTransform().Position(), target, Mask());
 }
 
 void NavMeshAgent::Warp(const Vec3& position) {
@@ -69,7 +69,7 @@ bool NavMeshAgent::KeepPath(const NavMeshGrid& grid) {
         return false;
     // Pushed out of sight of the corner it walks towards, it plans afresh.
     Vec3 position = GetTransform().Position();
-    if (!grid.LineWalkable(position, path_.corners[corner_])) return false;
+    if (!grid.LineWalkable(position, path_.corners[corner_], Mask())) return false;
     // A path that ends on the target itself follows it within its cell.
     Vec3& last = path_.corners.back();
     if (last.x == plannedDestination_.x && last.z == plannedDestination_.z)
@@ -83,7 +83,7 @@ void NavMeshAgent::Plan(bool afresh) {
     // A destination renewed within the cell it was planned for, on an unchanged
     // grid, keeps the path: the search would find the same way again.
     if (afresh || !KeepPath(grid)) {
-        navigation.CalculatePath(GetTransform().Position(), destination_, path_);
+        navigation.CalculatePath(GetTransform().Position(), destination_, path_, Mask());
         corner_ = path_.corners.size() > 1 ? 1 : 0;
     }
     plannedDestination_ = destination_;
@@ -112,7 +112,7 @@ bool NavMeshAgent::CornerReached(const Vec3& position, const NavMeshGrid& grid, 
     // can never all stand on it, and would circle it for ever.
     if (corner_ == 0) return false;
     Vec3 leg = corner - path_.corners[corner_ - 1], beyond = position - corner;
-    return leg.x * beyond.x + leg.z * beyond.z > 0 && grid.LineWalkable(position, path_.corners[corner_ + 1]);
+    return leg.x * beyond.x + leg.z * beyond.z > 0 && grid.LineWalkable(position, path_.corners[corner_ + 1], Mask());
 }
 
 Vec3 NavMeshAgent::DesiredVelocity(double now, const NavMeshGrid& grid, float dt) {
@@ -149,10 +149,11 @@ void NavMeshAgent::Advance(const Vec3& desired, float dt, const NavMeshGrid& gri
     Transform& transform = GetTransform();
     Vec3 from = transform.Position();
     Vec3 to = from + step;
-    if (grid.IsWalkableAt(from) && !grid.IsWalkableAt(to)) {
-        // Slide along the blocked cells rather than stop dead.
+    const NavAreaMask mask = Mask();
+    if (grid.IsWalkableAt(from, mask) && !grid.IsWalkableAt(to, mask)) {
+        // Slide along the blocked cells (or the edge of its areas) rather than stop dead.
         Vec3 alongX{to.x, from.y, from.z}, alongZ{from.x, from.y, to.z};
-        to = grid.IsWalkableAt(alongX) ? alongX : grid.IsWalkableAt(alongZ) ? alongZ : from;
+        to = grid.IsWalkableAt(alongX, mask) ? alongX : grid.IsWalkableAt(alongZ, mask) ? alongZ : from;
     }
     to.y = grid.GroundHeight();
     transform.SetPosition(to);

@@ -2,7 +2,9 @@
 // A navigation agent: walks its object along a path over the walkable grid
 // towards its destination, once per frame (after the frame routines), turning
 // towards where it goes and keeping out of other agents' way (see
-// AgentAvoidance). It is a moving body for trigger contacts.
+// AgentAvoidance). It is a moving body for trigger contacts. It walks only
+// cells of the areas in its `areaMask` (see NavMeshAreaVolume): its paths keep
+// to them, and neither its steps nor the pushes of other agents take it off them.
 //
 // SetDestination plans at once unless the agent planned within the last
 // kRepathInterval seconds; then the new destination is planned at the end of
@@ -34,6 +36,7 @@ public:
     bool autoBraking = true;      // slows down towards the end of the path
     bool updateRotation = true;
     bool isStopped = false;       // keeps the path but stands (slowing down)
+    std::int32_t areaMask = -1;   // bit n: it may walk area n (-1: every area)
 
     static void Describe(TypeBuilder<NavMeshAgent>& type);
 
@@ -59,6 +62,7 @@ public:
     // Along the rest of the path; 0 without a path.
     float RemainingDistance() const;
     const Vec3& Velocity() const { return velocity_; }
+    NavAreaMask Mask() const { return static_cast<NavAreaMask>(areaMask); }
 
     void OnEnable() override;
     void OnDisable() override;

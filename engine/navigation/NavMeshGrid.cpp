@@ -17,9 +17,11 @@ void NavMeshGrid::Reset(const NavMeshGridSettings& settings) {
     staticBlocked_.assign(n, 0);
     obstacleCount_.assign(n, 0);
     walkable_.assign(n, 1);
+    area_.assign(n, 0);
     mark_.assign(n, 0);
     markValue_ = 0;
-    region_.assign(n, 0);
+    labels_.clear();
+    labels_.reserve(kLabelledMasks);
     ++version_;
 
     diskDx_.clear();
@@ -49,16 +51,41 @@ Vec3 NavMeshGrid::CenterOf(int index) const {
             settings_.origin.z + (static_cast<float>(z) + 0.5f) * settings_.cellSize};
 }
 
-bool NavMeshGrid::IsWalkableAt(const Vec3& point) const {
+bool NavMeshGrid::IsWalkableAt(const Vec3& point, NavAreaMask mask) const {
     int x, z;
-    return CellAt(point, x, z) && IsWalkable(IndexOf(x, z));
+    return CellAt(point, x, z) && IsWalkable(IndexOf(x, z), mask);
 }
 
-bool NavMeshGrid::CanStep(int x, int z, int dx, int dz) const {
+bool NavMeshGrid::CanStep(int x, int z, int dx, int dz, NavAreaMask mask) const {
     int nx = x + dx, nz = z + dz;
-    if (!Contains(nx, nz) || !IsWalkable(IndexOf(nx, nz))) return false;
+    if (!Contains(nx, nz) || !IsWalkable(IndexOf(nx, nz), mask)) return false;
     if (dx == 0 || dz == 0) return true;
-    return IsWalkable(IndexOf(nx, z)) && IsWalkable(IndexOf(x, nz));
+    return IsWalkable(IndexOf(nx, z), mask) && IsWalkable(IndexOf(x, nz), mask);
+}
+
+// ---------------------------------------------------------------- areas
+
+void NavMeshGrid::ClearAreas() {
+    std::fill(area_.begin(), area_.end(), 0);
+    ++version_;
+}
+
+void NavMeshGrid::TagArea(const Vec3& min, const Vec3& max, int area) {
+    if (Empty()) return;
+    const auto value = static_cast<std::uint8_t>(std::clamp(area, 0, kNavAreaCount - 1));
+    const float cs = settings_.cellSize;
+    // The cells whose centres lie inside: centre = origin + (i + 0.5) * cs.
+    auto first = [&](float value, float origin, int count) {
+        return std::clamp(static_cast<int>(std::ceil((value - origin) / cs - 0.5f)), 0, count);
+    };
+    auto last = [&](float value, float origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((value - origin) / cs - 0.5f)), -1, count - 1);
+    };
+    const int x0 = first(min.x, settings_.origin.x, settings_.width), x1 = last(max.x, settings_.origin.x, settings_.width);
+    const int z0 = first(min.z, settings_.origin.z, settings_.depth), z1 = last(max.z, settings_.origin.z, settings_.depth);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) area_[static_cast<std::size_t>(IndexOf(x, z))] = value;
+    ++version_;
 }
 
 // ---------------------------------------------------------------- blocking
@@ -147,18 +174,39 @@ void NavMeshGrid::ChangeObstacle(const std::vector<std::int32_t>& cells, int del
 
 // ---------------------------------------------------------------- regions
 
-void NavMeshGrid::LabelRegions() const {
-    std::fill(region_.begin(), region_.end(), 0);
-    regionBox_.clear();
-    regionBox_.push_back({0, 0, -1, -1}); // region 0, the blocked cells, spans none
+const NavMeshGrid::Labels& NavMeshGrid::LabelsFor(NavAreaMask mask) const {
+    Labels* labels = nullptr;
+    for (Labels& candidate : labels_)
+        if (candidate.mask == mask) labels = &candidate;
+    if (!labels && labels_.size() < kLabelledMasks) {
+        labels_.emplace_back();
+        labels = &labels_.back();
+    }
+    if (!labels)
+        labels = &*std::min_element(labels_.begin(), labels_.end(),
+                                    [](const Labels& a, const Labels& b) { return a.usedAt < b.usedAt; });
+    if (labels->mask != mask || labels->version != version_) {
+        labels->mask = mask;
+        LabelRegions(*labels);
+    }
+    labels->usedAt = ++labelUses_;
+    return *labels;
+}
+
+void NavMeshGrid::LabelRegions(Labels& labels) const {
+    std::vector<std::uint32_t>& region = labels.region;
+    const NavAreaMask mask = labels.mask;
+    region.assign(static_cast<std::size_t>(cellCount_), 0);
+    labels.box.clear();
+    labels.box.push_back({0, 0, -1, -1}); // region 0, the blocked cells, spans none
     std::uint32_t next = 0;
     const int w = settings_.width;
     for (int start = 0; start < cellCount_; ++start) {
-        if (region_[static_cast<std::size_t>(start)] || !IsWalkable(start)) continue;
+        if (region[static_cast<std::size_t>(start)] || !IsWalkable(start, mask)) continue;
         ++next;
         queue_.clear();
         queue_.push_back(start);
-        region_[static_cast<std::size_t>(start)] = next;
+        region[static_cast<std::size_t>(start)] = next;
         CellBox box{start % w, start / w, start % w, start / w};
         for (std::size_t head = 0; head < queue_.size(); ++head) {
             int cell = queue_[head];
@@ -166,21 +214,20 @@ void NavMeshGrid::LabelRegions() const {
             box = {std::min(box.x0, x), std::min(box.z0, z), std::max(box.x1, x), std::max(box.z1, z)};
             for (int dz = -1; dz <= 1; ++dz)
                 for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0 && dz == 0) || !CanStep(x, z, dx, dz)) continue;
+                    if ((dx == 0 && dz == 0) || !CanStep(x, z, dx, dz, mask)) continue;
                     int n = IndexOf(x + dx, z + dz);
-                    if (region_[static_cast<std::size_t>(n)]) continue;
-                    region_[static_cast<std::size_t>(n)] = next;
+                    if (region[static_cast<std::size_t>(n)]) continue;
+                    region[static_cast<std::size_t>(n)] = next;
                     queue_.push_back(n);
                 }
         }
-        regionBox_.push_back(box);
+        labels.box.push_back(box);
     }
-    labelledVersion_ = version_;
+    labels.version = version_;
 }
 
-std::uint32_t NavMeshGrid::Region(int index) const {
-    if (labelledVersion_ != version_) LabelRegions();
-    return region_[static_cast<std::size_t>(index)];
+std::uint32_t NavMeshGrid::Region(int index, NavAreaMask mask) const {
+    return LabelsFor(mask).region[static_cast<std::size_t>(index)];
 }
 
 // ---------------------------------------------------------------- queries
@@ -193,9 +240,9 @@ float NavMeshGrid::DistanceToCell(const Vec3& point, int x, int z) const {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint32_t region) const {
+int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint32_t region, NavAreaMask mask) const {
     if (Empty() || !(maxDistance >= 0)) return -1;
-    if (region && labelledVersion_ != version_) LabelRegions();
+    const Labels* labels = region ? &LabelsFor(mask) : nullptr;
     const float cs = settings_.cellSize;
     auto clampCell = [&](float value, float origin, int count) {
         float f = std::floor((value - origin) / cs);
@@ -206,12 +253,12 @@ int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint
     int cz = clampCell(point.z, settings_.origin.z, settings_.depth);
     // Only cells inside the region's box can answer; outside it the rings are skipped.
     CellBox box{0, 0, settings_.width - 1, settings_.depth - 1};
-    if (region) {
-        if (region >= regionBox_.size()) return -1;
-        box = regionBox_[region];
+    if (labels) {
+        if (region >= labels->box.size()) return -1;
+        box = labels->box[region];
     }
     auto matches = [&](int index) {
-        return IsWalkable(index) && (!region || region_[static_cast<std::size_t>(index)] == region);
+        return IsWalkable(index, mask) && (!labels || labels->region[static_cast<std::size_t>(index)] == region);
     };
     float outside = DistanceToCell(point, cx, cz); // how far the point lies off the area
     // A point on a matching cell is its own answer: nothing is nearer.
@@ -259,7 +306,7 @@ int NavMeshGrid::NearestWalkable(const Vec3& point, float maxDistance, std::uint
     return best;
 }
 
-bool NavMeshGrid::LineWalkable(const Vec3& a, const Vec3& b) const {
+bool NavMeshGrid::LineWalkable(const Vec3& a, const Vec3& b, NavAreaMask mask) const {
     int x, z, ex, ez;
     if (!CellAt(a, x, z) || !CellAt(b, ex, ez)) return false;
     const float cs = settings_.cellSize;
@@ -272,12 +319,12 @@ bool NavMeshGrid::LineWalkable(const Vec3& a, const Vec3& b) const {
     float tMaxZ = dz != 0 ? ((static_cast<float>(z) + (stepZ > 0 ? 1.0f : 0.0f)) - fz) / dz : inf;
     int guard = settings_.width + settings_.depth + 4;
     while (guard-- > 0) {
-        if (!IsWalkable(IndexOf(x, z))) return false;
+        if (!IsWalkable(IndexOf(x, z), mask)) return false;
         if (x == ex && z == ez) return true;
         if (std::abs(tMaxX - tMaxZ) < 1e-5f) {
             // Through a corner: both cells beside it must be free, as for a diagonal step.
-            if (!Contains(x + stepX, z) || !Contains(x, z + stepZ) || !IsWalkable(IndexOf(x + stepX, z)) ||
-                !IsWalkable(IndexOf(x, z + stepZ)))
+            if (!Contains(x + stepX, z) || !Contains(x, z + stepZ) || !IsWalkable(IndexOf(x + stepX, z), mask) ||
+                !IsWalkable(IndexOf(x, z + stepZ), mask))
                 return false;
             x += stepX;
             z += stepZ;

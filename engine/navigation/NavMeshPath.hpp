@@ -1,11 +1,16 @@
 #pragma once
 // A computed walk: its status and its corners (the points where it turns,
-// from the start to the end).
+// from the start to the end); and the mask of areas a walk may use.
 #include "engine/math/MathUtil.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
+
+using NavAreaMask = std::uint32_t; // bit n: area n may be walked
+inline constexpr NavAreaMask kAllNavAreas = ~NavAreaMask{0};
+inline constexpr int kNavAreaCount = 32;
 
 enum class NavMeshPathStatus {
     PathComplete, // ends at the target

@@ -17,6 +17,11 @@ float Octile(int dx, int dz) {
 
 } // namespace
 
+NavMeshPathfinder::NavMeshPathfinder() {
+    cells_.reserve(4096);
+    turns_.reserve(512);
+}
+
 float NavMeshPath::Length() const {
     float length = 0;
     for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
@@ -24,33 +29,34 @@ float NavMeshPath::Length() const {
 }
 
 NavMeshPathfinder::Ends NavMeshPathfinder::Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to,
-                                                   bool partialGoal) const {
+                                                   bool partialGoal, NavAreaMask mask) const {
     Ends ends;
     // An agent pressed a little into the widened rim of a wall still counts as on the grid.
     const float snap = grid.Settings().agentRadius + grid.CellSize();
-    ends.start = grid.NearestWalkable(from, snap);
+    ends.start = grid.NearestWalkable(from, snap, 0, mask);
     if (ends.start < 0) return ends;
-    std::uint32_t region = grid.Region(ends.start);
+    std::uint32_t region = grid.Region(ends.start, mask);
     int x, z;
-    if (grid.CellAt(to, x, z) && grid.IsWalkable(grid.IndexOf(x, z)) && grid.Region(grid.IndexOf(x, z)) == region) {
+    if (grid.CellAt(to, x, z) && grid.IsWalkable(grid.IndexOf(x, z), mask) &&
+        grid.Region(grid.IndexOf(x, z), mask) == region) {
         ends.goal = grid.IndexOf(x, z);
         ends.exactGoal = true;
         ends.status = NavMeshPathStatus::PathComplete;
         return ends;
     }
-    ends.goal = grid.NearestWalkable(to, snap, region);
+    ends.goal = grid.NearestWalkable(to, snap, region, mask);
     if (ends.goal >= 0) {
         ends.status = NavMeshPathStatus::PathComplete;
         return ends;
     }
     // The closest reachable place may lie far off; only a path needs it, not the status.
-    ends.goal = partialGoal ? grid.NearestWalkable(to, std::numeric_limits<float>::max(), region) : -1;
+    ends.goal = partialGoal ? grid.NearestWalkable(to, std::numeric_limits<float>::max(), region, mask) : -1;
     ends.status = NavMeshPathStatus::PathPartial;
     return ends;
 }
 
-NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to) {
-    return Resolve(grid, from, to, false).status;
+NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavAreaMask mask) {
+    return Resolve(grid, from, to, false, mask).status;
 }
 
 // Jump-point search: A* that, instead of stepping to every neighbour, runs
@@ -64,9 +70,10 @@ namespace {
 struct JumpGrid {
     const NavMeshGrid& grid;
     int width, depth, goal;
+    NavAreaMask mask;
 
     bool Free(int x, int z) const {
-        return x >= 0 && z >= 0 && x < width && z < depth && grid.IsWalkable(z * width + x);
+        return x >= 0 && z >= 0 && x < width && z < depth && grid.IsWalkable(z * width + x, mask);
     }
     // The first jump point of a straight run from (x, z) on, (x, z) included;
     // -1 when the run ends without one. It stops beside a wall's end: a cell
@@ -104,7 +111,7 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 } // namespace
 
-bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
+bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal, NavAreaMask mask) {
     std::size_t n = static_cast<std::size_t>(grid.CellCount());
     if (cost_.size() != n) {
         cost_.assign(n, 0);
@@ -120,7 +127,7 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
     }
     const int w = grid.Width();
     const int gx = goal % w, gz = goal / w;
-    const JumpGrid jumps{grid, w, grid.Depth(), goal};
+    const JumpGrid jumps{grid, w, grid.Depth(), goal, mask};
     // A heuristic weighted above 1 expands fewer jump points on a big open
     // grid; the paths it finds are a little longer, and straightening the
     // corners afterwards takes back most of that.
@@ -209,7 +216,8 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal) {
     return true;
 }
 
-void NavMeshPathfinder::Straighten(const NavMeshGrid& grid, const Vec3& first, const Vec3& last, NavMeshPath& path) {
+void NavMeshPathfinder::Straighten(const NavMeshGrid& grid, const Vec3& first, const Vec3& last, NavMeshPath& path,
+                                   NavAreaMask mask) {
     // Waypoints whose neighbours always see each other: the start cell, the
     // turning cells of the stepped path, the goal cell, then the end itself.
     turns_.clear();
@@ -228,21 +236,22 @@ void NavMeshPathfinder::Straighten(const NavMeshGrid& grid, const Vec3& first, c
     std::size_t k = 0;
     while (k < turns_.size()) {
         std::size_t j = k;
-        while (j + 1 < turns_.size() && grid.LineWalkable(anchor, turns_[j + 1])) ++j;
+        while (j + 1 < turns_.size() && grid.LineWalkable(anchor, turns_[j + 1], mask)) ++j;
         anchor = turns_[j];
         path.corners.push_back(anchor);
         k = j + 1;
     }
 }
 
-bool NavMeshPathfinder::FindPath(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavMeshPath& path) {
+bool NavMeshPathfinder::FindPath(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavMeshPath& path,
+                                 NavAreaMask mask) {
     path.Clear();
-    Ends ends = Resolve(grid, from, to, true);
-    if (ends.status == NavMeshPathStatus::PathInvalid || !Search(grid, ends.start, ends.goal)) return false;
+    Ends ends = Resolve(grid, from, to, true, mask);
+    if (ends.status == NavMeshPathStatus::PathInvalid || !Search(grid, ends.start, ends.goal, mask)) return false;
     path.status = ends.status;
     const float y = grid.GroundHeight();
     Vec3 last = ends.exactGoal ? Vec3(to.x, y, to.z) : grid.CenterOf(ends.goal);
-    Straighten(grid, Vec3(from.x, y, from.z), last, path);
+    Straighten(grid, Vec3(from.x, y, from.z), last, path, mask);
     return true;
 }
 

@@ -13,12 +13,18 @@ namespace Engine {
 
 class NavMeshPathfinder {
 public:
+    // Room for the paths across a level from the start, so that a walk longer
+    // than any before does not allocate.
+    NavMeshPathfinder();
     // Complete when `to` (or a walkable place within an agent radius and a
     // cell of it) can be reached from `from`; partial when it cannot; invalid
     // when `from` is not on (or within that distance of) a walkable cell.
-    NavMeshPathStatus Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to);
+    // Only cells of the areas in `mask` are walked.
+    NavMeshPathStatus Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to,
+                             NavAreaMask mask = kAllNavAreas);
     // Fills `path`; true unless the path is invalid.
-    bool FindPath(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavMeshPath& path);
+    bool FindPath(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavMeshPath& path,
+                  NavAreaMask mask = kAllNavAreas);
 
 private:
     struct Ends {
@@ -28,9 +34,9 @@ private:
         bool exactGoal = false; // `to` itself lies on the goal cell
     };
     // With partialGoal, a target out of reach gets the closest reachable cell as its goal.
-    Ends Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, bool partialGoal) const;
-    bool Search(const NavMeshGrid& grid, int start, int goal);
-    void Straighten(const NavMeshGrid& grid, const Vec3& first, const Vec3& last, NavMeshPath& path);
+    Ends Resolve(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, bool partialGoal, NavAreaMask mask) const;
+    bool Search(const NavMeshGrid& grid, int start, int goal, NavAreaMask mask);
+    void Straighten(const NavMeshGrid& grid, const Vec3& first, const Vec3& last, NavMeshPath& path, NavAreaMask mask);
 
     struct OpenEntry {
         float f;

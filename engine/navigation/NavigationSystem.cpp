@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/navigation/NavMeshAreaVolume.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -12,19 +13,25 @@
 
 namespace Engine {
 
-NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {}
+NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {
+    // Room for a level's agents at its busiest, so that one more walking than ever allocates nothing.
+    constexpr std::size_t kAgentsKept = 64;
+    agents_.reserve(kAgentsKept);
+    avoidance_.reserve(kAgentsKept);
+    push_.reserve(kAgentsKept);
+}
 
 const NavMeshGrid& NavigationSystem::Grid() {
     if (bakePending_ && surface_) Bake(*surface_);
     return grid_;
 }
 
-NavMeshPathStatus NavigationSystem::PathStatus(const Vec3& from, const Vec3& to) {
-    return pathfinder_.Status(Grid(), from, to);
+NavMeshPathStatus NavigationSystem::PathStatus(const Vec3& from, const Vec3& to, NavAreaMask mask) {
+    return pathfinder_.Status(Grid(), from, to, mask);
 }
 
-bool NavigationSystem::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) {
-    return pathfinder_.FindPath(Grid(), from, to, path);
+bool NavigationSystem::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, NavAreaMask mask) {
+    return pathfinder_.FindPath(Grid(), from, to, path, mask);
 }
 
 void NavigationSystem::SetSurface(NavMeshSurface* surface) {
@@ -63,6 +70,7 @@ void NavigationSystem::Bake(NavMeshSurface& surface) {
         }
     }
     grid_.FinishStatic();
+    TagAreas();
     for (NavMeshObstacle* obstacle : obstacles_) {
         obstacle->blocking_ = false;
         Stamp(*obstacle);
@@ -105,6 +113,25 @@ void NavigationSystem::SyncObstacles() {
     }
 }
 
+// ---------------------------------------------------------------- areas
+
+void NavigationSystem::TagAreas() {
+    if (grid_.Empty()) return;
+    grid_.ClearAreas();
+    for (NavMeshAreaVolume* volume : areaVolumes_) grid_.TagArea(volume->Min(), volume->Max(), volume->area);
+}
+
+void NavigationSystem::AddAreaVolume(NavMeshAreaVolume& volume) {
+    if (std::find(areaVolumes_.begin(), areaVolumes_.end(), &volume) != areaVolumes_.end()) return;
+    areaVolumes_.push_back(&volume);
+    if (!bakePending_) TagAreas();
+}
+
+void NavigationSystem::RemoveAreaVolume(NavMeshAreaVolume& volume) {
+    areaVolumes_.erase(std::remove(areaVolumes_.begin(), areaVolumes_.end(), &volume), areaVolumes_.end());
+    if (!bakePending_) TagAreas();
+}
+
 // ---------------------------------------------------------------- agents
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
@@ -139,8 +166,9 @@ void NavigationSystem::WalkAgents(float dt) {
         if (push_[i] == Vec3(0)) continue;
         Vec3 from = avoidance_[i].position;
         Vec3 to = from + push_[i];
-        // Pushed only onto walkable cells, unless it already stands off them.
-        if (grid_.IsWalkableAt(to) || !grid_.IsWalkableAt(from)) agents_[i]->GetTransform().SetPosition(to);
+        // Pushed only onto walkable cells of its areas, unless it already stands off them.
+        const NavAreaMask mask = agents_[i]->Mask();
+        if (grid_.IsWalkableAt(to, mask) || !grid_.IsWalkableAt(from, mask)) agents_[i]->GetTransform().SetPosition(to);
     }
 }
 

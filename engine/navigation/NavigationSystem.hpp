@@ -1,6 +1,6 @@
 #pragma once
 // Navigation of a world: the walkable grid of the enabled NavMeshSurface, its
-// obstacles, path queries and the agents. Every frame, after the frame
+// obstacles and area volumes, path queries and the agents. Every frame, after the frame
 // routines (OnAnimate), it brings moved obstacles into the grid, then walks
 // every enabled agent: each asks its path for a velocity, the velocities are
 // steered around other agents, the agents move, and overlaps left over are
@@ -16,6 +16,7 @@ namespace Engine {
 
 class Collider;
 class NavMeshAgent;
+class NavMeshAreaVolume;
 class NavMeshObstacle;
 class NavMeshSurface;
 
@@ -29,8 +30,9 @@ public:
     const NavMeshGrid& Grid();
     NavMeshSurface* Surface() const { return surface_; }
 
-    NavMeshPathStatus PathStatus(const Vec3& from, const Vec3& to);
-    bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+    // Over the cells of the areas in `mask`.
+    NavMeshPathStatus PathStatus(const Vec3& from, const Vec3& to, NavAreaMask mask = kAllNavAreas);
+    bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, NavAreaMask mask = kAllNavAreas);
 
     void OnAnimate() override;
 
@@ -39,6 +41,8 @@ public:
     void Bake(NavMeshSurface& surface);
     void AddObstacle(NavMeshObstacle& obstacle);
     void RemoveObstacle(NavMeshObstacle& obstacle);
+    void AddAreaVolume(NavMeshAreaVolume& volume);
+    void RemoveAreaVolume(NavMeshAreaVolume& volume);
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
 
@@ -46,6 +50,8 @@ private:
     void Stamp(NavMeshObstacle& obstacle);
     void Unstamp(NavMeshObstacle& obstacle);
     void SyncObstacles();
+    // Every cell back to area 0, then each volume's cells to its area, in the order they were enabled.
+    void TagAreas();
     void WalkAgents(float dt);
 
     NavMeshSurface* surface_ = nullptr;
@@ -53,6 +59,7 @@ private:
     NavMeshGrid grid_;
     NavMeshPathfinder pathfinder_;
     std::vector<NavMeshObstacle*> obstacles_;
+    std::vector<NavMeshAreaVolume*> areaVolumes_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<AvoidanceAgent> avoidance_;
     std::vector<Vec3> push_;

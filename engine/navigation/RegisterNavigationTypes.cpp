@@ -1,6 +1,7 @@
 #include "engine/navigation/RegisterNavigationTypes.hpp"
 
 #include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/navigation/NavMeshAreaVolume.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/scene/TypeRegistry.hpp"
@@ -26,6 +27,12 @@ void NavMeshObstacle::Describe(TypeBuilder<NavMeshObstacle>& type) {
         .Field("height", &NavMeshObstacle::height);
 }
 
+void NavMeshAreaVolume::Describe(TypeBuilder<NavMeshAreaVolume>& type) {
+    type.Field("center", &NavMeshAreaVolume::center)
+        .Field("size", &NavMeshAreaVolume::size)
+        .Field("area", &NavMeshAreaVolume::area);
+}
+
 void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& type) {
     type.Field("speed", &NavMeshAgent::speed)
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)
@@ -37,6 +44,7 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& type) {
         .Field("autoBraking", &NavMeshAgent::autoBraking)
         .Field("updateRotation", &NavMeshAgent::updateRotation)
         .Field("isStopped", &NavMeshAgent::isStopped)
+        .Field("areaMask", &NavMeshAgent::areaMask)
         .Operation("ResetPath", &NavMeshAgent::ResetPath);
 }
 
@@ -45,6 +53,7 @@ void RegisterNavigationTypes(TypeRegistry& registry) {
     registry.AddComponent<NavMeshSurface>("NavMeshSurface");
     registry.AddComponent<NavMeshObstacle>("NavMeshObstacle");
     registry.AddComponent<NavMeshAgent>("NavMeshAgent");
+    registry.AddComponent<NavMeshAreaVolume>("NavMeshAreaVolume");
 }
 
 } // namespace Engine

@@ -115,6 +115,16 @@ void PointerRouter::Up(int pointerId, Vec2 position) {
         Send<IPointerClickHandler>(target.Get(), [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
 }
 
+void PointerRouter::CancelPresses() {
+    // Taken out first: an up handler may press again or cancel in turn.
+    std::vector<Press> cancelled;
+    cancelled.swap(presses_);
+    for (const Press& press : cancelled) {
+        PointerEventData data{press.pointerId, press.lastPosition, press.pressPosition, Vec2(0)};
+        Send<IPointerUpHandler>(press.target.Get(), [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
+    }
+}
+
 Graphic* PointerRouter::Raycast(Vec2 screenPoint) const {
     Hit best;
     const auto& canvases = ui_.Canvases();

@@ -38,6 +38,10 @@ public:
     Graphic* Raycast(Vec2 screenPoint) const;
     // The object that took the down of a pointer that is still down, or nullptr.
     GameObject* PressTarget(int pointerId) const;
+    // Lets go of every pointer that is down: each target gets its up (no
+    // click), and later moves and ups of those pointers go nowhere. A panel
+    // that opens over the game takes the fingers off what is under it so.
+    void CancelPresses();
 
 private:
     struct Press {

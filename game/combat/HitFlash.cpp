@@ -25,6 +25,11 @@ template <class Health> bool HitFlash::Follow(Health* health) {
 
 void HitFlash::Awake() {
     if (!Follow(GetGameObject().GetComponent<Enemy::EnemyHealth>())) Follow(GetGameObject().GetComponent<BossHealth>());
+    // Pooled enemies wake once at start, switched off (EnemyManager): gathered
+    // then, their first spawn in play allocates nothing. Without the body yet
+    // (set up from code), the first Start gathers.
+    for (const auto& child : GetGameObject().Children())
+        if (child->GetName() == body) Gather();
 }
 
 void HitFlash::Start() { Gather(); }

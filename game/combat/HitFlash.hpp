@@ -30,7 +30,7 @@ public:
     // Starts the flash again from full brightness; ignored while disabled.
     void Flash();
     bool Flashing() const { return remaining > 0; }
-    // The renderers that flash, gathered at the first Start (or the first flash).
+    // The renderers that flash, gathered at waking (again at the first Start, or the first flash, if none were).
     const std::vector<Engine::Ref<Engine::MeshRenderer>>& Renderers() const { return renderers; }
 
     static void Describe(Engine::TypeBuilder<HitFlash>& type);

@@ -43,6 +43,19 @@ void EnemyManager::Start() {
     StartRoutine(LastUpgrate());
 }
 
+// A member made from a template that starts switched off has never woken: its
+// first spawn, deep in play, would set up its parts then (and allocate). It
+// wakes here once, at start, without its health's enabling, which is the
+// respawn and its cloud: those come with each spawn at its spawn point.
+void EnemyManager::WakeSwitchedOff(Engine::GameObject& enemy, EnemyHealth* health) {
+    if (enemy.ActiveSelf()) return;
+    const bool healthOn = health && health->IsEnabled();
+    if (health) health->SetEnabled(false);
+    enemy.SetActive(true);
+    enemy.SetActive(false);
+    if (health) health->SetEnabled(healthOn);
+}
+
 void EnemyManager::FillgPool() {
     for (EnemyData& group : enemies) {
         group.pool.reserve(group.prefabs.size() * static_cast<std::size_t>(std::max(group.amount, 0)) + 1);
@@ -50,12 +63,21 @@ void EnemyManager::FillgPool() {
             if (!prefab) continue;
             for (std::int32_t i = 0; i < group.amount; ++i) {
                 Engine::GameObject& enemy = Engine::Instantiate(*prefab, &GetTransform());
-                if (EnemyHealth* health = enemy.GetComponent<EnemyHealth>()) health->alive = false;
+                EnemyHealth* health = enemy.GetComponent<EnemyHealth>();
+                if (health) health->alive = false;
                 group.pool.emplace_back(enemy);
+                WakeSwitchedOff(enemy, health);
                 enemy.SetActive(false);
             }
         }
-        if (group.BigEnemy) group.pool.push_back(group.BigEnemy);
+        if (group.BigEnemy) {
+            group.pool.push_back(group.BigEnemy);
+            WakeSwitchedOff(*group.BigEnemy, group.BigEnemy->GetComponent<EnemyHealth>());
+        }
+        // Every member may end up a child of a spawn point (the dead stay there
+        // until they spawn elsewhere): room for all, so that no spawn allocates.
+        for (const auto& point : group.spawnPoins)
+            if (point) point->ReserveChildren(group.pool.size());
     }
 }
 

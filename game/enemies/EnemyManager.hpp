@@ -24,6 +24,8 @@ class DowerChest;
 
 namespace Enemy {
 
+class EnemyHealth;
+
 // One group: its templates, its pool, where it spawns, its wave and its chest.
 struct EnemyData {
     std::vector<Engine::Ref<Engine::GameObject>> prefabs; // templates, each with an EnemyHealth
@@ -62,6 +64,7 @@ private:
     void spawnBigEnemy(bool value);
 
     void FillgPool();
+    static void WakeSwitchedOff(Engine::GameObject& enemy, EnemyHealth* health);
     void AllSpawn(EnemyData& enemyData, int count);
     Engine::Ref<Engine::GameObject> RandomEnemyChange();
     // The largest wave the group can field: its candidates and its spawn points.

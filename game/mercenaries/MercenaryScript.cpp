@@ -57,14 +57,18 @@ void MercenaryScript::CollectTargets() {
         }
         GeneratorsType.push_back(generator->typeItems);
     }
-    if (!enemyManager) return;
-    for (Enemy::EnemyData& group : enemyManager->enemies) {
-        for (const Engine::Ref<Engine::GameObject>& enemy : group.pool) {
-            targets.push_back(enemy);
-            enemyHealths.emplace_back(enemy ? enemy->GetComponent<Enemy::EnemyHealth>() : nullptr);
+    auto collect = [this](Enemy::EnemyManager* manager) {
+        if (!manager) return;
+        for (Enemy::EnemyData& group : manager->enemies) {
+            for (const Engine::Ref<Engine::GameObject>& enemy : group.pool) {
+                targets.push_back(enemy);
+                enemyHealths.emplace_back(enemy ? enemy->GetComponent<Enemy::EnemyHealth>() : nullptr);
+            }
+            chests.push_back(group.chest);
         }
-        chests.push_back(group.chest);
-    }
+    };
+    collect(enemyManager.Get());
+    for (const Engine::Ref<Enemy::EnemyManager>& manager : otherEnemyManagers) collect(manager.Get());
 }
 
 void MercenaryScript::ActivateStatListener() {
@@ -287,6 +291,7 @@ void MercenaryScript::OnTriggerEnter(Engine::GameObject& other) {
 void MercenaryScript::Describe(Engine::TypeBuilder<MercenaryScript>& type) {
     type.Field("Config", &MercenaryScript::Config)
         .Field("enemyManager", &MercenaryScript::enemyManager)
+        .Field("otherEnemyManagers", &MercenaryScript::otherEnemyManagers)
         .Field("maxDistance", &MercenaryScript::maxDistance)
         .Field("speed", &MercenaryScript::speed)
         .Field("generators", &MercenaryScript::generators)

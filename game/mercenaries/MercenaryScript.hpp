@@ -104,6 +104,9 @@ private:
 
     Engine::Ref<MercenaryStatsTable> Config;
     Engine::Ref<Enemy::EnemyManager> enemyManager;
+    // The level's further managers (the areas behind the gates): their groups
+    // come after enemyManager's in `targets` and `chests`.
+    std::vector<Engine::Ref<Enemy::EnemyManager>> otherEnemyManagers;
     float maxDistance = 1; // below this distance to its enemy it stops and throws
     float speed = 3.5f;    // the agent's speed while walking, from the stats table
     std::vector<Engine::Ref<Engine::GameObject>> generators; // one point in each generator's volume

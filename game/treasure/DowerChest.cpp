@@ -21,6 +21,7 @@ Items::PointData* DowerChest::SlotLink::Get() const {
 void DowerChest::Awake() {
     startposition = GetTransform().Position();
     quaternionStart = GetTransform().Rotation();
+    paidFrom_ = "a chest (" + GetGameObject().Path() + ")";
 }
 
 void DowerChest::OnEnable() {
@@ -70,7 +71,7 @@ void DowerChest::PickUpByMercenary(Engine::GameObject& mercenary) {
 }
 
 void DowerChest::Deliver() {
-    if (cash) cash->PayIn(coins, "a chest");
+    if (cash) cash->PayIn(coins, paidFrom_);
     DeliveredEvent.Invoke();
     if (CoinsManager* flights = CoinsManager::instance.Get()) flights->InChest(&GetGameObject(), kCoinsFlying, true);
     GetTransform().Detach();

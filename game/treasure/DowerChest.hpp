@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Engine {
 template <class T> class TypeBuilder;
@@ -49,6 +50,9 @@ public:
     void CloseEventInvole();
     void HideEventInvole();
 
+    // Raised when the carried chest reaches the drop zone, for listeners added in code.
+    Engine::Event<>& Delivered() { return DeliveredEvent; }
+
     static void Describe(Engine::TypeBuilder<DowerChest>& type);
 
 private:
@@ -76,5 +80,8 @@ private:
     Engine::Vec3 startposition{0};
     Engine::Quat quaternionStart{Engine::kIdentityRotation};
     SlotLink pointData; // the hero slot last taken; never cleared
+    // "a chest (Ravine/Group/Chest)": the log's line of a delivery names the
+    // group's chest by its place in the level, made once, before it is carried off.
+    std::string paidFrom_ = "a chest";
     Engine::Ref<Engine::Collider> CollisionBox; // switched on whenever the chest is
 };

@@ -143,8 +143,9 @@ TEST(ReadabilityScreenshots, TheFourKindsPlatesShowIconsToldApartByTheirShapeAlo
         if (!Drawn(shot)) continue;
         std::string seen;
         for (const char* kind : {"Arrow", "Sword", "StarSmall", "BigAxe"}) {
-            std::optional<DumpedScene::Object> icon =
-                shot.scene->First(std::string(kind) + "/Label/Face/Icon");
+            // The arrow enemy's plate rides a mount (it rises on the raised spawn point).
+            std::optional<DumpedScene::Object> icon = shot.scene->First(std::string(kind) + "/Label/Face/Icon");
+            if (!icon) icon = shot.scene->First(std::string(kind) + "/LabelMount/Label/Face/Icon");
             ASSERT_TRUE(icon && icon->active) << kind << " has no icon on its plate";
             std::optional<PictureBox> box = BoxOf(shot, *icon);
             ASSERT_TRUE(box) << kind << "'s icon is behind the camera";
@@ -171,7 +172,7 @@ TEST(ReadabilityScreenshots, AGatesPriceStaysReadableOverAnEnemysPlateBehindIt) 
         Shot shot = Take(folder, "gate2", size, {"--scene", scene, "--seconds", "1", "--frame-time", "0.05"});
         if (!Drawn(shot)) continue;
         std::optional<DumpedScene::Object> price = shot.scene->First("Gate2/Sign/Price");
-        std::optional<DumpedScene::Object> plate = shot.scene->First("Behind/Label");
+        std::optional<DumpedScene::Object> plate = shot.scene->First("Behind/LabelMount/Label");
         ASSERT_TRUE(price && plate);
         const nlohmann::json* text = DumpedScene::Fields(*price, "TextMesh");
         ASSERT_TRUE(text);
@@ -321,7 +322,7 @@ TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
         ASSERT_TRUE(price && price->active) << "gate 2 shows no price";
         const nlohmann::json* text = DumpedScene::Fields(*price, "TextMesh");
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->value("text", ""), "3000");
+        EXPECT_EQ(text->value("text", ""), "1800");
         auto middle = shot.scene->PicturePoint(price->mirror->GetTransform().Position());
         auto side = shot.scene->PicturePoint(price->mirror->GetTransform().Position() +
                                              shot.scene->CameraRight() * 1.1f);

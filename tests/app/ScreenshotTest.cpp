@@ -174,7 +174,9 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
             for (const Enemy::EnemyHealth* enemy : run.Up(group)) {
                 int& full = fullest[enemy];
                 full = std::max(full, enemy->HitPoints());
-                Engine::Transform* label = enemy->GetGameObject().GetTransform().Find("Label");
+                const Engine::Transform& self = enemy->GetGameObject().GetTransform();
+                Engine::Transform* label = self.Find("Label"); // on a mount where the enemy's plate is lifted
+                if (!label) label = self.Find("LabelMount/Label");
                 if (!camera || !label) continue;
                 Engine::Vec3 at = camera->WorldToScreenPoint(label->Position());
                 if (at.z <= 0 || at.x < 60 || at.x > camera->PixelWidth() - 60 || at.y < 30 ||
@@ -219,7 +221,8 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
         std::optional<Engine::Color> body =
             bodies.empty() ? std::nullopt : DumpedScene::ColourOf(bodies[0], "MeshRenderer");
         ASSERT_TRUE(iconBack && body) << (*enemy.dump)["path"] << " has no IconBack image or no Body mesh";
-        Engine::Vec3 feet = enemy.mirror->GetTransform().Position();
+        // Where its body stands: lifted with it on the raised spawn point.
+        Engine::Vec3 feet = bodies[0].mirror->GetTransform().Position();
         std::optional<PictureBox> standing = WorldBox(picture, feet + Engine::Vec3(0, 0.9f, 0), 1.2f, 1.8f);
         double dark = ShareOf(picture.shot, *plate, Dark);
         double digits = ShareOf(picture.shot, *plate, Bright);
@@ -399,4 +402,65 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
     EXPECT_TRUE(heroAt->x > 0.15f * 720 && heroAt->x < 0.85f * 720 && heroAt->y > 0.15f * 1280 &&
                 heroAt->y < 0.85f * 1280)
         << "the hero stands at " << heroAt->x << ", " << heroAt->y;
+}
+
+// The pause menu on a wide window and on an upright phone screen; the
+// switches set in the first run show in the second (a restart in a window).
+// Both pictures are kept in the build folder's screenshots/.
+TEST(Screenshots, ThePauseMenuFitsAWideAndAnUprightScreenAndKeepsItsSwitchesAcrossARestart) {
+    std::string why;
+    if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
+    TestSupport::TempFolder folder;
+    // 1280 x 720 draws the menu's 720 x 720 layout at scale 1: the button's
+    // middle is 68 px in from the top right, Sound and Music 25 and 115 px below the middle.
+    folder.Write("wide.jsonl", "{\"t\":0.2,\"type\":\"pointer_down\",\"x\":1212,\"y\":652}\n"
+                               "{\"t\":0.3,\"type\":\"pointer_up\",\"x\":1212,\"y\":652}\n"
+                               "{\"t\":0.5,\"type\":\"pointer_down\",\"x\":640,\"y\":335}\n"
+                               "{\"t\":0.6,\"type\":\"pointer_up\",\"x\":640,\"y\":335}\n"
+                               "{\"t\":0.8,\"type\":\"pointer_down\",\"x\":640,\"y\":245}\n"
+                               "{\"t\":0.9,\"type\":\"pointer_up\",\"x\":640,\"y\":245}\n");
+    folder.Write("upright.jsonl", "{\"t\":0.2,\"type\":\"key_down\",\"key\":\"Escape\"}\n"
+                                  "{\"t\":0.3,\"type\":\"key_up\",\"key\":\"Escape\"}\n");
+    struct Shot {
+        const char* name;
+        const char* size;
+        const char* input;
+    };
+    const std::filesystem::path kept = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(kept);
+    for (Shot shot : {Shot{"pause-menu-1280x720", "1280x720", "wide.jsonl"},
+                      Shot{"pause-menu-720x1280", "720x1280", "upright.jsonl"}}) {
+        SCOPED_TRACE(shot.name);
+        Picture picture = TakePicture(folder, shot.name,
+                                      {"--window-size", shot.size, "--seconds", "1.2", "--frame-time", "0.05",
+                                       "--input", (folder / shot.input).string()});
+        if (!Drawn(picture)) return;
+        std::filesystem::copy_file(folder / (std::string(shot.name) + ".png"), kept / (std::string(shot.name) + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const DumpedScene& scene = *picture.scene;
+        std::optional<DumpedScene::Object> panel = scene.First("PauseMenu/Panel");
+        ASSERT_TRUE(panel && panel->active) << "the menu is not open";
+        std::optional<DumpedScene::Object> box = scene.First("PauseMenu/Panel/Box");
+        ASSERT_TRUE(box);
+        PictureBox boxArea = scene.UiBox(*box);
+        EXPECT_TRUE(Inside(boxArea, picture.shot)) << "the menu at " << Describe(boxArea) << " is cut off";
+        // The game round the box is dimmed: even the sunlit road and the yellow marks go dull.
+        PictureBox below{0, boxArea.bottom, picture.shot.width, picture.shot.height};
+        EXPECT_GT(ShareOf(picture.shot, below, [](Engine::Vec3 p) { return Luminance(p) < 0.4f; }), 0.95)
+            << "the game below the menu is not dimmed";
+        for (const char* button : {"Resume", "HowToPlay", "Sound", "Music"}) {
+            SCOPED_TRACE(button);
+            std::optional<DumpedScene::Object> object = scene.First(std::string("PauseMenu/Panel/Box/Settings/") + button);
+            ASSERT_TRUE(object && object->active);
+            std::optional<Engine::Color> colour = DumpedScene::ColourOf(*object, "Image");
+            ASSERT_TRUE(colour);
+            EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*object), Near(*colour)), 0.6) << "it does not show";
+        }
+        for (const char* label : {"Sound", "Music"}) {
+            std::optional<DumpedScene::Object> object =
+                scene.First(std::string("PauseMenu/Panel/Box/Settings/") + label + "/Label");
+            ASSERT_TRUE(object);
+            EXPECT_EQ(DumpedScene::Fields(*object, "Text")->value("text", ""), std::string(label) + ": off");
+        }
+    }
 }

@@ -4,7 +4,8 @@
 // on the same data folder half-way. Then the books must balance: the cash the
 // game holds equals every coin the log says was paid in minus every price it
 // says was spent; every pool holds the objects it was filled with; each start
-// loads what the last quit saved, whole.
+// loads what the last quit saved, whole. And the level plays: chests of every
+// group of every area reach the drop zone.
 #include "tests/app/GameProcess.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -89,7 +90,20 @@ struct Books {
     long long paidIn = 0;
     long long spent = 0;
     int payments = 0;
+    std::map<std::string, int> chestsHome; // by the chest's place in the level
 };
+
+// The chest of every group of the level, as the dump's enemy managers list them.
+std::vector<std::string> GroupChests(const nlohmann::json& dump) {
+    std::vector<std::string> chests;
+    for (const auto& scene : dump["scenes"])
+        for (const auto& object : scene["objects"])
+            for (const auto& component : object["components"])
+                if (component["type"] == "EnemyManager")
+                    for (const auto& group : component["fields"]["enemies"])
+                        if (group["chest"].is_string()) chests.push_back(group["chest"].get<std::string>());
+    return chests;
+}
 
 void Count(const std::string& log, Books& books) {
     static const std::regex line(R"(cash: ([+-])(\d+) )");
@@ -102,6 +116,8 @@ void Count(const std::string& log, Books& books) {
             books.spent += coins;
         }
     }
+    static const std::regex chest(R"(cash: \+\d+ from a chest \(([^)]+)\))");
+    for (std::sregex_iterator it(log.begin(), log.end(), chest), end; it != end; ++it) ++books.chestsHome[(*it)[1]];
 }
 
 void ExpectCleanRun(const TestSupport::GameRun& run, const std::string& what) {
@@ -175,4 +191,9 @@ TEST(Soak, AnHourOfTheAutopilotKeepsTheBooksThePoolsAndTheSaveWhole) {
     EXPECT_EQ(PooledObjects(afterSecond), filled) << "every pool holds the objects it was filled with";
     EXPECT_EQ(PooledObjects(loaded), filled);
     EXPECT_EQ(filled.size(), 5u) << "the level fills a pool of each kind";
+
+    const std::vector<std::string> chests = GroupChests(loaded);
+    EXPECT_GE(chests.size(), 4u) << "the forest's two groups, the ravine's and the highlands'";
+    for (const std::string& chest : chests)
+        EXPECT_GT(books.chestsHome[chest], 0) << "no chest of " << chest << " reached the drop zone in the hour";
 }

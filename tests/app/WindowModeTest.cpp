@@ -82,7 +82,8 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     struct Corner {
         int x, y, dragX;
     };
-    for (Corner corner : {Corner{20, 20, 120}, Corner{1260, 20, 1160}, Corner{20, 700, 120}, Corner{1260, 700, 1160}}) {
+    // The top right corner holds the pause button: there the drag starts just below it.
+    for (Corner corner : {Corner{20, 20, 120}, Corner{1260, 20, 1160}, Corner{20, 700, 120}, Corner{1260, 590, 1160}}) {
         SCOPED_TRACE(testing::Message() << "a drag from " << corner.x << ", " << corner.y);
         std::string y = std::to_string(corner.y);
         std::optional<Engine::Vec3> moved = heroAfter(

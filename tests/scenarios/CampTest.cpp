@@ -175,8 +175,9 @@ TEST(Camp, APauseStopsTheHeroTheGeneratorsAndThePileUntilTheResume) {
 TEST(Camp, AFingerThatGoesDownNearAnyCornerOfTheScreenSteersTheHero) {
     const float right = App::kHeadlessScreenWidth - 20.0f;
     const float top = App::kHeadlessScreenHeight - 20.0f;
+    // The top right corner holds the pause button (116 px square with its margin): there the finger goes down just below it.
     for (Engine::Vec2 corner : {Engine::Vec2(20, 20), Engine::Vec2(right, 20), Engine::Vec2(20, top),
-                                Engine::Vec2(right, top)}) {
+                                Engine::Vec2(right, top - 110)}) {
         SCOPED_TRACE(testing::Message() << "a finger down at " << corner.x << ", " << corner.y);
         TestSupport::TempFolder folder;
         CampRun run(folder);

@@ -104,12 +104,15 @@ TEST(Forest, TheRaisedSpawnPointLiftsItsEnemyAndAFullWaveOfTheUnlockedGroupBring
         bool onRock = enemy->GetGameObject().Parent() == &run.At("Forest/Group0/SpawnPoint (2)");
         if (onRock) raised = enemy;
         EXPECT_FLOAT_EQ(self.Find("Body")->LocalPosition().y, onRock ? 1.5f : 0) << enemy->GetGameObject().Path();
-        EXPECT_FLOAT_EQ(self.Find("Label")->LocalPosition().y, onRock ? 3.9f : 2.4f) << enemy->GetGameObject().Path();
+        // The plate rises on its mount; the plate itself keeps its place on the mount.
+        EXPECT_FLOAT_EQ(self.Find("LabelMount")->LocalPosition().y, onRock ? 1.5f : 0) << enemy->GetGameObject().Path();
+        EXPECT_FLOAT_EQ(self.Find("LabelMount/Label")->LocalPosition().y, 2.4f) << enemy->GetGameObject().Path();
     }
     ASSERT_NE(raised, nullptr);
     raised->TakeDamage(3);
     run.Seconds(1.7f);
     EXPECT_FALSE(raised->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(raised->GetTransform().Find("Body")->LocalPosition().y, 0);
-    EXPECT_FLOAT_EQ(raised->GetTransform().Find("Label")->LocalPosition().y, 2.4f);
+    EXPECT_FLOAT_EQ(raised->GetTransform().Find("LabelMount")->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(raised->GetTransform().Find("LabelMount/Label")->LocalPosition().y, 2.4f);
 }

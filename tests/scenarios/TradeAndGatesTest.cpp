@@ -164,12 +164,12 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_EQ(flying, 3) << "the gold flies to the counter";
 
         // Gate 1: the hero walks up, pays, and walks through once the leaves have swung.
-        EXPECT_EQ(run.Get<Engine::TextMesh>("Gate1/Sign/Price").GetText(), "1000");
+        EXPECT_EQ(run.Get<Engine::TextMesh>("Gate1/Sign/Price").GetText(), "600");
         ASSERT_TRUE(run.Get<Engine::BoxCollider>("Gate1/Door").IsEnabled());
         run.DragHeroTo({0, 0, 60}, 0.8f, 40);
         ASSERT_LT(FlatDistance(run.HeroPosition(), {0, 0, 60}), 1.0f)
             << "the hero did not reach the gate; it stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
-        EXPECT_EQ(run.TheCash().amount(), 8843);
+        EXPECT_EQ(run.TheCash().amount(), 9243);
         EXPECT_EQ(AppController::instance->level, 2);
         EXPECT_FALSE(run.Get<Engine::BoxCollider>("Gate1/Door").IsEnabled());
         EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1/Door").IsEnabled());
@@ -193,7 +193,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_FALSE(run.At("Gate1/Sign").ActiveSelf());
         EXPECT_TRUE(run.Get<Engine::BoxCollider>("Gate2/Door").IsEnabled());
         EXPECT_EQ(AppController::instance->level, 1) << "its guard still lives, so the level stays 1";
-        EXPECT_EQ(run.TheCash().amount(), 8843);
+        EXPECT_EQ(run.TheCash().amount(), 9243);
         run.Seconds(1.5f);
         EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "an open gate shows its leaves open after a restart";
         EXPECT_EQ(run.Get<GeneratorGold>("GoldMine1").GoldNow(), 0);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -213,22 +214,47 @@ class Walkthrough : public ::testing::Test {
         return again;
     }
 
+    static int CarriedChests() {
+        int carried = 0;
+        for (const Items::PointData& point : Items::PlayerItemsPoint::instance->points)
+            carried += point.typeItems == Items::TypeItems::Chest && point.busy ? 1 : 0;
+        return carried;
+    }
     // Brings the group down and carries its chest home: the cash rises by exactly its coins.
     static void ClearAndCarryHome(TouchPlayer& player, const EnemyGroup& group) {
         SCOPED_TRACE(group.name);
         ASSERT_TRUE(player.Clear(group, 240)) << "the group is still up; " << player.Where();
         DowerChest& chest = player.ChestOf(group);
         ASSERT_TRUE(player.Until([&] { return chest.open; }, 2) < 2) << "its chest did not open";
-        ASSERT_TRUE(player.WalkTo(chest.GetTransform().Position(), 0.3f, 120, [&] { return chest.picked; }))
-            << "the chest was not picked up; " << player.Where();
+        // A chest picked up on the way (the hero shoots what it passes) takes the
+        // carry slot: it goes home first.
+        if (CarriedChests() > 0)
+            player.WalkTo(player.Place("DropZone"), 0.5f, 120, [&] { return CarriedChests() == 0; });
+        player.WalkTo(chest.GetTransform().Position(), 0.3f, 120, [&] { return chest.picked; });
+        ASSERT_TRUE(chest.picked) << "the chest was not picked up; " << player.Where();
         const int coins = chest.coins;
         const int before = player.Cash();
+        const std::size_t logged = player.log.Texts().size();
         EXPECT_GT(coins, 0);
-        ASSERT_TRUE(
-            player.WalkTo(player.Place("DropZone"), 0.5f, 120, [&] { return player.Cash() != before; }))
+        // The chest's own line in the log; hired mercenaries may bring chests
+        // home meanwhile (this one too, when one took it first): their lines say so.
+        const std::string paid = "cash: +" + std::to_string(coins) + " from a chest (" +
+                                 std::string(App::LevelObjects::PathOf(group.chest)) + ")";
+        std::vector<std::string> lines;
+        auto delivered = [&] {
+            if (player.Cash() < before + coins) return false;
+            lines = player.log.Texts();
+            return std::find(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(), paid) != lines.end();
+        };
+        player.WalkTo(player.Place("DropZone"), 0.5f, 120, delivered);
+        ASSERT_TRUE(delivered() || player.Until(delivered, 120) < 120)
             << "the chest did not reach the drop zone; " << player.Where();
         player.Wait(0.2f);
-        EXPECT_EQ(player.Cash(), before + coins) << "the chest's coins, no more, no less";
+        lines = player.log.Texts();
+        int paidIn = 0;
+        for (std::size_t i = logged; i < lines.size(); ++i)
+            if (lines[i].starts_with("cash: +")) paidIn += std::stoi(lines[i].substr(7));
+        EXPECT_EQ(player.Cash(), before + paidIn) << "the chest's coins (and what else came in), no more, no less";
     }
     // Walks into the gate with the price in hand (Q when short of it); it opens.
     static void PayGate(TouchPlayer& player, std::string_view gate, int price) {
@@ -284,11 +310,11 @@ TEST_F(Walkthrough, FromANewGameThroughEveryAreaByTouchOnly) {
     run = &Restart();
     EXPECT_FALSE(run->Object("Barrier").ActiveSelf()) << "the way into the second clearing stays open";
 
-    PayGate(*run, "Gate1", 1000);
+    PayGate(*run, "Gate1", 600);
     ClearAndCarryHome(*run, Group("Ravine"));
     run = &Restart();
 
-    PayGate(*run, "Gate2", 3000);
+    PayGate(*run, "Gate2", 1800);
     ClearAndCarryHome(*run, Group("Highlands"));
     run = &Restart();
     EXPECT_TRUE(GateOpen(*run, "Gate1"));

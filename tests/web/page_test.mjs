@@ -4,7 +4,11 @@
 // and starts the page's sound (its audio context running, its output not
 // silent), the developer key Q gives cash, hiding the page saves it into the browser's
 // storage, a reload brings the cash back, and so does one while offline.
-// Then the saves' ways out of the page (saves_checks.mjs).
+// Then the saves' ways out of the page (saves_checks.mjs). Then, on a phone
+// held upright (390 x 844, touch), a tap on the pause button opens the menu,
+// which stops the game's time and fits the screen; its sound and vibration
+// switches survive a reload; the back gesture opens the menu; and Chromium
+// finds the page installable.
 //   node tests/web/page_test.mjs SITE_DIR OUTPUT_DIR
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
 // when every check holds; each failed check is printed.
@@ -18,6 +22,7 @@ import { serve } from "../../web/serve.mjs";
 import { firstFrame, framesLater, giveCash, openPage, probe, reopen, setHidden, settledCount, sleep,
          storeSettled } from "./page_helpers.mjs";
 import { checkKeepingSaves } from "./saves_checks.mjs";
+import { checkPhoneMenu } from "./menu_checks.mjs";
 
 const [siteDir, outputDir] = process.argv.slice(2).map((path) => resolve(path));
 if (!siteDir || !outputDir) {
@@ -177,6 +182,10 @@ try {
   console.log(`frame figures: ${JSON.stringify({ frames: figures.frames, updateMs: figures.updateMs,
                                                  drawMs: figures.drawMs })}`);
   await writeFile(join(outputDir, "figures.json"), JSON.stringify(figures, null, 2));
+
+  // --- the pause menu on a phone held upright, the back gesture, installability
+  await page.close();
+  page = await checkPhoneMenu({ browser, url, check, outputDir });
 } catch (error) {
   check(false, `the page plays without an error (${error.message})`);
   if (page) await page.screenshot({ path: join(outputDir, "failure.png") }).catch(() => {});

@@ -3,7 +3,9 @@
 // tab of this browser plays (two would overwrite each other's saves). Shows
 // on the game when a save cannot be kept. Registers the service worker that
 // keeps the page playable offline. window.gameProbe() reads the running
-// game's state (tests, frame figures).
+// game's state (tests, frame figures). Once the game runs, the phone's back
+// gesture opens the game's menu instead of leaving the page, and the screen
+// is kept awake while the page is shown.
 "use strict";
 (() => {
   const files = ["game.js", "game.wasm", "game.data"];
@@ -63,6 +65,34 @@
     let at = 0;
     for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
     return bytes.buffer;
+  };
+
+  // The back gesture (or button) steps back through the page's history: one
+  // entry of our own stands before the page, so going back lands on it, and
+  // the game hears it as its menu key; the entry is put back for the next time.
+  const catchBackGesture = () => {
+    history.pushState({ forestCamp: "playing" }, "");
+    window.addEventListener("popstate", () => {
+      history.pushState({ forestCamp: "playing" }, "");
+      Module._GameBackGesture();
+    });
+  };
+
+  // The screen stays on while the game is shown (where the browser offers a
+  // wake lock); the browser drops the lock when the page is hidden, so it is
+  // asked for again when the page comes back.
+  let wakeLock = null;
+  const keepAwake = () => {
+    const request = () => {
+      if (!("wakeLock" in navigator) || document.visibilityState !== "visible" || wakeLock) return;
+      navigator.wakeLock.request("screen").then((lock) => {
+        wakeLock = lock;
+        window.gameWakeLock = true;
+        lock.addEventListener("release", () => { wakeLock = null; window.gameWakeLock = false; });
+      }).catch((error) => console.log(`the screen may dim: ${error.message}`));
+    };
+    document.addEventListener("visibilitychange", request);
+    request();
   };
 
   // Resolves once this tab may play: it holds the game's lock (Web Locks) for
@@ -157,6 +187,8 @@
         if (kind === "first-frame") {
           loading.classList.add("done");
           window.gameFirstFrame = true;
+          catchBackGesture();
+          keepAwake();
         } else if (kind === "error") {
           showError(`The game cannot start: ${text}`);
         }

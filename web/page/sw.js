@@ -5,7 +5,7 @@
 "use strict";
 const CACHE = "forest-camp-@BUILD_ID@";
 const FILES = ["./", "index.html", "loader.js", "game.js", "game.wasm", "game.data",
-               "manifest.webmanifest", "icon.svg"];
+               "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png"];
 
 self.addEventListener("install", (event) => {
   // Past the browser's HTTP cache, so that the new build's files are the ones kept.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include <sys/stat.h>
 
 using Engine::SettingsStore;
@@ -152,4 +155,29 @@ TEST(SettingsStore, AFailedFlushKeepsTheValuesForTheNextOne) {
     SettingsStore reloaded(folder / "settings.json");
     reloaded.Load();
     EXPECT_EQ(reloaded.GetInt("Scene"), 1);
+}
+
+TEST(SettingsStore, ASwitchReadsOneAndZeroAndAnythingElseAsItsDefaultWithOneLogLine) {
+    struct Case {
+        std::optional<std::int32_t> stored;
+        bool fallback;
+        bool expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true, false}, {std::nullopt, false, false, false}, {1, false, true, false},
+        {0, true, false, false},           {7, true, true, true},               {-1, false, false, true},
+        {2147483647, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SettingsStore store;
+        if (c.stored) store.SetInt("VibrationEnabled", *c.stored);
+        Engine::ScopedLogCapture log;
+        EXPECT_EQ(store.GetSwitch("VibrationEnabled", c.fallback), c.expected) << c.stored.value_or(-99);
+        const auto lines = log.Texts();
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.stored.value_or(-99);
+        if (c.logged) {
+            EXPECT_NE(lines[0].find("VibrationEnabled holds " + std::to_string(*c.stored)), std::string::npos);
+        }
+    }
 }

@@ -16,7 +16,7 @@ struct TypeCase {
     std::vector<std::string> fields;
 };
 
-TEST(RegisterNavigationTypes, ScenesCanNameTheSurfaceObstaclesAndAgents) {
+TEST(RegisterNavigationTypes, ScenesCanNameTheSurfaceObstaclesAgentsAndAreas) {
     TypeRegistry registry;
     RegisterEngineTypes(registry);
     const TypeCase cases[] = {
@@ -24,7 +24,8 @@ TEST(RegisterNavigationTypes, ScenesCanNameTheSurfaceObstaclesAndAgents) {
         {"NavMeshObstacle", {"shape", "center", "size", "radius", "height"}},
         {"NavMeshAgent",
          {"speed", "angularSpeed", "acceleration", "stoppingDistance", "radius", "height", "avoidancePriority",
-          "autoBraking", "updateRotation", "isStopped"}},
+          "autoBraking", "updateRotation", "isStopped", "areaMask"}},
+        {"NavMeshAreaVolume", {"center", "size", "area"}},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);

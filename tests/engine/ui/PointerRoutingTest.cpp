@@ -279,3 +279,18 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndScales, StretchedElementTest,
                                            StretchedCase{720, 1280, 1.5f, false}));
 
 } // namespace
+
+TEST_F(PointerRoutingTest, CancellingPressesGivesEachTargetItsUpAndLaterMovesGoNowhere) {
+    Element("Stick", canvasObject, {0, 0}, 100);
+    Element("Button", canvasObject, {300, 300}, 100);
+    Pointer(PointerPhase::Down, {50, 50}, 1);
+    Pointer(PointerPhase::Move, {60, 50}, 1);
+    Pointer(PointerPhase::Down, {350, 350}, 2);
+    ui.Pointers().CancelPresses();
+    EXPECT_EQ(ui.Pointers().PressTarget(1), nullptr);
+    Pointer(PointerPhase::Move, {70, 50}, 1);
+    Pointer(PointerPhase::Up, {70, 50}, 1);
+    Pointer(PointerPhase::Up, {350, 350}, 2); // over the button, yet no click: its press was cancelled
+    EXPECT_THAT(journal, ElementsAre("Stick down 50,50", "Stick drag 60,50", "Button down 350,350", "Stick up 60,50",
+                                     "Button up 350,350"));
+}
