@@ -9,6 +9,7 @@
 // given up for a time, and another is chosen: a player tries something else.
 // It notes each change of the cash counter, stamped, in the log.
 #include "app/AutopilotSight.hpp"
+#include "app/InputSource.hpp"
 #include "app/InputTimeline.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
 
@@ -18,13 +19,13 @@
 
 namespace App {
 
-class Autopilot {
+class Autopilot : public InputSource {
 public:
     using Deliver = std::function<void(const TimelineEvent&)>;
     explicit Autopilot(Deliver deliver) : deliver_(std::move(deliver)) {}
 
     // Decides and sends this frame's input; `now` is the session's clock.
-    void Frame(Engine::World& world, double now);
+    void Frame(Engine::World& world, double now) override;
 
     // How often it may change its mind, in seconds of the session's clock.
     static constexpr double kDecideInterval = 0.25;

@@ -58,7 +58,6 @@ std::string UsageText() {
            "  --dump FILE          write the state of every object as JSON when quitting\n"
            "  --screenshot FILE    write a PNG of the last frame when quitting (window mode)\n"
            "  --audio-out FILE     write the sound the run played as a WAV file when quitting\n"
-           "  --demo               run the engine's headless demo world instead of the game\n"
            "  --autopilot          the game plays itself through the joystick and the panels\n"
            "  --show-fps           window mode: show the frame time and frames per second\n"
            "  --verbose            print every log line on the error stream (default: warnings and errors)\n"
@@ -154,8 +153,6 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
             options.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
-        } else if (flag == "--demo") {
-            options.demo = true;
         } else if (flag == "--autopilot") {
             options.autopilot = true;
         } else if (flag == "--show-fps") {

@@ -17,7 +17,6 @@ inline constexpr int kHeadlessScreenHeight = 720;
 struct Options {
     bool headless = false;
     bool help = false;
-    bool demo = false;
     bool autopilot = false; // the game plays itself (see Autopilot)
     bool showFps = false;   // window mode: the frame time on screen
     bool verbose = false;   // every log line on the error stream, not only warnings and errors

@@ -1,5 +1,6 @@
 #include "app/GameSession.hpp"
 
+#include "app/Autopilot.hpp"
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Screen.hpp"
@@ -77,7 +78,8 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
         if (auto* error = std::get_if<TimelineError>(&loaded))
             return error->notAFile ? SessionError{kExitBadFlag, "--input " + error->message}
                                    : SessionError{kExitBadData, error->message};
-        timeline_ = std::move(std::get<InputTimeline>(loaded));
+        timeline_.emplace(std::move(std::get<InputTimeline>(loaded)),
+                          [this](const TimelineEvent& event) { Deliver(event); });
     }
 
     Engine::RegisterEngineTypes(registry_);
@@ -100,7 +102,8 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     OpenSound();
     OpenVibration();
     application.AddStartHook(&Game::SaveLoadSystem::SaveManager::OnGameStarted);
-    if (options_.autopilot) autopilot_.emplace([this](const TimelineEvent& event) { Deliver(event); });
+    if (options_.autopilot)
+        AddInputSource(std::make_unique<Autopilot>([this](const TimelineEvent& event) { Deliver(event); }));
     application.Start();
     return LoadFirstScene();
 }
@@ -189,10 +192,9 @@ void GameSession::Frame(float frameTime) {
         quit.type = TimelineEventType::Quit; // as closing the window: recorded, then a pause and the save
         Deliver(quit);
     }
-    if (timeline_)
-        for (const TimelineEvent& event : timeline_->TakeDue(clock_)) Deliver(event);
+    if (timeline_) timeline_->Frame(*world_, clock_);
     if (quitRequested_) return;
-    if (autopilot_) autopilot_->Frame(*world_, clock_);
+    for (const auto& source : sources_) source->Frame(*world_, clock_);
     world_->Step(frameTime);
     // The sound of the frame, silent while paused, however long the frame was.
     world_->System<Engine::AudioSystem>().Render(frameTime);

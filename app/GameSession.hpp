@@ -4,9 +4,8 @@
 // first scene, input events (from the window or a timeline), recording, the
 // quit (a pause first, so the run saves like a player's would; also on a
 // quit signal) and the dump. The data folder is locked for the whole run.
-#include "app/Autopilot.hpp"
 #include "app/CommandLine.hpp"
-#include "app/InputTimeline.hpp"
+#include "app/InputSource.hpp"
 #include "app/KeyboardStick.hpp"
 #include "engine/audio/WavCapture.hpp"
 #include "engine/base/Log.hpp"
@@ -18,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -44,7 +44,10 @@ public:
 
     // Delivers an input event now (and records it at the session's clock).
     void Deliver(const TimelineEvent& event);
-    // One frame: the timeline's events that are due, then the world's step.
+    // A source whose events each frame brings, after the timeline's (the autopilot is added by
+    // Start when the options ask for it).
+    void AddInputSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
+    // One frame: the timeline's events that are due, the other sources', then the world's step.
     void Frame(float frameTime);
     // Seconds of frames this session ran, pauses included (timelines and --seconds count these).
     double Clock() const { return clock_; }
@@ -72,9 +75,9 @@ private:
     std::shared_ptr<Engine::FileSink> logFile_;
     Engine::TypeRegistry registry_;
     std::unique_ptr<Engine::World> world_;
-    std::optional<InputTimeline> timeline_;
+    std::optional<TimelineSource> timeline_;
+    std::vector<std::unique_ptr<InputSource>> sources_;
     KeyboardStick keyboardStick_;
-    std::optional<Autopilot> autopilot_;
     Engine::WavCapture* audioCapture_ = nullptr; // owned by the world's audio system
     std::string recording_;
     double clock_ = 0;

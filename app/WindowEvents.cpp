@@ -40,3 +40,20 @@ TimelineEvent TranslateWindowEvent(const Engine::WindowEvent& event) {
 }
 
 } // namespace App
+
+namespace App {
+
+void WindowEventSource::Frame(Engine::World&, double) {
+    DeliverPending();
+}
+
+void WindowEventSource::DeliverPending() {
+    poll_(events_);
+    for (const Engine::WindowEvent& event : events_) {
+        TimelineEvent game = TranslateWindowEvent(event);
+        bool focus = game.type == TimelineEventType::Pause || game.type == TimelineEventType::Resume;
+        if (!(focus && fixedFrames_)) deliver_(game);
+    }
+}
+
+} // namespace App

@@ -29,7 +29,7 @@ set(WEB_FLAGS -fwasm-exceptions -mtail-call -msimd128)
 set(WEB_WARNINGS ${WARNINGS} -Wno-deprecated-experimental-coroutine)
 
 collect(WEB_SOURCES engine/*.cpp game/*.cpp app/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/engine/render/Window\\.cpp$|/app/main\\.cpp$|/app/WindowRunner\\.cpp$|/app/web/WebMain\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/engine/render/Window\\.cpp$|/app/desktop/|/app/web/WebMain\\.cpp$")
 
 # The engine, the game and the session, shared by the page and the benchmark.
 add_library(game_web_objects OBJECT ${WEB_SOURCES})

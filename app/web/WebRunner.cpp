@@ -1,6 +1,6 @@
 #include "app/web/WebRunner.hpp"
 
-#include "app/DefaultFont.hpp"
+#include "app/FrameLoop.hpp"
 #include "app/LevelObjects.hpp"
 #include "app/WindowEvents.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -8,10 +8,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/level/PauseMenu.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/platform/Screen.hpp"
-#include "engine/graphics/FrameBuilder.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/render/Renderer.hpp"
+#include "engine/platform/Screen.hpp"
 #include "engine/render/web/WebCanvas.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "game/treasure/Cash.hpp"
@@ -31,9 +29,8 @@ struct WebPage {
     GameSession* session = nullptr;
     std::unique_ptr<Engine::WebCanvas> canvas;
     std::unique_ptr<Engine::Renderer> renderer;
-    std::optional<Engine::FontAtlas> font;
-    std::optional<Engine::FrameBuilder> builder;
-    std::vector<Engine::WindowEvent> events;
+    std::optional<WindowEventSource> events;
+    std::optional<FrameLoop> loop;
     double lastFrame = 0; // ms
     long frames = 0;
     double updateMs = 0; // summed cost of the game's steps
@@ -54,28 +51,12 @@ void Fail(const std::string& message) {
     ShowOnPage("error", message.c_str());
 }
 
-void DeliverPending() {
-    page.canvas->PollEvents(page.events);
-    for (const Engine::WindowEvent& event : page.events)
-        page.session->Deliver(TranslateWindowEvent(event));
-}
-
 void Frame() {
-    GameSession& session = *page.session;
-    Engine::World& world = session.GetWorld();
-    DeliverPending();
-    Engine::Vec2 size = page.canvas->UpdateSize();
-    world.System<Engine::Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-
     double start = emscripten_get_now();
-    float frameTime = page.frames == 0 ? 1.0f / 60 : static_cast<float>((start - page.lastFrame) / 1000.0);
+    page.loop->Frame(static_cast<float>((start - page.lastFrame) / 1000.0), page.canvas->UpdateSize());
     page.lastFrame = start;
-    session.Frame(frameTime);
-    double stepped = emscripten_get_now();
-    page.renderer->Draw(page.builder->Build(world, size));
-    double drawn = emscripten_get_now();
-    page.updateMs += stepped - start;
-    page.drawMs += drawn - stepped;
+    page.updateMs += page.loop->StepSeconds() * 1000;
+    page.drawMs += page.loop->DrawSeconds() * 1000;
     if (++page.frames == 1) ShowOnPage("first-frame", "");
 }
 
@@ -121,11 +102,12 @@ void RunWebPage(GameSession& session) {
     if (!page.renderer) return Fail("cannot draw: " + error);
     if (auto failure = session.Start()) return Fail(failure->message);
     Engine::Log::Info("canvas: " + page.canvas->Description());
-    page.font = LoadDefaultFont();
-    if (page.font) page.renderer->SetFont(*page.font);
-    page.builder.emplace(page.font ? &*page.font : nullptr);
+    page.events.emplace([](std::vector<Engine::WindowEvent>& out) { page.canvas->PollEvents(out); },
+                        [](const TimelineEvent& event) { page.session->Deliver(event); },
+                        session.GetOptions().frameTimeGiven);
+    page.loop.emplace(session, *page.renderer, *page.events);
     // A hidden page gets no frames: its pause (and save) is delivered at once.
-    page.canvas->SetLifecycleListener(&DeliverPending);
+    page.canvas->SetLifecycleListener([] { page.events->DeliverPending(); });
     emscripten_set_main_loop(&Frame, 0, false);
 }
 

@@ -2,12 +2,13 @@
 // A small headless world that shows the engine core at work: a spawner lends
 // walkers from a pool on a timer, walkers wander and return to the pool, a
 // windmill turns every physics step, and a reporter prints once per game
-// second. It stands in for the game until the window exists (`--demo`).
+// second. A small example of the engine's parts without the game's
+// (build/release/demo_world [seconds] [seed]).
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
-namespace App {
+namespace Examples {
 
 struct DemoSettings {
     double seconds = 10; // game seconds to run
@@ -30,4 +31,4 @@ struct DemoReport {
 // a summary to `out`. The same settings give the same run.
 DemoReport RunDemoWorld(const DemoSettings& settings, std::ostream& out);
 
-} // namespace App
+} // namespace Examples

@@ -1,15 +1,13 @@
 // The game executable: window mode by default, --headless for machines.
 #include "app/CommandLine.hpp"
-#include "app/DemoWorld.hpp"
 #include "app/GameSession.hpp"
 #include "app/HeadlessRunner.hpp"
-#include "app/WindowRunner.hpp"
+#include "app/desktop/WindowRunner.hpp"
 #include "engine/base/HostProcess.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/QuitSignals.hpp"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,10 +26,6 @@ int main(int argc, char** argv) {
     if (!options.verbose) Engine::Log::SetStandardErrorLevel(Engine::LogLevel::Warning);
     if (options.help) {
         std::fputs(App::UsageText().c_str(), stdout);
-        return App::kExitSuccess;
-    }
-    if (options.demo) {
-        App::RunDemoWorld({options.seconds.value_or(10.0), options.seed, options.frameTime}, std::cout);
         return App::kExitSuccess;
     }
     App::GameSession session(options);

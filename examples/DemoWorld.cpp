@@ -1,4 +1,4 @@
-#include "app/DemoWorld.hpp"
+#include "examples/DemoWorld.hpp"
 
 #include "engine/core/World.hpp"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace App {
+namespace Examples {
 
 namespace {
 
@@ -222,4 +222,4 @@ DemoReport RunDemoWorld(const DemoSettings& settings, std::ostream& out) {
     return report;
 }
 
-} // namespace App
+} // namespace Examples

@@ -1,4 +1,4 @@
-#include "app/FpsMeter.hpp"
+#include "app/desktop/FpsMeter.hpp"
 
 #include "engine/base/Log.hpp"
 

@@ -1,17 +1,14 @@
-#include "app/WindowRunner.hpp"
+#include "app/desktop/WindowRunner.hpp"
 
 #include <cstdio>
 
 #ifdef GAME_HAS_WINDOW
-#include "app/DefaultFont.hpp"
-#include "app/FpsMeter.hpp"
-#include "app/FramePacer.hpp"
+#include "app/FrameLoop.hpp"
 #include "app/WindowEvents.hpp"
+#include "app/desktop/FpsMeter.hpp"
+#include "app/desktop/FramePacer.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/platform/Screen.hpp"
 #include "engine/graphics/Bitmap.hpp"
-#include "engine/graphics/FrameBuilder.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
 
 #include <chrono>
@@ -42,48 +39,31 @@ int RunWindow(GameSession& session) {
         return failure->exitCode;
     }
     Engine::Log::Info("window: " + window->Description());
-    std::optional<Engine::FontAtlas> font = LoadDefaultFont();
-    if (font) renderer->SetFont(*font);
-    Engine::FrameBuilder builder(font ? &*font : nullptr);
-
     Engine::World& world = session.GetWorld();
-    std::vector<Engine::WindowEvent> events;
-    auto last = std::chrono::steady_clock::now();
-    // The game switches the display's vertical sync off; the cap keeps the loop from spinning.
-    FramePacer pacer(options.maxFps);
-    bool drawnOnce = false;
+    WindowEventSource events([&window](std::vector<Engine::WindowEvent>& out) { window->PollEvents(out); },
+                             [&session](const TimelineEvent& event) { session.Deliver(event); },
+                             options.frameTimeGiven);
+    FrameLoop loop(session, *renderer, events);
+    float frameTime = 0;
     std::optional<FpsMeter> fps;
-    if (options.showFps) fps.emplace();
-    while (!(session.WantsQuit() && drawnOnce)) {
-        window->PollEvents(events);
-        for (const Engine::WindowEvent& event : events) {
-            TimelineEvent game = TranslateWindowEvent(event);
-            // The window system's focus comes and goes when it likes (at start, too); on fixed
-            // frames it would pause a run for a different number of frames each time.
-            bool focus = game.type == TimelineEventType::Pause || game.type == TimelineEventType::Resume;
-            if (!(focus && options.frameTimeGiven)) session.Deliver(game);
-        }
-
-        Engine::Vec2 size = window->FramebufferSize();
-        world.System<Engine::Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-        auto now = std::chrono::steady_clock::now();
-        float frameTime = std::chrono::duration<float>(now - last).count();
-        last = now;
-        // A given frame time makes the run repeat whatever the machine's load, as a headless one does.
-        float step = drawnOnce ? frameTime : 1.0f / 60;
-        if (options.frameTimeGiven) step = options.frameTime;
-        session.Frame(step);
-
-        builder.Build(world, size);
-        if (fps) {
-            if (drawnOnce) fps->Add(frameTime);
+    if (options.showFps) {
+        fps.emplace();
+        loop.SetOverlay([&](Engine::FrameBuilder& builder, Engine::Vec2 size) {
+            if (loop.Frames() > 0) fps->Add(frameTime);
             // The top right corner, clear of the cash counter.
             builder.Overlay().ScreenText(fps->Text(), {size.x - 12, size.y - 12}, {1, 1}, 22,
                                          Engine::Color{1, 1, 1, 1});
-        }
-        renderer->SetRenderScale(options.renderScale ? *options.renderScale : Engine::Renderer::AutoRenderScale(size));
-        renderer->Draw(builder.Frame());
-        drawnOnce = true;
+        });
+    }
+    auto last = std::chrono::steady_clock::now();
+    // The game switches the display's vertical sync off; the cap keeps the loop from spinning.
+    FramePacer pacer(options.maxFps);
+    while (!(session.WantsQuit() && loop.Frames() > 0)) {
+        auto now = std::chrono::steady_clock::now();
+        frameTime = std::chrono::duration<float>(now - last).count();
+        last = now;
+        Engine::Vec2 size = window->FramebufferSize();
+        loop.Frame(frameTime, size);
         const std::string& screenshot = options.screenshotFile;
         if (session.WantsQuit() && !screenshot.empty()) {
             Engine::Bitmap image = renderer->ReadFrame(static_cast<int>(size.x), static_cast<int>(size.y));

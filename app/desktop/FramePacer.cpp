@@ -1,4 +1,4 @@
-#include "app/FramePacer.hpp"
+#include "app/desktop/FramePacer.hpp"
 
 namespace App {
 

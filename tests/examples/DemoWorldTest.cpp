@@ -1,4 +1,4 @@
-#include "app/DemoWorld.hpp"
+#include "examples/DemoWorld.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 TEST(DemoWorld, RunsForTheGivenGameTimeAndSaysWhatItDid) {
     std::ostringstream out;
-    App::DemoReport report = App::RunDemoWorld({.seconds = 8, .seed = 1, .frameTime = 1.0f / 60}, out);
+    Examples::DemoReport report = Examples::RunDemoWorld({.seconds = 8, .seed = 1, .frameTime = 1.0f / 60}, out);
     EXPECT_EQ(report.frames, 480u);
     EXPECT_EQ(report.physicsSteps, 400u);
     EXPECT_EQ(report.objects, 15u) << "the camp, the windmill, the reporter and 12 pooled walkers";
@@ -27,7 +27,7 @@ TEST(DemoWorld, RunsForTheGivenGameTimeAndSaysWhatItDid) {
 TEST(DemoWorld, SameSeedGivesTheSameRunAndAnotherSeedAnother) {
     auto run = [](std::uint32_t seed) {
         std::ostringstream out;
-        App::RunDemoWorld({.seconds = 6, .seed = seed, .frameTime = 1.0f / 30}, out);
+        Examples::RunDemoWorld({.seconds = 6, .seed = seed, .frameTime = 1.0f / 30}, out);
         return out.str();
     };
     EXPECT_EQ(run(5), run(5));
