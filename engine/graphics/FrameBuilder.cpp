@@ -11,7 +11,7 @@ const RenderFrame& FrameBuilder::Build(World& world, Vec2 viewportSize) {
     frame_.hasCamera = camera != nullptr;
     frame_.camera = camera ? CameraView::Of(*camera) : CameraView{};
     scene_.Collect(world, frame_, painter_);
-    interface_.Collect(world, painter_);
+    interface_.Collect(world, frame_.camera, painter_);
     return frame_;
 }
 

@@ -35,6 +35,31 @@ void FramePainter::Shape(std::vector<QuadVertex>& out, const QuadCorners& corner
     Quad(out, corners, {0, 0}, {1, 1}, color, shape, fill.method == ImageFillMethod::Radial ? amount : 1);
 }
 
+void FramePainter::ScreenPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts,
+                                  const Color& color) {
+    Polygons(frame_.overlayQuads, corners, parts, color);
+}
+
+void FramePainter::WorldPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts,
+                                 const Color& color) {
+    Polygons(frame_.worldQuads, corners, parts, color);
+}
+
+void FramePainter::Polygons(std::vector<QuadVertex>& out, const QuadCorners& corners,
+                            const std::vector<ShapePart>& parts, const Color& color) {
+    const Vec3 across = corners[3] - corners[0], up = corners[1] - corners[0];
+    auto place = [&](const Vec2& point) { return corners[0] + across * point.x + up * point.y; };
+    for (const ShapePart& part : parts) {
+        const std::vector<Vec2>& points = part.points;
+        // A fan of the convex polygon, two triangles to a quad; an odd one out repeats its last corner.
+        for (std::size_t i = 1; i + 1 < points.size(); i += 2) {
+            std::size_t last = std::min(i + 2, points.size() - 1);
+            Quad(out, {place(points[0]), place(points[i]), place(points[i + 1]), place(points[last])},
+                 {0.5f, 0.5f}, {0.5f, 0.5f}, color, QuadShape::Rect, 1);
+        }
+    }
+}
+
 void FramePainter::ScreenText(std::string_view text, const Vec2& position, const Vec2& pivot, float size,
                               const Color& color) {
     if (size <= 0) return;
@@ -47,6 +72,18 @@ void FramePainter::WorldText(std::string_view text, const Mat4& placement, const
     if (size <= 0) return;
     Text(frame_.worldQuads, text, Vec3(placement[3]), Vec3(placement[0]) * size, Vec3(placement[1]) * size,
          pivot, color);
+}
+
+void FramePainter::WorldTextBack(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
+                                 float margin, const Color& color) {
+    if (!font_ || text.empty() || size <= 0) return;
+    TextExtent extent = font_->Measure(text);
+    Vec3 origin(placement[3]), right = Vec3(placement[0]) * size, up = Vec3(placement[1]) * size;
+    float left = -pivot.x * extent.width - margin, width = extent.width + 2 * margin;
+    float bottom = -pivot.y * extent.height - margin, height = extent.height + 2 * margin;
+    Vec3 low = origin + right * left + up * bottom;
+    Quad(frame_.worldQuads, {low, low + up * height, low + up * height + right * width, low + right * width},
+         {0, 0}, {1, 1}, color, QuadShape::Rect, 1);
 }
 
 void FramePainter::Text(std::vector<QuadVertex>& out, std::string_view text, const Vec3& origin,

@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SpriteShape.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextMesh.hpp"
 #include "engine/ui/UISystem.hpp"
@@ -41,19 +43,29 @@ Mat4 Placement(const Transform& transform, const Vec3& origin) {
     return placement;
 }
 
-void DrawImage(const Image& image, bool inWorld, FramePainter& painter) {
+void DrawImage(const Image& image, bool inWorld, const AssetStore* assets, FramePainter& painter) {
     const RectTransform* rect = image.GetRectTransform();
     if (!rect) return;
     QuadCorners corners = rect->WorldCorners();
-    ShapeFill fill{image.FillMethod(), image.FillAmount()};
+    if (!inWorld)
+        for (Vec3& corner : corners)
+            corner.z = 0; // overlay canvases lie in the screen
     QuadShape shape = ShapeOfSprite(image.Sprite());
-    if (inWorld) {
-        painter.WorldShape(corners, image.GetColor(), shape, fill);
+    const SpriteShape* vector = shape == QuadShape::Rect && assets && !image.Sprite().empty()
+                                    ? assets->Find<SpriteShape>(image.Sprite())
+                                    : nullptr;
+    if (vector) {
+        if (inWorld)
+            painter.WorldPolygons(corners, vector->parts, image.GetColor());
+        else
+            painter.ScreenPolygons(corners, vector->parts, image.GetColor());
         return;
     }
-    for (Vec3& corner : corners)
-        corner.z = 0; // overlay canvases lie in the screen
-    painter.ScreenShape(corners, image.GetColor(), shape, fill);
+    ShapeFill fill{image.FillMethod(), image.FillAmount()};
+    if (inWorld)
+        painter.WorldShape(corners, image.GetColor(), shape, fill);
+    else
+        painter.ScreenShape(corners, image.GetColor(), shape, fill);
 }
 
 void DrawLabel(const Text& label, bool inWorld, FramePainter& painter) {
@@ -73,28 +85,53 @@ void DrawLabel(const Text& label, bool inWorld, FramePainter& painter) {
 
 } // namespace
 
-void InterfaceCollector::Collect(const World& world, FramePainter& painter) {
+void InterfaceCollector::Collect(const World& world, const CameraView& camera, FramePainter& painter) {
     const UISystem* ui = world.FindSystem<UISystem>();
     if (!ui) return;
+    assets_ = world.FindSystem<AssetStore>();
 
-    for (const TextMesh* text : ui->TextMeshes()) {
-        const Transform& transform = text->GetTransform();
-        float size = text->CharacterSize() * std::fabs(transform.LossyScale().y);
-        painter.WorldText(text->GetText(), Placement(transform, transform.Position()),
-                          {AlignmentPivot(text->Alignment()), 0.5f}, size, text->GetColor());
-    }
-
+    const Vec3 forward = camera.Forward();
+    auto depthOf = [&](const Transform& transform) {
+        return glm::dot(transform.Position() - camera.position, forward);
+    };
+    labels_.clear();
+    for (const TextMesh* text : ui->TextMeshes())
+        labels_.push_back({depthOf(text->GetTransform()), nullptr, text});
     canvases_.clear();
     for (const Canvas* canvas : ui->Canvases()) {
         const GameObject* parent = canvas->GetGameObject().Parent();
-        if (!parent || !parent->GetComponentInParent<Canvas>()) canvases_.push_back(canvas);
+        if (parent && parent->GetComponentInParent<Canvas>()) continue;
+        if (canvas->RenderMode() == CanvasRenderMode::WorldSpace)
+            labels_.push_back({depthOf(canvas->GetTransform()), canvas, nullptr});
+        else
+            canvases_.push_back(canvas);
     }
-    // Stable, and without the scratch buffer std::stable_sort would allocate every frame.
+    // Stable, and without the scratch buffer std::stable_sort would allocate every frame;
+    // the lists are short and change little from one frame to the next.
+    for (std::size_t i = 1; i < labels_.size(); ++i)
+        for (std::size_t j = i; j > 0 && labels_[j - 1].depth < labels_[j].depth; --j)
+            std::swap(labels_[j - 1], labels_[j]);
     for (std::size_t i = 1; i < canvases_.size(); ++i)
         for (std::size_t j = i; j > 0 && canvases_[j - 1]->SortingOrder() > canvases_[j]->SortingOrder(); --j)
             std::swap(canvases_[j - 1], canvases_[j]);
+
+    for (const WorldLabel& label : labels_) {
+        if (label.canvas) {
+            CollectTree(label.canvas->GetGameObject(), true, painter);
+            continue;
+        }
+        const TextMesh& text = *label.text;
+        const Transform& transform = text.GetTransform();
+        float size = text.CharacterSize() * std::fabs(transform.LossyScale().y);
+        Mat4 placement = Placement(transform, transform.Position());
+        Vec2 pivot(AlignmentPivot(text.Alignment()), 0.5f);
+        if (text.BackColor().a > 0 && !text.GetText().empty())
+            painter.WorldTextBack(text.GetText(), placement, pivot, size, TextMesh::kBackMargin,
+                                  text.BackColor());
+        painter.WorldText(text.GetText(), placement, pivot, size, text.GetColor());
+    }
     for (const Canvas* canvas : canvases_)
-        CollectTree(canvas->GetGameObject(), canvas->RenderMode() == CanvasRenderMode::WorldSpace, painter);
+        CollectTree(canvas->GetGameObject(), false, painter);
 }
 
 void InterfaceCollector::CollectTree(const GameObject& object, bool inWorld, FramePainter& painter) const {
@@ -102,7 +139,7 @@ void InterfaceCollector::CollectTree(const GameObject& object, bool inWorld, Fra
     for (const auto& component : object.Components()) {
         if (!component->IsEnabled() || component->Lifecycle().destroyed) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get()))
-            DrawImage(*image, inWorld, painter);
+            DrawImage(*image, inWorld, assets_, painter);
         else if (const auto* label = dynamic_cast<const Text*>(component.get()))
             DrawLabel(*label, inWorld, painter);
     }

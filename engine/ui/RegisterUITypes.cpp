@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SpriteShape.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextMesh.hpp"
 
@@ -21,6 +22,8 @@ void RegisterUITypes(TypeRegistry& registry) {
     registry.AddComponent<Text>("Text");
     registry.AddComponent<TextMesh>("TextMesh");
     registry.AddComponent<Button>("Button");
+    registry.AddRecord<ShapePart>("ShapePart");
+    registry.AddAsset<SpriteShape>("SpriteShape");
 }
 
 } // namespace Engine

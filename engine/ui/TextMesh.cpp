@@ -11,6 +11,7 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& type) {
         .Field("characterSize", &TextMesh::characterSize_)
         .Field("color", &TextMesh::color_)
         .Field("alignment", &TextMesh::alignment_)
+        .Field("backColor", &TextMesh::backColor_)
         .Operation("SetText", &TextMesh::SetText);
 }
 

@@ -12,6 +12,15 @@ void CameraMove::Describe(Engine::TypeBuilder<CameraMove>& type) {
 }
 
 void CameraMove::FixedUpdate() {
+    Follow();
+}
+
+void CameraMove::SetOffset(float height, float along) {
+    yPositions = height;
+    zPositions = along;
+}
+
+void CameraMove::Follow() {
     if (!player) return;
     playerVector = {0, yPositions, zPositions};
     GetTransform().SetPosition(player->GetTransform().Position() + playerVector);

@@ -15,7 +15,12 @@ public:
     static void Describe(Engine::TypeBuilder<CameraMove>& type);
     void FixedUpdate() override;
 
-private:
+    // The offset from the hero (height above it, along world z); AspectFraming sets it for the screen.
+    void SetOffset(float height, float along);
+    // Puts the object at the hero's position plus the offset now (as a physics step does).
+    void Follow();
+
+  private:
     Engine::Ref<Engine::GameObject> player;
     float yPositions = 3.5f; // height above the hero
     float zPositions = -4;   // along world z; negative is behind

@@ -1,8 +1,10 @@
 #include "game/player/RegisterPlayerTypes.hpp"
 
 #include "engine/scene/TypeRegistry.hpp"
+#include "game/player/AspectFraming.hpp"
 #include "game/player/CameraController.hpp"
 #include "game/player/CameraMove.hpp"
+#include "game/player/DragHint.hpp"
 #include "game/player/FloatingJoystick.hpp"
 #include "game/player/LookAtCam.hpp"
 #include "game/player/LookAtConstraintSimple.hpp"
@@ -22,6 +24,10 @@ void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
     registry.AddComponent<Player::PlayerMove>("PlayerMove");
     registry.AddComponent<Player::CameraController>("CameraController");
     registry.AddComponent<Player::CameraMove>("CameraMove");
+    registry.AddRecord<Player::CameraFrame>("CameraFrame");
+    registry.AddComponent<Player::AspectFraming>("AspectFraming");
+    registry.AddRecord<Player::DragHintData>("DragHint.Data");
+    registry.AddComponent<Player::DragHint>("DragHint");
     registry.AddComponent<Player::LookAtCam>("LookAtCam");
     registry.AddComponent<Player::LookAtConstraintSimple>("LookAtConstraintSimple");
     registry.AddComponent<Player::SightLineClearer>("SightLineClearer");

@@ -4,6 +4,7 @@
 #include "game/trade/CampGroundUI.hpp"
 #include "game/trade/Gate.hpp"
 #include "game/trade/ManagerStagesBuilding.hpp"
+#include "game/trade/OfferAffordance.hpp"
 #include "game/trade/SmithShop.hpp"
 #include "game/trade/Trader.hpp"
 
@@ -16,6 +17,7 @@ void RegisterTradeTypes(Engine::TypeRegistry& registry) {
     registry.AddRecord<TraderData>("Trader.Data");
     registry.AddComponent<Trader>("Trader");
     registry.AddComponent<SmithShop>("SmithShop");
+    registry.AddComponent<OfferAffordance>("OfferAffordance");
     registry.AddComponent<CampGroundUI>("CampGroundUI");
     registry.AddRecord<GateData>("Gate.Data");
     registry.AddComponent<Gate>("Gate");

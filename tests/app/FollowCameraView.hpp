@@ -1,7 +1,8 @@
 #pragma once
 // Where the camp's follow camera shows a point near the hero: the camera's
-// offset, tilt and fields of view are read from the camp scene and projected
-// with the engine's own camera, so the picture tests follow a retuned camera.
+// offset, tilt and fields of view (framed for the picture's shape) are read
+// from the camp scene and projected with the engine's own camera, so the
+// picture tests follow a retuned camera.
 #include "engine/math/MathUtil.hpp"
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include "tests/app/DumpedScene.hpp"
 #include "tests/app/FollowCameraView.hpp"
 #include "tests/app/GameProcess.hpp"
+#include "tests/app/MomentSearch.hpp"
 #include "tests/engine/graphics/PictureChecks.hpp"
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/scenarios/LevelRun.hpp"
@@ -122,38 +123,8 @@ std::optional<PictureBox> WorldBox(const Picture& picture, Engine::Vec3 centre, 
     return TestSupport::BoxAround(*middle, halfWidth, halfWidth * height / width);
 }
 
-// The frame length of the runs that look for a moment: long frames keep them short.
-constexpr float kSearchFrame = 0.1f;
-
-// Plays a run headless in this process, on fixed frames, until `limit` seconds of its
-// clock, and returns the clock after the first frame that scores highest (above 0).
-// A window run with the same data folder, input and frame length reaches that frame
-// as it was, so it ends there with --seconds (a half frame before the clock, so that
-// rounding cannot make it one frame late). The search writes into its data folder.
-std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile,
-                                 double limit, const std::function<int(ScenarioTest::LevelRun&)>& score) {
-    App::Options options;
-    options.headless = true;
-    options.autopilot = true;
-    options.dataDir = dataFolder.string();
-    options.inputFile = inputFile;
-    options.frameTime = kSearchFrame;
-    options.frameTimeGiven = true;
-    ScenarioTest::LevelRun run(options);
-    if (run.session.Start()) return std::nullopt;
-    int best = 0;
-    double at = 0;
-    while (run.session.Clock() < limit && !run.session.WantsQuit()) {
-        run.session.Frame(kSearchFrame);
-        if (int now = score(run); now > best) {
-            best = now;
-            at = run.session.Clock();
-        }
-    }
-    run.session.Quit();
-    if (best == 0) return std::nullopt;
-    return at - kSearchFrame / 2;
-}
+using TestSupport::FindMoment;
+using TestSupport::kSearchFrame;
 
 const Engine::Color kCoinYellow{1, 0.8f, 0.18f, 1};     // the counter's coin
 const Engine::Color kTutorialYellow{1, 0.84f, 0.1f, 1}; // the pointer and the marker over the goal

@@ -21,8 +21,8 @@ struct Screen {
     int width, height;
     float heroAtMost; // of the screen's height, from the bottom
 };
-// Upright, the view is widened to keep the sides in sight, so the same tilt
-// puts the hero nearer the middle, with all the more of the way ahead above it.
+// Upright, the camera stands higher and looks down more steeply (AspectFraming),
+// which puts the hero nearer the middle, with all the more of the way ahead above it.
 const Screen kScreens[] = {{"1280 x 720", 1280, 720, 0.45f}, {"portrait 720 x 1280", 720, 1280, 0.48f}};
 
 App::Options OnScreen(const TestSupport::TempFolder& folder, const Screen& screen) {
@@ -122,4 +122,21 @@ TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {
         EXPECT_NEAR(point.y, counter.y, 2) << "where the coins end, up";
         EXPECT_GT(point.z, camera.NearClipPlane()) << "in front of the camera";
     }
+}
+
+TEST(CampView, TheGatesLintelGivesWayWhileTheHeroWalksUnderIt) {
+    TestSupport::TempFolder folder;
+    LevelRun run(folder);
+    ASSERT_FALSE(run.session.Start().has_value());
+    run.Seconds(0.2f);
+    run.Press(Engine::KeyCode::Q); // the cash for gate 1
+    auto& lintel = *run.At("Gate1/Overhead/Lintel").GetComponent<Engine::MeshRenderer>();
+    Engine::Vec3 gate = run.At("Gate1").GetTransform().Position();
+    run.DragHero({Engine::Vec3(gate.x, 0, gate.z - 3), Engine::Vec3(gate.x, 0, gate.z + 3)},
+                 [] { return false; });
+    run.Seconds(0.2f);
+    ASSERT_GT(run.HeroPosition().z, gate.z + 2) << "the hero did not walk through the paid gate";
+    EXPECT_LT(lintel.Opacity(), 1) << "the lintel between the camera and the hero under it is not faded";
+    EXPECT_EQ(run.At("Gate1/PostWest").GetComponent<Engine::MeshRenderer>()->Opacity(), 1)
+        << "the posts beside the way stay whole";
 }

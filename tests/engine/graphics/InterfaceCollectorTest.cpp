@@ -1,11 +1,13 @@
 #include "engine/graphics/FrameBuilder.hpp"
 #include "engine/platform/Screen.hpp"
 
-#include "engine/core/World.hpp"
 #include "engine/camera/Camera.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SpriteShape.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextMesh.hpp"
 #include "tests/engine/graphics/GraphicsTestSupport.hpp"
@@ -163,9 +165,9 @@ TEST_F(InterfaceCollectorTest, WorldSpaceCanvasesAndTextMeshesStandInTheWorld) {
     EXPECT_TRUE(frame.hasCamera);
     EXPECT_TRUE(frame.overlayQuads.empty());
     ASSERT_EQ(frame.worldQuads.size(), 3u * 4);
-    // The text mesh's two digits, centred on its position, half a unit per line.
+    // The text mesh's two digits (after the farther board), centred on its position, half a unit per line.
     Vec3 low(1e9f), high(-1e9f);
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 4; i < 12; ++i) {
         low = glm::min(low, frame.worldQuads[i].position);
         high = glm::max(high, frame.worldQuads[i].position);
     }
@@ -175,8 +177,91 @@ TEST_F(InterfaceCollectorTest, WorldSpaceCanvasesAndTextMeshesStandInTheWorld) {
     EXPECT_FLOAT_EQ(low.z, 4);
     EXPECT_FLOAT_EQ(high.z, 4);
     // The board: its own size at the canvas's scale.
-    EXPECT_EQ(frame.worldQuads[8].position, Vec3(0, 2, 10));
-    EXPECT_NEAR(glm::distance(frame.worldQuads[10].position, Vec3(1, 2.5f, 10)), 0, 1e-5f);
+    EXPECT_EQ(frame.worldQuads[0].position, Vec3(0, 2, 10));
+    EXPECT_NEAR(glm::distance(frame.worldQuads[2].position, Vec3(1, 2.5f, 10)), 0, 1e-5f);
+}
+
+TEST_F(InterfaceCollectorTest, WorldLabelsDrawFarthestFirstSoTheNearerCoversTheFarther) {
+    GameObject& cameraObject = world.CreateGameObject("Camera");
+    cameraObject.SetTag(Camera::kMainCameraTag);
+    cameraObject.AddComponent<Camera>();
+    const Color nearColour{1, 0, 0, 1}, middleColour{0, 1, 0, 1}, farColour{0, 0, 1, 1};
+    // Made nearest first, and off the line of sight, to show that depth along the view counts, not distance.
+    auto plate = [&](const char* name, Vec3 at, Color colour) {
+        Canvas& canvas = MakeCanvas(name);
+        canvas.SetRenderMode(CanvasRenderMode::WorldSpace);
+        canvas.GetTransform().SetPosition(at);
+        canvas.GetTransform().SetLocalScale(Vec3(0.01f));
+        AddImage(canvas.GetGameObject(), "Back", {0, 0}, {100, 50}, colour);
+    };
+    plate("Near", {0, 0, 5}, nearColour);
+    GameObject& price = world.CreateGameObject("Price");
+    price.GetTransform().SetPosition({8, 0, 9}); // farther sideways than "Far", but nearer along the view
+    TextMesh& text = price.AddComponent<TextMesh>();
+    text.SetText("7");
+    text.SetColor(middleColour);
+    plate("Far", {0, 0, 11}, farColour);
+
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.worldQuads.size(), 3u * 4);
+    EXPECT_EQ(QuadColor(frame.worldQuads, 0), farColour);
+    EXPECT_EQ(QuadColor(frame.worldQuads, 1), middleColour);
+    EXPECT_EQ(QuadColor(frame.worldQuads, 2), nearColour);
+}
+
+TEST_F(InterfaceCollectorTest, ATextMeshWithABackColourLaysAPlateUnderItsWholeText) {
+    GameObject& cameraObject = world.CreateGameObject("Camera");
+    cameraObject.SetTag(Camera::kMainCameraTag);
+    cameraObject.AddComponent<Camera>();
+    GameObject& price = world.CreateGameObject("Price");
+    price.GetTransform().SetPosition({0, 1, 6});
+    TextMesh& text = price.AddComponent<TextMesh>();
+    text.SetText("3000");
+    const Color back{0.1f, 0.1f, 0.1f, 0.95f};
+    text.SetBackColor(back);
+
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.worldQuads.size(), 5u * 4) << "a plate and four digits";
+    EXPECT_EQ(QuadColor(frame.worldQuads, 0), back) << "the plate comes before the digits it lies under";
+    Vec3 low = frame.worldQuads[0].position, high = frame.worldQuads[2].position;
+    for (std::size_t i = 4; i < frame.worldQuads.size(); ++i) {
+        Vec3 corner = frame.worldQuads[i].position;
+        EXPECT_TRUE(corner.x > low.x && corner.x < high.x && corner.y > low.y && corner.y < high.y)
+            << "a digit's corner at (" << corner.x << ", " << corner.y << ") lies off the plate";
+    }
+    // Without a back colour only the digits are drawn.
+    text.SetBackColor({0, 0, 0, 0});
+    EXPECT_EQ(Build().worldQuads.size(), 4u * 4);
+}
+
+TEST_F(InterfaceCollectorTest, AnImageWhoseSpriteNamesASpriteShapeDrawsItsPolygonsOverItsRectangle) {
+    SpriteShape& shape = world.System<AssetStore>().Create<SpriteShape>("Icons/Test");
+    shape.parts = {{{{0, 0}, {1, 0}, {0.5f, 1}}},                                 // a triangle: one quad
+                   {{{0, 0}, {0.4f, 0}, {0.5f, 0.2f}, {0.2f, 0.4f}, {0, 0.2f}}}}; // a pentagon: two quads
+    Canvas& canvas = MakeCanvas("Hud");
+    const Color brown{0.55f, 0.34f, 0.16f, 1};
+    AddImage(canvas.GetGameObject(), "Icon", {100, 200}, {40, 20}, brown, "Icons/Test");
+    AddImage(canvas.GetGameObject(), "Missing", {0, 0}, {10, 10}, brown, "Icons/None");
+
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.overlayQuads.size(), 4u * 4)
+        << "three quads of polygons and the missing sprite's rectangle";
+    // The triangle, its last corner repeated, stretched over the 40 x 20 rectangle at (100, 200).
+    EXPECT_EQ(frame.overlayQuads[0].position, Vec3(100, 200, 0));
+    EXPECT_EQ(frame.overlayQuads[1].position, Vec3(140, 200, 0));
+    EXPECT_EQ(frame.overlayQuads[2].position, Vec3(120, 220, 0));
+    EXPECT_EQ(frame.overlayQuads[3].position, Vec3(120, 220, 0));
+    // The pentagon's fan: (p0, p1, p2, p3), then (p0, p3, p4, p4).
+    EXPECT_EQ(frame.overlayQuads[7].position, Vec3(108, 208, 0));
+    EXPECT_EQ(frame.overlayQuads[8].position, Vec3(100, 200, 0));
+    EXPECT_EQ(frame.overlayQuads[10].position, Vec3(100, 204, 0));
+    for (std::size_t quad = 0; quad < 3; ++quad) {
+        EXPECT_EQ(QuadColor(frame.overlayQuads, quad), brown);
+        EXPECT_EQ(frame.overlayQuads[quad * 4].shape.x, static_cast<float>(QuadShape::Rect));
+    }
+    // A sprite no asset names keeps the filled rectangle.
+    EXPECT_EQ(frame.overlayQuads[12].position, Vec3(0, 0, 0));
+    EXPECT_EQ(frame.overlayQuads[14].position, Vec3(10, 10, 0));
 }
 
 TEST_F(InterfaceCollectorTest, WithoutAMainCameraOnlyTheOverlayIsBuilt) {

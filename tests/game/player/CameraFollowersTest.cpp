@@ -1,9 +1,11 @@
+#include "game/player/AspectFraming.hpp"
 #include "game/player/CameraController.hpp"
 #include "game/player/CameraMove.hpp"
 #include "game/player/LookAtCam.hpp"
 #include "game/player/LookAtConstraintSimple.hpp"
 
 #include "engine/camera/Camera.hpp"
+#include "engine/platform/Screen.hpp"
 
 #include "tests/game/player/PlayerTestSupport.hpp"
 
@@ -175,4 +177,45 @@ TEST(CameraFollowersWithoutCamera, TheCameraFacersDoNothingWithoutAMainCamera) {
     label.AddComponent<Player::LookAtConstraintSimple>();
     world.Step(0.02f);
     EXPECT_NEAR(label.GetTransform().EulerAngles().y, 40, 1e-4f);
+}
+
+TEST(AspectFraming, BlendsTheWideAndTheTallFrameByTheScreensAspect) {
+    const Player::CameraFrame wide{16.0f / 9, 10, 8, 44, 55}, tall{9.0f / 16, 14, 7, 60, 84};
+    struct Case {
+        float aspect;
+        float share; // of the way from tall to wide
+    };
+    for (Case c : {Case{3.0f, 1}, Case{16.0f / 9, 1}, Case{(16.0f / 9 + 9.0f / 16) / 2, 0.5f},
+                   Case{9.0f / 16, 0}, Case{0.3f, 0}}) {
+        SCOPED_TRACE(c.aspect);
+        Player::CameraFrame frame = Player::AspectFraming::Blend(wide, tall, c.aspect);
+        EXPECT_NEAR(frame.height, 14 - 4 * c.share, 1e-4f);
+        EXPECT_NEAR(frame.back, 7 + 1 * c.share, 1e-4f);
+        EXPECT_NEAR(frame.pitch, 60 - 16 * c.share, 1e-4f);
+        EXPECT_NEAR(frame.fieldOfView, 84 - 29 * c.share, 1e-4f);
+    }
+    // Frames given the wrong way round (or equal) keep the wide one rather than dividing by nothing.
+    EXPECT_FLOAT_EQ(Player::AspectFraming::Blend(wide, wide, 1).pitch, 44);
+}
+
+TEST_F(CameraFollowers, FramingPlacesAndTurnsTheCameraForTheScreenFromTheFirstFrameAndOnAResize) {
+    world.System<Engine::Screen>().SetSize(720, 1280);
+    hero.GetTransform().SetPosition({2, 0, 3});
+    auto& camera = rig.AddComponent<Engine::Camera>();
+    auto& follow = rig.AddComponent<Player::CameraMove>();
+    SetField(follow, "player", Engine::Ref<Engine::GameObject>(hero));
+    auto& framing = rig.AddComponent<Player::AspectFraming>();
+    framing.wide = {16.0f / 9, 10, 8, 44, 55};
+    framing.tall = {9.0f / 16, 14, 7, 60, 84};
+
+    world.Step(0.001f); // shorter than a physics step: the framing places the camera itself
+    ExpectNear(rig.GetTransform().Position(), {2, 14, -4});
+    EXPECT_NEAR(Engine::ToEuler(rig.GetTransform().Rotation()).x, 60, 1e-3f);
+    EXPECT_FLOAT_EQ(camera.FieldOfView(), 84);
+
+    world.System<Engine::Screen>().SetSize(1280, 720); // the phone turned
+    world.Step(0.001f);
+    ExpectNear(rig.GetTransform().Position(), {2, 10, -5});
+    EXPECT_NEAR(Engine::ToEuler(rig.GetTransform().Rotation()).x, 44, 1e-3f);
+    EXPECT_FLOAT_EQ(camera.FieldOfView(), 55);
 }
