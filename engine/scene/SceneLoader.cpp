@@ -204,8 +204,6 @@ SceneLoadResult SceneLoader::LoadSceneText(std::string_view text, const std::str
                 return ReadDataFile(dataFolder_ / part, part);
             });
         }
-    } catch (const DataError& error) {
-        return {nullptr, FormatLoadError(fileName, error.Line(), {}, "objects", error.Detail())};
     } catch (const LoadError& error) {
         return {nullptr, error.what()};
     }

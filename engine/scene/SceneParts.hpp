@@ -21,9 +21,9 @@ struct SceneRoot {
 };
 
 struct SceneRoots {
-    std::deque<DataNode> parts;      // the part files read, which the roots point into
-    std::deque<std::string> files;   // their names, then the scene's own
-    std::vector<SceneRoot> roots;    // in the scene's order
+    std::deque<DataNode> parts;    // the part files read, which the roots point into
+    std::deque<std::string> files; // their names, then the scene's own
+    std::vector<SceneRoot> roots;  // in the scene's order
 };
 
 // Reads a part file by its name relative to the data folder; throws a LoadError.

@@ -32,7 +32,7 @@ nlohmann::json CampSceneRoots() {
         if (part.is_discarded()) return nlohmann::json::array();
         for (const nlohmann::json& root : part["objects"])
             if (!entry.contains("objects") || std::find(entry["objects"].begin(), entry["objects"].end(),
-                                                         root.value("name", "")) != entry["objects"].end())
+                                                        root.value("name", "")) != entry["objects"].end())
                 roots.push_back(root);
     }
     return roots;

@@ -7,7 +7,7 @@ using namespace SceneTest;
 namespace {
 
 class ScenePartsTest : public LoaderFixture {
-protected:
+  protected:
     void SetUp() override {
         LoadGameData({{"templates/Tent.json", R"({"name": "Tent", "children": [{"name": "Door"}]})"}});
         // References both ways across the parts and into the scene's own roots.
@@ -22,7 +22,8 @@ protected:
 
     static std::vector<std::string> RootNames(const Scene& scene) {
         std::vector<std::string> names;
-        for (auto& root : scene.Roots()) names.push_back(root->GetName());
+        for (auto& root : scene.Roots())
+            names.push_back(root->GetName());
         return names;
     }
 };
@@ -56,22 +57,29 @@ TEST_F(ScenePartsTest, AMisplacedOrUnknownPartStopsTheLoadNamingFileAndLine) {
     const Case cases[] = {
         {"a root placed nowhere", R"({"objects": [{"include": "level/Gates.json"},
             {"include": "level/Camp.json", "objects": ["Smith", "Tent"]}]})",
-         "level/Camp.json:4: \"Well\" is placed nowhere in scenes/Test.json (add it to an \"objects\" list there)"},
-        {"a root placed twice", "{\"objects\": [{\"include\": \"level/Gates.json\"},\n"
-                                "{\"include\": \"level/Gates.json\", \"objects\": [\n\"Gate\"]}]}",
+         "level/Camp.json:4: \"Well\" is placed nowhere in scenes/Test.json (add it to an \"objects\" list "
+         "there)"},
+        {"a root placed twice",
+         "{\"objects\": [{\"include\": \"level/Gates.json\"},\n"
+         "{\"include\": \"level/Gates.json\", \"objects\": [\n\"Gate\"]}]}",
          "scenes/Test.json:3: \"Gate\" of level/Gates.json is placed already, on line 1"},
-        {"an unknown root", "{\"objects\": [{\"include\": \"level/Gates.json\", \"objects\": [\"Gate\",\n\"Gaet\"]}]}",
+        {"an unknown root",
+         "{\"objects\": [{\"include\": \"level/Gates.json\", \"objects\": [\"Gate\",\n\"Gaet\"]}]}",
          "scenes/Test.json:2: level/Gates.json has no root named \"Gaet\""},
         {"a missing part file", R"({"objects": [{"include": "level/Ravine.json"}]})",
          "level/Ravine.json: the file cannot be read"},
         {"malformed part file", R"({"objects": [{"include": "level/Broken.json"}]})",
-         "level/Broken.json:2: malformed JSON: syntax error while parsing object key - unexpected '}'; expected "
+         "level/Broken.json:2: malformed JSON: syntax error while parsing object key - unexpected '}'; "
+         "expected "
          "string literal"},
         {"two roots of one name", R"({"objects": [{"include": "level/Twins.json"}]})",
          "level/Twins.json:2: two roots are named \"A\""},
         {"an unnamed root", R"({"objects": [{"include": "level/Unnamed.json"}]})",
          "level/Unnamed.json:2: a root of a part file needs a \"name\", by which the scene places it"},
-        {"an unknown key of an include", "{\"objects\": [\n{\"include\": \"level/Gates.json\", \"only\": []}]}",
+        {"objects that are no list", "{\"objects\":\n{}}",
+         "scenes/Test.json:2: field \"objects\": expected a list, found an object"},
+        {"an unknown key of an include",
+         "{\"objects\": [\n{\"include\": \"level/Gates.json\", \"only\": []}]}",
          "scenes/Test.json:2: unknown key \"only\""},
     };
     const std::size_t scenesBefore = world.Scenes().size();
@@ -84,9 +92,11 @@ TEST_F(ScenePartsTest, AMisplacedOrUnknownPartStopsTheLoadNamingFileAndLine) {
 }
 
 TEST_F(ScenePartsTest, AFieldFaultInsideAPartNamesThePartFileAndItsLine) {
-    folder.Write("level/Bad.json", "{\"objects\": [{\"name\": \"Post\", \"components\": [{\"type\": \"Target\",\n"
-                                   "\"fields\": {\"number\": \"seven\"}}]}]}");
-    SceneLoadResult result = Loader().LoadSceneText(R"({"objects": [{"include": "level/Bad.json"}]})", "scenes/Test.json");
-    EXPECT_EQ(result.error,
-              "level/Bad.json:2: object \"Post\", component Target, field \"number\": expected an integer, found text");
+    folder.Write("level/Bad.json",
+                 "{\"objects\": [{\"name\": \"Post\", \"components\": [{\"type\": \"Target\",\n"
+                 "\"fields\": {\"number\": \"seven\"}}]}]}");
+    SceneLoadResult result =
+        Loader().LoadSceneText(R"({"objects": [{"include": "level/Bad.json"}]})", "scenes/Test.json");
+    EXPECT_EQ(result.error, "level/Bad.json:2: object \"Post\", component Target, field \"number\": expected "
+                            "an integer, found text");
 }
