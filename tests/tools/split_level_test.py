@@ -55,7 +55,7 @@ class SplitLevelTest(unittest.TestCase):
         run("split", data=self.data)  # on the scene in parts: joins first, same result
         self.assert_same_tree(os.path.join(self.data, "level"), os.path.join(ROOT, "data", "level"))
 
-    def test_new_roots_go_to_their_neighbours_part_with_a_warning_and_keep_their_place(self):
+    def test_new_roots_go_to_the_part_their_name_or_neighbour_gives_with_a_warning_and_keep_their_place(self):
         scene = json.loads(self.mono)
         names = [o.get("name") for o in scene["objects"]]
         first = '{"name": "Splash", "components": []}'
@@ -67,8 +67,8 @@ class SplitLevelTest(unittest.TestCase):
         warnings = subprocess.run([sys.executable, TOOL, "split", "--data", self.data], capture_output=True,
                                   text=True, check=True).stderr
         self.assertIn('"Splash" is in no part; it goes to Services', warnings)
-        self.assertIn('"PauseMenu" is in no part; it goes to Hero', warnings)  # the root before UI is Main Camera
-        self.assertIn(menu, read(os.path.join(self.data, "level", "Camp", "Hero.json")))
+        self.assertIn('"PauseMenu" is in no part; it goes to Interface', warnings)  # by its name
+        self.assertIn(menu, read(os.path.join(self.data, "level", "Camp", "Interface.json")))
         joined = json.loads(run("join", data=self.data).stdout)
         expected = ["Splash"] + names[:names.index("UI")] + ["PauseMenu"] + names[names.index("UI"):]
         self.assertEqual([o.get("name", "WorldEdge") for o in joined["objects"]],
@@ -77,14 +77,14 @@ class SplitLevelTest(unittest.TestCase):
             '{"instance": "Level/WorldEdge"}', '{"instance": "Level/WorldEdge", "name": "WorldEdge"}'))
 
     def test_a_part_left_without_roots_loses_its_file(self):
-        scene = self.mono.replace('"name": "Sound"', '"name": "Music"')
+        scene = self.mono.replace('"name": "Sound"', '"name": "Campfire"')
         self.write_monolithic(scene)
         os.makedirs(os.path.join(self.data, "level", "Camp"))
         with open(os.path.join(self.data, "level", "Camp", "Sound.json"), "w") as f:
             f.write('{"objects": []}\n')
         run("split", data=self.data)
         self.assertFalse(os.path.exists(os.path.join(self.data, "level", "Camp", "Sound.json")))
-        self.assertIn('"name": "Music"', read(os.path.join(self.data, "level", "Camp", "Interface.json")))
+        self.assertIn('"name": "Campfire"', read(os.path.join(self.data, "level", "Camp", "Interface.json")))
 
 
 if __name__ == "__main__":
