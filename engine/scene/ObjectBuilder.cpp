@@ -6,6 +6,7 @@
 #include "engine/scene/ValueCodec.hpp"
 
 #include <algorithm>
+#include <map>
 
 namespace Engine {
 
@@ -99,10 +100,13 @@ std::string ObjectBuilder::Unbuilt(const DataNode& node, const Transform* parent
 
 // ---------------------------------------------------------------- first pass
 
-void ObjectBuilder::BuildScene(const DataNode& objects, const std::string& file, Scene& scene) {
-    Scope& scope = scopes_.emplace_back(Scope{Scope::Kind::Scene, file, &scene});
-    Guard(scope, {}, "objects", [&] { objects.Items(); });
-    for (const DataNode& node : objects.Items()) Build(node, scope, nullptr, scene);
+void ObjectBuilder::BuildSceneRoots(const std::vector<SceneRoot>& roots, Scene& scene) {
+    std::map<const std::string*, Scope*> scopeOf;
+    for (const SceneRoot& root : roots) {
+        Scope*& scope = scopeOf[root.file];
+        if (!scope) scope = &scopes_.emplace_back(Scope{Scope::Kind::Scene, *root.file, &scene});
+        Build(*root.node, *scope, nullptr, scene);
+    }
 }
 
 GameObject& ObjectBuilder::BuildTemplate(const TemplateSource& source) {

@@ -8,6 +8,7 @@
 // ("Body/Hand", "." for the root itself), or {"template": "Items/Arrow",
 // "path": "Body"} for an object of a template. Assets are named by name.
 #include "engine/scene/DataNode.hpp"
+#include "engine/scene/SceneParts.hpp"
 #include "engine/scene/ValueContext.hpp"
 
 #include <deque>
@@ -52,8 +53,9 @@ public:
                   const std::map<std::string, TemplateSource, std::less<>>& sources, AssetLookup assets);
 
     // --- first pass
-    // The root objects of `scene`, from the "objects" list of a scene file.
-    void BuildScene(const DataNode& objects, const std::string& file, Scene& scene);
+    // The root objects of `scene`, each read in the scope of its own file (a
+    // scene in parts, see SceneParts.hpp); references resolve from the scene's roots.
+    void BuildSceneRoots(const std::vector<SceneRoot>& roots, Scene& scene);
     // A template's tree, under the template store's holder.
     GameObject& BuildTemplate(const TemplateSource& source);
     // An asset from an asset file ({"type", "name", "fields"}); `defaultName` when it names none.

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
+#include "engine/scene/SceneParts.hpp"
 #include "engine/scene/TemplateStore.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
@@ -194,6 +195,17 @@ Result<Scene*> SceneLoader::LoadSceneText(std::string_view text, const std::stri
         return Failure{FormatLoadError(fileName, error.Line(), {}, {}, error.Detail())};
     }
 
+    SceneRoots roots;
+    try {
+        if (objects) {
+            roots = ExpandSceneParts(*objects, fileName, [this](const std::string& part) {
+                return ReadDataFile(dataFolder_ / part, part);
+            });
+        }
+    } catch (const LoadError& error) {
+        return Failure{error.what()};
+    }
+
     World& world = GetWorld();
     Scene& scene = world.CreateScene(name, buildIndex);
     World::ConstructionScope construction(world);
@@ -202,7 +214,7 @@ Result<Scene*> SceneLoader::LoadSceneText(std::string_view text, const std::stri
     // that would otherwise wake the remains.
     try {
         ObjectBuilder builder = MakeBuilder();
-        if (objects) builder.BuildScene(*objects, fileName, scene);
+        builder.BuildSceneRoots(roots.roots, scene);
         builder.ReadAllFields();
     } catch (const LoadError& error) {
         construction.Abandon();

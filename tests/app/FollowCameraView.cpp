@@ -4,10 +4,10 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Screen.hpp"
 #include "game/player/AspectFraming.hpp"
+#include "tests/app/CampSceneText.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <string>
 
 namespace TestSupport {
@@ -28,10 +28,7 @@ Engine::Vec3 Vector(const nlohmann::json& value) {
 } // namespace
 
 std::optional<Engine::Vec2> HeroPointOnScreen(int width, int height, float aboveHero) {
-    std::ifstream file(std::string(GAME_DATA_DIR) + "/scenes/Camp.json");
-    nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
-    if (scene.is_discarded()) return std::nullopt;
-    for (const nlohmann::json& object : scene["objects"]) {
+    for (const nlohmann::json& object : CampSceneRoots()) {
         const nlohmann::json* follow = Component(object, "CameraMove");
         const nlohmann::json* lens = Component(object, "Camera");
         if (!follow || !lens) continue;

@@ -3,6 +3,7 @@
 // renderer; only where no display can be opened at all does this skip.
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/base/Files.hpp"
+#include "tests/app/CampSceneText.hpp"
 #include "tests/app/DisplayProbe.hpp"
 #include "tests/app/FollowCameraView.hpp"
 #include "tests/app/GameProcess.hpp"
@@ -32,10 +33,8 @@ const nlohmann::json* Child(const nlohmann::json& objects, const std::string& na
 // The hero's body colour as the camp scene sets it, so that a new coat of
 // paint in the scene does not break the test.
 std::optional<Engine::Color> HeroColour() {
-    std::ifstream file(std::string(GAME_DATA_DIR) + "/scenes/Camp.json");
-    nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
-    if (scene.is_discarded()) return std::nullopt;
-    const nlohmann::json* hero = Child(scene["objects"], "Hero");
+    const nlohmann::json roots = TestSupport::CampSceneRoots();
+    const nlohmann::json* hero = Child(roots, "Hero");
     const nlohmann::json* body = hero ? Child((*hero)["children"], "Body") : nullptr;
     if (!body) return std::nullopt;
     for (const nlohmann::json& component : (*body)["components"]) {

@@ -55,10 +55,15 @@ const browser = await puppeteer.launch({
   headless: true, args, userDataDir: profile, protocolTimeout: 180000,
 });
 
-// The hero's body colour as the camp scene sets it.
+// The hero's body colour as the camp scene sets it (in the part of the level the scene includes it from).
 const heroColour = (() => {
-  const scene = JSON.parse(readFileSync(join(sourceDir, "data/scenes/Camp.json"), "utf8"));
-  const hero = scene.objects.find((object) => object.name === "Hero");
+  const readData = (file) => JSON.parse(readFileSync(join(sourceDir, "data", file), "utf8"));
+  const roots = readData("scenes/Camp.json").objects.flatMap((entry) => {
+    if (!entry.include) return [entry];
+    const part = readData(entry.include).objects;
+    return entry.objects ? part.filter((root) => entry.objects.includes(root.name)) : part;
+  });
+  const hero = roots.find((object) => object.name === "Hero");
   const body = hero?.children?.find((child) => child.name === "Body");
   const mesh = body?.components?.find((component) => component.type === "MeshRenderer");
   return mesh?.fields?.color;
