@@ -19,22 +19,22 @@ namespace App {
 
 namespace {
 
-constexpr float kStickReach = 100;      // pixels from where the finger went down
-constexpr float kFightRange = 8;        // metres: well inside the hero's reach, clear of the trees
-constexpr float kReachSlack = 3;        // metres short of an enemy a walk may end, to count as reaching it
-constexpr double kFightStall = 3;       // seconds in range with no hit point lost
-constexpr float kChestReach = 30;       // open chests this near are picked up before going home
-constexpr int kMostToFetch = 40;        // weapons a visit to a generator aims at
-constexpr double kLongestFetch = 25;    // seconds standing at a generator at most
-constexpr int kMineWorthEmptying = 20;  // coins waiting in a bought mine
-constexpr int kGateShare = 5;           // while saving for a gate, buy only what costs a fifth of it at most
-constexpr double kShopRest = 4;         // seconds before the same shop is tried again
-constexpr double kTouchWait = 1.5;      // seconds on a trigger that did nothing before stepping out
-constexpr double kBackOff = 0.8;        // seconds walking out of it, to walk in again
-constexpr double kStuckWindow = 2.5;    // seconds of steering that must show some progress
-constexpr double kSidestep = 1.2;       // seconds walking sideways round what blocks
-constexpr double kLongestAdvert = 30;   // seconds on the advert panel before it is closed
-constexpr double kDropFor = 90;         // seconds a plan given up on stays given up
+constexpr float kStickReach = 100;     // pixels from where the finger went down
+constexpr float kFightRange = 8;       // metres: well inside the hero's reach, clear of the trees
+constexpr float kReachSlack = 3;       // metres short of an enemy a walk may end, to count as reaching it
+constexpr double kFightStall = 3;      // seconds in range with no hit point lost
+constexpr float kChestReach = 30;      // open chests this near are picked up before going home
+constexpr int kMostToFetch = 40;       // weapons a visit to a generator aims at
+constexpr double kLongestFetch = 25;   // seconds standing at a generator at most
+constexpr int kMineWorthEmptying = 20; // coins waiting in a bought mine
+constexpr int kGateShare = 5;          // while saving for a gate, buy only what costs a fifth of it at most
+constexpr double kShopRest = 4;        // seconds before the same shop is tried again
+constexpr double kTouchWait = 1.5;     // seconds on a trigger that did nothing before stepping out
+constexpr double kBackOff = 0.8;       // seconds walking out of it, to walk in again
+constexpr double kStuckWindow = 2.5;   // seconds of steering that must show some progress
+constexpr double kSidestep = 1.2;      // seconds walking sideways round what blocks
+constexpr double kLongestAdvert = 30;  // seconds on the advert panel before it is closed
+constexpr double kDropFor = 90;        // seconds a plan given up on stays given up
 
 float Flat(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -227,7 +227,8 @@ Autopilot::Plan Autopilot::Decide(Engine::World& world, const Sight& sight) {
     // Chests first: a carried chest is coins not yet counted.
     const SightGroup* nearestChest = nullptr;
     for (const SightGroup& group : sight.groups)
-        if (group.chestOpen && (!nearestChest || Flat(group.chest, sight.hero) < Flat(nearestChest->chest, sight.hero)) &&
+        if (group.chestOpen &&
+            (!nearestChest || Flat(group.chest, sight.hero) < Flat(nearestChest->chest, sight.hero)) &&
             !Dropped("pick " + group.name) && Reachable(world, sight, group.chest, 1.5f))
             nearestChest = &group;
     const bool roomForMore = sight.freeChestSlots > 0 && nearestChest &&
@@ -275,7 +276,8 @@ bool Autopilot::PlanPurchase(Engine::World& world, const Sight& sight, Plan& pla
     // Saving for the next gate: meanwhile only what costs a small part of it.
     int nextGate = 0;
     for (const SightShop& shop : sight.shops)
-        if (shop.kind == SightShop::Kind::Gate && shop.onOffer && (nextGate == 0 || shop.price < nextGate)) nextGate = shop.price;
+        if (shop.kind == SightShop::Kind::Gate && shop.onOffer && (nextGate == 0 || shop.price < nextGate))
+            nextGate = shop.price;
     for (const SightShop& shop : sight.shops) {
         if (resting(shop) || Dropped("shop " + shop.name)) continue;
         const bool worth = shop.kind == SightShop::Kind::Gate || nextGate == 0 || shop.price * kGateShare <= nextGate;
@@ -355,7 +357,8 @@ bool Autopilot::PlanFight(Engine::World& world, const Sight& sight, Plan& plan) 
             if (enemy.kind == target->kind) need += enemy.hitPoints;
     } else {
         for (const SightTarget& section : sight.bossSections)
-            if (section.kind == target->kind && Flat(section.position, target->position) < 0.1f) need += section.hitPoints;
+            if (section.kind == target->kind && Flat(section.position, target->position) < 0.1f)
+                need += section.hitPoints;
     }
     need = std::min(need, kMostToFetch);
     const std::string whom = targetGroup ? targetGroup->name : BossName(target->position);

@@ -37,11 +37,11 @@ private:
         Engine::Vec3 goal{0};
         float near = 0.6f; // close enough to the goal to stop
         Items::TypeItems kind = Items::TypeItems::Arrow;
-        int need = 0;       // weapons to carry before leaving a generator
-        std::string shop;   // what is bought or emptied
-        std::string whom;   // the group or boss fought, or fetched for
-        std::string key;    // what it is about, for giving up on it ("fight ...", "shop ...")
-        std::string line;   // the log line that tells it
+        int need = 0;     // weapons to carry before leaving a generator
+        std::string shop; // what is bought or emptied
+        std::string whom; // the group or boss fought, or fetched for
+        std::string key;  // what it is about, for giving up on it ("fight ...", "shop ...")
+        std::string line; // the log line that tells it
     };
 
     Plan Decide(Engine::World& world, const Sight& sight);
@@ -68,7 +68,7 @@ private:
     SightLists lists_;
     Plan plan_;
     double decidedAt_ = -1;
-    double plannedAt_ = 0;     // when the current plan began
+    double plannedAt_ = 0;                        // when the current plan began
     std::map<std::string, double> shopRestUntil_; // shops just used: not again until then
     std::map<std::string, double> stalledFor_;    // seconds on a plan (by key) since it last got anywhere
     std::map<std::string, double> droppedUntil_;  // plans given up on, until then

@@ -77,15 +77,20 @@ void LookAtShops(const SightLists& lists, const Engine::Scene& scene, Sight& sig
         const Engine::GameObject& object = gate->GetGameObject();
         const Engine::Transform* sign = object.GetTransform().Find("Sign");
         const std::string* price = LabelText(object, "Sign/Price");
-        sight.shops.push_back({SightShop::Kind::Gate, object.GetName(), object.GetTransform().Position() + Engine::Vec3(0, 0, -2),
+        sight.shops.push_back({SightShop::Kind::Gate, object.GetName(),
+                               object.GetTransform().Position() + Engine::Vec3(0, 0, -2),
                                price ? LeadingNumber(*price) : 0, sign && sign->GetGameObject().ActiveSelf(), 0});
     });
     ForEach(lists.mines, [&](GeneratorGold* mine) {
         const Engine::GameObject& object = mine->GetGameObject();
         const std::string* stock = LabelText(object, "Sign/Stock");
         const bool bought = stock && stock->find('/') != std::string::npos;
-        SightShop shop{SightShop::Kind::Mine, object.GetName(), object.GetTransform().Position() + Engine::Vec3(0, 0, -1.8f),
-                       0, !bought, 0};
+        SightShop shop{SightShop::Kind::Mine,
+                       object.GetName(),
+                       object.GetTransform().Position() + Engine::Vec3(0, 0, -1.8f),
+                       0,
+                       !bought,
+                       0};
         if (stock) (bought ? shop.stock : shop.price) = LeadingNumber(*stock);
         sight.shops.push_back(shop);
     });
@@ -102,7 +107,8 @@ void LookAtShops(const SightLists& lists, const Engine::Scene& scene, Sight& sig
             if (!smith) {
                 const Engine::GameObject* entry = scene.Find("Camp/Smith/Shop");
                 sight.shops.push_back({SightShop::Kind::Smith, "Smith",
-                                       entry ? entry->GetTransform().Position() : object.GetTransform().Position(), 0, false, 0});
+                                       entry ? entry->GetTransform().Position() : object.GetTransform().Position(), 0,
+                                       false, 0});
                 smith = &sight.shops.back();
             }
             if (!exhausted && (!smith->onOffer || price < smith->price)) {
@@ -126,11 +132,13 @@ void LookAtHero(Engine::World& world, const Engine::GameObject& hero, Sight& sig
     if (const auto* inventory = hero.GetComponent<Items::Inventory>())
         for (const Items::ArrowData& item : inventory->Items) {
             const int kind = static_cast<int>(item.typeItems);
-            if (kind >= 0 && kind < kKinds && item.typeItems != Items::TypeItems::Chest) sight.carried[kind] += item.amount;
+            if (kind >= 0 && kind < kKinds && item.typeItems != Items::TypeItems::Chest)
+                sight.carried[kind] += item.amount;
         }
     if (const auto* points = hero.GetComponent<Items::PlayerItemsPoint>())
         for (const Items::PointData& point : points->points)
-            if (point.typeItems == Items::TypeItems::Chest) (point.busy ? sight.chestsCarried : sight.freeChestSlots) += 1;
+            if (point.typeItems == Items::TypeItems::Chest)
+                (point.busy ? sight.chestsCarried : sight.freeChestSlots) += 1;
 }
 
 } // namespace
@@ -179,7 +187,8 @@ std::optional<Sight> Look(Engine::World& world, SightLists& lists) {
         if (!boss->GetGameObject().ActiveInHierarchy() || !boss->alive()) return;
         for (const HealthBoss& section : boss->healths)
             if (section.hitPoints > 0)
-                sight.bossSections.push_back({boss->GetGameObject().GetTransform().Position(), section.typeItems, section.hitPoints});
+                sight.bossSections.push_back(
+                    {boss->GetGameObject().GetTransform().Position(), section.typeItems, section.hitPoints});
     });
     LookAtShops(lists, *world.ActiveScene(), sight);
     ForEach(lists.generators, [&](Items::Generator* generator) {
@@ -188,7 +197,6 @@ std::optional<Sight> Look(Engine::World& world, SightLists& lists) {
     });
     return sight;
 }
-
 
 const char* KindName(Items::TypeItems kind) {
     switch (kind) {

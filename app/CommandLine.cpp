@@ -68,34 +68,40 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
     Options options;
     using Setter = std::function<std::optional<std::string>(const std::string&)>;
     const std::map<std::string, Setter> valued = {
-        {"--data-dir", [&](const std::string& v) -> std::optional<std::string> {
+        {"--data-dir",
+         [&](const std::string& v) -> std::optional<std::string> {
              options.dataDir = v;
              return std::nullopt;
          }},
-        {"--scene", [&](const std::string& v) -> std::optional<std::string> {
+        {"--scene",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (StartsLikeNumber(v)) {
                  int index = 0;
                  if (!ParseNumber(v, index) || index < 0)
                      return "is not a build index (a whole number from 0; a scene file starting like a "
-                            "number is named ./" + v + ")";
+                            "number is named ./" +
+                            v + ")";
                  options.sceneIndex = index;
              } else {
                  options.sceneFile = v;
              }
              return std::nullopt;
          }},
-        {"--seconds", [&](const std::string& v) -> std::optional<std::string> {
+        {"--seconds",
+         [&](const std::string& v) -> std::optional<std::string> {
              double seconds = 0;
              if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0)
                  return "needs a number of seconds of 0 or more";
              options.seconds = seconds;
              return std::nullopt;
          }},
-        {"--seed", [&](const std::string& v) -> std::optional<std::string> {
+        {"--seed",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (!ParseNumber(v, options.seed)) return "needs a whole number from 0 to 4294967295";
              return std::nullopt;
          }},
-        {"--frame-time", [&](const std::string& v) -> std::optional<std::string> {
+        {"--frame-time",
+         [&](const std::string& v) -> std::optional<std::string> {
              float frame = 0;
              if (!ParseNumber(v, frame) || !std::isfinite(frame) || frame <= 0 || frame > 1)
                  return "needs a frame length in seconds above 0 and at most 1";
@@ -103,12 +109,14 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
              options.frameTimeGiven = true;
              return std::nullopt;
          }},
-        {"--max-fps", [&](const std::string& v) -> std::optional<std::string> {
+        {"--max-fps",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (!ParseNumber(v, options.maxFps) || options.maxFps < 0 || options.maxFps > kMaxFpsLimit)
                  return "needs a whole number of frames per second from 0 (no cap) to " + std::to_string(kMaxFpsLimit);
              return std::nullopt;
          }},
-        {"--render-scale", [&](const std::string& v) -> std::optional<std::string> {
+        {"--render-scale",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (v == "auto") {
                  options.renderScale.reset();
                  return std::nullopt;
@@ -119,29 +127,35 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
              options.renderScale = scale;
              return std::nullopt;
          }},
-        {"--window-size", [&](const std::string& v) -> std::optional<std::string> {
+        {"--window-size",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (!ParseScreenSize(v, options.screenWidth, options.screenHeight))
                  return "needs a width and a height in pixels as WIDTHxHEIGHT (e.g. 720x1280), each from " +
                         std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide);
              return std::nullopt;
          }},
-        {"--input", [&](const std::string& v) -> std::optional<std::string> {
+        {"--input",
+         [&](const std::string& v) -> std::optional<std::string> {
              options.inputFile = v;
              return std::nullopt;
          }},
-        {"--record", [&](const std::string& v) -> std::optional<std::string> {
+        {"--record",
+         [&](const std::string& v) -> std::optional<std::string> {
              options.recordFile = v;
              return std::nullopt;
          }},
-        {"--dump", [&](const std::string& v) -> std::optional<std::string> {
+        {"--dump",
+         [&](const std::string& v) -> std::optional<std::string> {
              options.dumpFile = v;
              return std::nullopt;
          }},
-        {"--screenshot", [&](const std::string& v) -> std::optional<std::string> {
+        {"--screenshot",
+         [&](const std::string& v) -> std::optional<std::string> {
              options.screenshotFile = v;
              return std::nullopt;
          }},
-        {"--audio-out", [&](const std::string& v) -> std::optional<std::string> {
+        {"--audio-out",
+         [&](const std::string& v) -> std::optional<std::string> {
              options.audioOutFile = v;
              return std::nullopt;
          }},
@@ -160,8 +174,7 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
         } else if (flag == "--verbose") {
             options.verbose = true;
         } else if (auto it = valued.find(flag); it != valued.end()) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
-                return CommandLineError{flag + " needs a value"};
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return CommandLineError{flag + " needs a value"};
             if (auto problem = it->second(arguments[++i]))
                 return CommandLineError{flag + " " + arguments[i] + ": " + *problem};
         } else {

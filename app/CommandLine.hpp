@@ -20,16 +20,16 @@ struct Options {
     bool autopilot = false; // the game plays itself (see Autopilot)
     bool showFps = false;   // window mode: the frame time on screen
     bool verbose = false;   // every log line on the error stream, not only warnings and errors
-    std::string dataDir;          // empty: the platform's default data folder
+    std::string dataDir;    // empty: the platform's default data folder
     std::optional<int> sceneIndex;
-    std::string sceneFile;        // a scene file outside the build list, for tests
+    std::string sceneFile;         // a scene file outside the build list, for tests
     std::optional<double> seconds; // seconds of the session's clock, then quit cleanly
     std::uint32_t seed = 1;
-    float frameTime = 1.0f / 60.0f; // headless frames are this long
-    bool frameTimeGiven = false;    // --frame-time given: window frames are this long too, not the wall clock's
+    float frameTime = 1.0f / 60.0f;         // headless frames are this long
+    bool frameTimeGiven = false;            // --frame-time given: window frames are this long too, not the wall clock's
     int screenWidth = kHeadlessScreenWidth; // --window-size
     int screenHeight = kHeadlessScreenHeight;
-    int maxFps = 60;                // window frames per second at most (0: no cap)
+    int maxFps = 60;                  // window frames per second at most (0: no cap)
     std::optional<float> renderScale; // --render-scale; none: chosen by the window's size (Renderer::AutoRenderScale)
     std::string inputFile;
     std::string recordFile;
@@ -40,7 +40,7 @@ struct Options {
 
 inline constexpr int kMaxFpsLimit = 1000;
 inline constexpr float kMinRenderScale = 0.25f; // for --render-scale
-inline constexpr int kMinScreenSide = 64; // pixels, for --window-size
+inline constexpr int kMinScreenSide = 64;       // pixels, for --window-size
 inline constexpr int kMaxScreenSide = 8192;
 
 struct CommandLineError {

@@ -48,17 +48,16 @@ std::optional<SessionError> CheckOutputFolder(const char* flag, const std::strin
     std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return std::nullopt;
-    return SessionError{kExitBadFlag, std::string(flag) + " " + file + ": the folder " + folder.string() +
-                                          " does not exist"};
+    return SessionError{kExitBadFlag,
+                        std::string(flag) + " " + file + ": the folder " + folder.string() + " does not exist"};
 }
 
 } // namespace
 
 std::optional<SessionError> GameSession::Start(const std::filesystem::path& contentFolder) {
-    for (auto [flag, file] : {std::pair{"--record", &options_.recordFile},
-                              std::pair{"--dump", &options_.dumpFile},
-                              std::pair{"--screenshot", &options_.screenshotFile},
-                              std::pair{"--audio-out", &options_.audioOutFile}})
+    for (auto [flag, file] :
+         {std::pair{"--record", &options_.recordFile}, std::pair{"--dump", &options_.dumpFile},
+          std::pair{"--screenshot", &options_.screenshotFile}, std::pair{"--audio-out", &options_.audioOutFile}})
         if (auto error = CheckOutputFolder(flag, *file)) return error;
     auto folder = Engine::DataFolder::Resolve(options_.dataDir, kGameFolderName);
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.Error()};
@@ -68,8 +67,9 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     folderLock_ = std::move(lock.lock);
     logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
-    else Engine::Log::Warning("data folder: " + (dataFolder_ / "game.log").string() + " " + logFile_->Error() +
-                              "; this run keeps no log file");
+    else
+        Engine::Log::Warning("data folder: " + (dataFolder_ / "game.log").string() + " " + logFile_->Error() +
+                             "; this run keeps no log file");
     // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
     if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");
 
@@ -216,7 +216,8 @@ std::optional<SessionError> GameSession::Quit() {
             failure = SessionError{kExitBadFlag, "--dump " + options_.dumpFile + ": the file could not be written"};
     }
     if (audioCapture_ && !audioCapture_->Finish())
-        failure = SessionError{kExitBadFlag, "--audio-out " + options_.audioOutFile + ": the file could not be written"};
+        failure =
+            SessionError{kExitBadFlag, "--audio-out " + options_.audioOutFile + ": the file could not be written"};
     if (!options_.recordFile.empty() && !Engine::Files::WriteAllText(options_.recordFile, recording_))
         failure = SessionError{kExitBadFlag, "--record " + options_.recordFile + ": the file could not be written"};
     return failure;

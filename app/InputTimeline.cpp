@@ -21,10 +21,14 @@ struct TypeName {
     const char* name;
 };
 constexpr std::array kTypeNames{
-    TypeName{TimelineEventType::PointerDown, "pointer_down"}, TypeName{TimelineEventType::PointerMove, "pointer_move"},
-    TypeName{TimelineEventType::PointerUp, "pointer_up"},     TypeName{TimelineEventType::KeyDown, "key_down"},
-    TypeName{TimelineEventType::KeyUp, "key_up"},             TypeName{TimelineEventType::Pause, "pause"},
-    TypeName{TimelineEventType::Resume, "resume"},            TypeName{TimelineEventType::Quit, "quit"},
+    TypeName{TimelineEventType::PointerDown, "pointer_down"},
+    TypeName{TimelineEventType::PointerMove, "pointer_move"},
+    TypeName{TimelineEventType::PointerUp, "pointer_up"},
+    TypeName{TimelineEventType::KeyDown, "key_down"},
+    TypeName{TimelineEventType::KeyUp, "key_up"},
+    TypeName{TimelineEventType::Pause, "pause"},
+    TypeName{TimelineEventType::Resume, "resume"},
+    TypeName{TimelineEventType::Quit, "quit"},
 };
 
 struct KeyNameEntry {
@@ -32,9 +36,9 @@ struct KeyNameEntry {
     const char* name;
 };
 constexpr std::array kSpecialKeys{
-    KeyNameEntry{Engine::KeyCode::UpArrow, "UpArrow"},       KeyNameEntry{Engine::KeyCode::DownArrow, "DownArrow"},
-    KeyNameEntry{Engine::KeyCode::LeftArrow, "LeftArrow"},   KeyNameEntry{Engine::KeyCode::RightArrow, "RightArrow"},
-    KeyNameEntry{Engine::KeyCode::Escape, "Escape"},         KeyNameEntry{Engine::KeyCode::Space, "Space"},
+    KeyNameEntry{Engine::KeyCode::UpArrow, "UpArrow"},     KeyNameEntry{Engine::KeyCode::DownArrow, "DownArrow"},
+    KeyNameEntry{Engine::KeyCode::LeftArrow, "LeftArrow"}, KeyNameEntry{Engine::KeyCode::RightArrow, "RightArrow"},
+    KeyNameEntry{Engine::KeyCode::Escape, "Escape"},       KeyNameEntry{Engine::KeyCode::Space, "Space"},
     KeyNameEntry{Engine::KeyCode::Return, "Return"},
 };
 

@@ -17,7 +17,8 @@ bool KeyboardStick::OnKey(Engine::KeyCode key, bool down, Engine::Input& input) 
     }
     Engine::Vec2 direction = Direction();
     if (direction == Engine::Vec2(0)) {
-        if (pressed_) input.PushPointer(Engine::PointerPhase::Up, kPointerId, pressPoint_ + lastDirection_ * kDragDistance);
+        if (pressed_)
+            input.PushPointer(Engine::PointerPhase::Up, kPointerId, pressPoint_ + lastDirection_ * kDragDistance);
         pressed_ = false;
     } else {
         if (!pressed_) input.PushPointer(Engine::PointerPhase::Down, kPointerId, pressPoint_);

@@ -87,13 +87,9 @@ constexpr std::array kEnemyGroups = std::to_array<EnemyGroup>({
 
 } // namespace
 
-std::span<const Entry> All() {
-    return kEntries;
-}
+std::span<const Entry> All() { return kEntries; }
 
-std::span<const EnemyGroup> EnemyGroups() {
-    return kEnemyGroups;
-}
+std::span<const EnemyGroup> EnemyGroups() { return kEnemyGroups; }
 
 std::string_view PathOf(std::string_view name) {
     for (const Entry& entry : kEntries)

@@ -163,7 +163,8 @@ private:
             const Time& time = GetWorld().GetTime();
             *out_ << "t=" << std::lround(time.Now()) << " s: frame " << time.FrameCount() << ", physics step "
                   << time.PhysicsStepCount() << ", walkers out " << spawner_->Out() << " of " << spawner_->PoolSize()
-                  << " (farthest " << OneDecimal(spawner_->Farthest()) << " from the camp), routines waiting " << GetWorld().Routines().WaitingCount() << "\n";
+                  << " (farthest " << OneDecimal(spawner_->Farthest()) << " from the camp), routines waiting "
+                  << GetWorld().Routines().WaitingCount() << "\n";
         }
     }
     Routine CountFrameEnds() {
@@ -213,8 +214,8 @@ DemoReport RunDemoWorld(const DemoSettings& settings, std::ostream& out) {
     report.routinesFinished = counters.routinesFinished;
     report.routinesWaiting = world.Routines().WaitingCount();
 
-    out << "Demo world: " << OneDecimal(world.GetTime().Now()) << " s of game time in " << report.frames << " frames and "
-        << report.physicsSteps << " physics steps\n"
+    out << "Demo world: " << OneDecimal(world.GetTime().Now()) << " s of game time in " << report.frames
+        << " frames and " << report.physicsSteps << " physics steps\n"
         << "  objects: " << report.objects << "; walkers lent " << report.lent << " times, back in the pool "
         << report.returned << " times\n"
         << "  routines: " << report.routinesStarted << " started, " << report.routinesFinished << " finished, "

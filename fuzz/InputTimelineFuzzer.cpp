@@ -22,16 +22,13 @@ bool SameEvent(const App::TimelineEvent& a, const App::TimelineEvent& b) {
 
 std::string Formatted(const App::InputTimeline& timeline) {
     std::string text;
-    for (const App::TimelineEvent& event : timeline.Events())
-        text += App::InputTimeline::Format(event) + "\n";
+    for (const App::TimelineEvent& event : timeline.Events()) text += App::InputTimeline::Format(event) + "\n";
     return text;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -47,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::holds_alternative<App::InputTimeline>(again));
     const App::InputTimeline& back = std::get<App::InputTimeline>(again);
     Check(back.Events().size() == timeline.Events().size());
-    for (std::size_t i = 0; i < back.Events().size(); ++i)
-        Check(SameEvent(back.Events()[i], timeline.Events()[i]));
+    for (std::size_t i = 0; i < back.Events().size(); ++i) Check(SameEvent(back.Events()[i], timeline.Events()[i]));
     Check(Formatted(back) == formatted);
     return 0;
 }

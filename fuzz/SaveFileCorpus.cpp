@@ -25,8 +25,8 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Saves the harness's registry and takes the file the game wrote.
@@ -76,7 +76,8 @@ int Write(const fs::path& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "replay") == 0) return FuzzSupport::ReplayCorpus("save_file_corpus", argc - 2, argv + 2);
+    if (argc >= 3 && std::strcmp(argv[1], "replay") == 0)
+        return FuzzSupport::ReplayCorpus("save_file_corpus", argc - 2, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
     std::fprintf(stderr, "usage: save_file_corpus replay FILE_OR_FOLDER... | save_file_corpus write FOLDER\n");
     return 2;

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What was read writes back to the same header text.
         std::vector<std::uint8_t> again = Game::SaveLoadSystem::SaveManager::EncodeSaveFile(headers, body);
         if (Game::SaveLoadSystem::SaveManager::DeserializeData(again).first != headers) std::abort();
-    } catch (const Game::SaveLoadSystem::SaveFileError&) {
-    }
+    } catch (const Game::SaveLoadSystem::SaveFileError&) {}
     if (!harness->LoadAndCheck(bytes)) std::abort();
     return 0;
 }

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "replay") == 0)
         return FuzzSupport::ReplayCorpus("settings_store_corpus", argc - 2, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
-    std::fprintf(stderr, "usage: settings_store_corpus replay FILE_OR_FOLDER... | settings_store_corpus write FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: settings_store_corpus replay FILE_OR_FOLDER... | settings_store_corpus write FOLDER\n");
     return 2;
 }

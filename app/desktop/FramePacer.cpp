@@ -3,8 +3,7 @@
 namespace App {
 
 FramePacer::FramePacer(int maxFps) {
-    if (maxFps > 0)
-        period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFps));
+    if (maxFps > 0) period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFps));
 }
 
 FramePacer::Clock::duration FramePacer::WaitAfterFrame(Clock::time_point now) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    Engine::HostProcess::Prepare(); // before anything opens a file or prints
+    Engine::HostProcess::Prepare();                // before anything opens a file or prints
     Engine::Log::SetStandardErrorPrefix("game: "); // every line the executable prints names it
     Engine::QuitSignals::Install();
     std::vector<std::string> arguments(argv + 1, argv + argc);

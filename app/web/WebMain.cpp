@@ -18,9 +18,7 @@ const std::vector<std::string> kMirroredFiles = {"save.data", "settings.json"};
 // The session lives as long as the page: main returns, the page's frames go on.
 std::optional<App::GameSession> session;
 
-void OnStoreLoaded() {
-    App::RunWebPage(*session);
-}
+void OnStoreLoaded() { App::RunWebPage(*session); }
 
 } // namespace
 

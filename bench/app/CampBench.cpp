@@ -172,7 +172,11 @@ void BM_CampWindowFrameScaled(benchmark::State& state) {
     WindowFrame(state, upright ? 720 : 1280, upright ? 1280 : 720, static_cast<float>(state.range(0)) / 100);
 }
 BENCHMARK(BM_CampWindowFrameScaled)
-    ->Args({75, 0})->Args({75, 1})->Args({50, 0})->Args({50, 1})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({75, 0})
+    ->Args({75, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -82,7 +82,8 @@ void MultiplyMercenaries(Engine::World& world) {
         if (manager->Pool.empty() || !manager->Pool.front()) continue;
         const std::size_t more = manager->Pool.size() * (kCopies - 1);
         for (std::size_t i = 0; i < more; ++i) {
-            Engine::GameObject& made = Engine::Instantiate(manager->Pool.front()->GetGameObject(), &manager->GetTransform());
+            Engine::GameObject& made =
+                Engine::Instantiate(manager->Pool.front()->GetGameObject(), &manager->GetTransform());
             manager->Pool.emplace_back(made.GetComponent<Mercenary::MercenaryScript>());
             made.SetActive(false);
         }
@@ -90,8 +91,7 @@ void MultiplyMercenaries(Engine::World& world) {
 }
 
 void HireEveryMercenary(Engine::World& world) {
-    for (Mercenary::MercenaryManager* manager :
-         world.FindComponents<Mercenary::MercenaryManager>(*world.ActiveScene()))
+    for (Mercenary::MercenaryManager* manager : world.FindComponents<Mercenary::MercenaryManager>(*world.ActiveScene()))
         for (std::size_t i = 0; i < manager->Pool.size(); ++i) manager->ActivateInstanse(nullptr);
 }
 
@@ -152,7 +152,8 @@ void RunPeakFrame(benchmark::State& state, bool tenTimes) {
     state.counters["enemies_up"] = CountUp<Enemy::EnemyHealth>(world, [](auto& e) { return e.alive; });
     state.counters["mercenaries"] = CountUp<Mercenary::MercenaryScript>(world, [](auto&) { return true; });
     state.counters["coins_flying"] = CountUp<CoinFlight>(world, [](auto&) { return true; });
-    state.counters["agents"] = static_cast<double>(CountUp<Engine::NavMeshAgent>(world, [](auto& a) { return a.IsActiveAndEnabled(); }));
+    state.counters["agents"] =
+        static_cast<double>(CountUp<Engine::NavMeshAgent>(world, [](auto& a) { return a.IsActiveAndEnabled(); }));
     state.counters["routine_frames"] = static_cast<double>(Engine::detail::RoutineFrameCount());
     state.SetLabel(tenTimes ? "ten times the population, after 30 game minutes of the autopilot"
                             : "after 30 game minutes of the autopilot");

@@ -40,7 +40,8 @@ public:
         Engine::Scene& camp = *World().ActiveScene();
         Engine::GameObject* hero = camp.Find("Hero");
         Engine::GameObject* place = camp.Find(path);
-        if (hero && place) hero->GetTransform().SetPosition(place->GetTransform().Position() + Engine::Vec3(1.1f, 0, 0));
+        if (hero && place)
+            hero->GetTransform().SetPosition(place->GetTransform().Position() + Engine::Vec3(1.1f, 0, 0));
     }
 
     std::string error;

@@ -30,7 +30,7 @@ enum class ClipProperty { Position, Rotation, Scale };
 struct ClipTrack {
     struct Key {
         float time = 0;
-        Vec3 value{0};   // position or scale
+        Vec3 value{0}; // position or scale
         Quat rotation{kIdentityRotation};
     };
     std::string path; // below the animated object ("Body/Bow"); empty: the animated object itself
@@ -43,7 +43,7 @@ struct ClipTrack {
 
 struct AnimationClip {
     std::string name;
-    float length = 1;               // seconds, greater than 0
+    float length = 1; // seconds, greater than 0
     bool loop = false;
     std::vector<AnimationEvent> events; // sorted by time
     std::vector<ClipTrack> tracks;

@@ -110,8 +110,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
     }
     AnimatorParameterType actual = controller->parameters[static_cast<std::size_t>(index)].type;
     if (actual != type) {
-        Report(name, "parameter \"" + std::string(name) + "\" is a " + TypeName(actual) + ", not a " +
-                         TypeName(type));
+        Report(name, "parameter \"" + std::string(name) + "\" is a " + TypeName(actual) + ", not a " + TypeName(type));
         return -1;
     }
     // Before the first enabling no values were made: a script may drive the
@@ -199,8 +198,8 @@ void Animator::Bind() {
         for (const ClipTrack& track : clip.tracks) {
             Transform* target = GetTransform().Find(track.path);
             if (!target) {
-                Report(track.path, "clip \"" + clip.name + "\" animates \"" + track.path +
-                                       "\", which is not below this object");
+                Report(track.path,
+                       "clip \"" + clip.name + "\" animates \"" + track.path + "\", which is not below this object");
                 instance.trackBindings[c].push_back(-1);
                 continue;
             }
@@ -212,7 +211,8 @@ void Animator::Bind() {
                 Binding binding;
                 binding.target = object;
                 binding.property = track.property;
-                binding.restVector = track.property == ClipProperty::Scale ? target->LocalScale() : target->LocalPosition();
+                binding.restVector =
+                    track.property == ClipProperty::Scale ? target->LocalScale() : target->LocalPosition();
                 binding.restRotation = target->LocalRotation();
                 instance.bindings.push_back(binding);
                 same = instance.bindings.end() - 1;
@@ -408,7 +408,8 @@ void Animator::Advance(float seconds) {
 void Animator::FireEvents(float from, float to) {
     bool includeStart = startPending_;
     startPending_ = false;
-    const AnimationClip* clip = instance_->controller->ClipOf(instance_->controller->states[static_cast<std::size_t>(state_)]);
+    const AnimationClip* clip =
+        instance_->controller->ClipOf(instance_->controller->states[static_cast<std::size_t>(state_)]);
     if (!clip || clip->events.empty()) return;
     std::shared_ptr<Instance> kept = instance_;
     int firstPass = clip->loop ? static_cast<int>(std::floor(from)) : 0;
@@ -445,9 +446,8 @@ void Animator::DispatchEvent(const AnimationEvent& event, const AnimationClip& c
             void* value = argument->Get();
             operation->call(component, &value);
         } else {
-            Report(event.function, "animation event \"" + event.function + "\" of clip \"" + clip.name +
-                                       "\" reaches " + type->Name() + "." + event.function +
-                                       ", which takes more than one argument");
+            Report(event.function, "animation event \"" + event.function + "\" of clip \"" + clip.name + "\" reaches " +
+                                       type->Name() + "." + event.function + ", which takes more than one argument");
             continue;
         }
         if (!IsActiveAndEnabled()) return;
@@ -468,8 +468,8 @@ BoxedValue* Animator::ArgumentFor(const AnimationEvent& event, const ValueType& 
             type.read(event.argument, value->Get(), context);
         } catch (const DataError& error) {
             Report(event.function + "#argument", "the argument of animation event \"" + event.function +
-                                                     "\" of clip \"" + clip.name + "\" does not fit: " +
-                                                     error.Detail());
+                                                     "\" of clip \"" + clip.name +
+                                                     "\" does not fit: " + error.Detail());
             value.reset();
         }
     }

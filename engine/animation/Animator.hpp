@@ -163,7 +163,7 @@ private:
     static constexpr std::size_t kParameterRoom = 16;
     mutable std::vector<ParameterValue> values_;
     int state_ = -1;
-    float time_ = 0;           // normalized time of the current state
+    float time_ = 0;            // normalized time of the current state
     bool startPending_ = false; // events at time 0 of the entered state are still due
     float speed_ = 1;
     bool keepStateOnDisable_ = false;

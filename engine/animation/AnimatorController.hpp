@@ -56,7 +56,7 @@ struct AnimatorTransition {
     int destination = -1; // index of the state entered
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 0;            // normalized time of the current state
+    float exitTime = 0;               // normalized time of the current state
     bool canTransitionToSelf = false; // transitions from any state only
 };
 
@@ -70,7 +70,7 @@ struct StateBehaviourRecipe {
 struct AnimatorState {
     std::string name;
     std::uint32_t hash = 0;
-    int clip = -1;  // index into the controller's clips; -1: no clip (plays 1 s, no loop)
+    int clip = -1;   // index into the controller's clips; -1: no clip (plays 1 s, no loop)
     float speed = 1; // 0 or more
     std::vector<StateBehaviourRecipe> behaviours;
     std::vector<AnimatorTransition> transitions;

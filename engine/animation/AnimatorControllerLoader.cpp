@@ -99,7 +99,8 @@ private:
         static const std::vector<DataNode> empty;
         const DataNode* value = object.Find(key);
         if (!value) return empty;
-        if (!value->IsArray()) Fail(*value, Field(place, key), std::string("expected a list, found ") + value->Describe());
+        if (!value->IsArray())
+            Fail(*value, Field(place, key), std::string("expected a list, found ") + value->Describe());
         return value->Items();
     }
 
@@ -235,7 +236,8 @@ private:
             AnimatorState state;
             state.name = Text(Required(list[i], place, "name"), Field(place, "name"));
             state.hash = StringToHash(state.name);
-            if (controller.FindState(state.name) >= 0) Fail(list[i], place, "a second state named " + Quote(state.name));
+            if (controller.FindState(state.name) >= 0)
+                Fail(list[i], place, "a second state named " + Quote(state.name));
             controller.states.push_back(std::move(state));
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -247,7 +249,8 @@ private:
                 std::string clipName = Text(*clip, Field(place, "clip"));
                 auto found = std::find_if(controller.clips.begin(), controller.clips.end(),
                                           [&](const AnimationClip& c) { return c.name == clipName; });
-                if (found == controller.clips.end()) Fail(*clip, Field(place, "clip"), "no clip named " + Quote(clipName));
+                if (found == controller.clips.end())
+                    Fail(*clip, Field(place, "clip"), "no clip named " + Quote(clipName));
                 state.clip = static_cast<int>(found - controller.clips.begin());
             }
             state.speed = OptionalNumber(item, place, "speed", 1);
@@ -323,7 +326,8 @@ private:
         const DataNode& parameterNode = Required(item, place, "parameter");
         std::string name = Text(parameterNode, Field(place, "parameter"));
         condition.parameter = controller.FindParameter(name);
-        if (condition.parameter < 0) Fail(parameterNode, Field(place, "parameter"), "no parameter named " + Quote(name));
+        if (condition.parameter < 0)
+            Fail(parameterNode, Field(place, "parameter"), "no parameter named " + Quote(name));
         const DataNode* is = item.Find("is");
         const DataNode* greater = item.Find("greater");
         const DataNode* less = item.Find("less");

@@ -21,9 +21,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
         try {
             return std::unique_ptr<Asset>(
                 ReadAnimatorController(document, display, world.System<AnimationSystem>().Behaviours()));
-        } catch (const AnimatorControllerError& error) {
-            throw LoadError(error.what());
-        }
+        } catch (const AnimatorControllerError& error) { throw LoadError(error.what()); }
     });
 }
 

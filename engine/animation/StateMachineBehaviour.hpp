@@ -22,11 +22,11 @@ class DataNode;
 
 // What an animator tells about the state it plays.
 struct AnimatorStateInfo {
-    std::string_view name;        // valid while the animator keeps its controller
-    std::uint32_t nameHash = 0;   // StringToHash(name)
-    float normalizedTime = 0;     // whole part: completed plays; fraction: progress of this play
-    float length = 0;             // seconds of one play at speed 1
-    float speed = 1;              // the state's speed
+    std::string_view name;      // valid while the animator keeps its controller
+    std::uint32_t nameHash = 0; // StringToHash(name)
+    float normalizedTime = 0;   // whole part: completed plays; fraction: progress of this play
+    float length = 0;           // seconds of one play at speed 1
+    float speed = 1;            // the state's speed
     bool loop = false;
 
     bool IsName(std::string_view stateName) const { return name == stateName; }

@@ -8,8 +8,7 @@
 namespace Engine {
 
 void RegisterAudioTypes(TypeRegistry& registry) {
-    registry.AddEnum<Waveform>("Waveform",
-                               {{"Sine", 0}, {"Square", 1}, {"Triangle", 2}, {"Saw", 3}, {"Noise", 4}});
+    registry.AddEnum<Waveform>("Waveform", {{"Sine", 0}, {"Square", 1}, {"Triangle", 2}, {"Saw", 3}, {"Noise", 4}});
     registry.AddEnum<AudioGroup>("AudioGroup", {{"Effects", 0}, {"Music", 1}});
     registry.AddRecord<SoundLayer>("SoundLayer");
     registry.AddAsset<SoundClip>("SoundClip");

@@ -45,9 +45,7 @@ struct NoiseSource {
 };
 
 // One-pole low-pass: the share of the step taken towards the input each sample.
-float PoleCoefficient(float cutoff) {
-    return 1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(kAudioSampleRate));
-}
+float PoleCoefficient(float cutoff) { return 1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(kAudioSampleRate)); }
 
 float Wave(Waveform wave, float phase, float duty, NoiseSource& noise) {
     switch (wave) {
@@ -151,8 +149,8 @@ std::vector<float> Synthesise(const SoundRecipe& recipe) {
     for (const SoundLayer& layer : layers)
         for (std::size_t note = 0; note < layer.notes.size(); ++note) {
             seed = seed * 1664525u + 1013904223u; // each note its own noise
-            AddNote(layer, layer.notes[note], layer.start + static_cast<float>(note) * layer.step, seed | 1u,
-                    samples, recipe.loop);
+            AddNote(layer, layer.notes[note], layer.start + static_cast<float>(note) * layer.step, seed | 1u, samples,
+                    recipe.loop);
         }
 
     float loudest = 0;

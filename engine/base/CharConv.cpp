@@ -38,9 +38,7 @@ template <class Real> std::from_chars_result Read(const char* first, const char*
 
 } // namespace
 
-std::from_chars_result FromChars(const char* first, const char* last, float& value) {
-    return Read(first, last, value);
-}
+std::from_chars_result FromChars(const char* first, const char* last, float& value) { return Read(first, last, value); }
 
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
     return Read(first, last, value);

@@ -28,8 +28,7 @@ inline constexpr bool kStandardFloatCharConv = false;
 template <class Number> std::from_chars_result FromChars(const char* first, const char* last, Number& value) {
     if constexpr (std::is_floating_point_v<Number> && !kStandardFloatCharConv)
         return PortableCharConv::FromChars(first, last, value);
-    else
-        return std::from_chars(first, last, value);
+    else return std::from_chars(first, last, value);
 }
 
 template <class Real> std::to_chars_result ToChars(char* first, char* last, Real value) {

@@ -35,8 +35,7 @@ Result<std::filesystem::path> DataFolder::Resolve(std::string_view overridePath,
     if (!error) chosen = absolute;
     fs::create_directories(chosen, error);
     if (error) return Failure{source + " " + chosen.string() + " cannot be created: " + error.message()};
-    if (!fs::is_directory(chosen, error))
-        return Failure{source + " " + chosen.string() + " is not a folder"};
+    if (!fs::is_directory(chosen, error)) return Failure{source + " " + chosen.string() + " is not a folder"};
     return chosen;
 }
 

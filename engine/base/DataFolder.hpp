@@ -22,7 +22,7 @@ public:
     // says why no folder could be found or made.
     // `gameName` is the folder's name below the user's data home.
     static Result<std::filesystem::path> Resolve(std::string_view overridePath, std::string_view gameName,
-                            const Environment& environment = ProcessEnvironment);
+                                                 const Environment& environment = ProcessEnvironment);
 };
 
 } // namespace Engine

@@ -79,8 +79,8 @@ void SyncFolderOf(const std::filesystem::path& path, std::string_view after) {
     Descriptor directory(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (!directory.IsOpen() || !SyncRetrying(directory.Get())) {
         int error = errno;
-        Log::Warning(Describe(folder, "flush the folder after " + std::string(after) + " " + path.filename().string(),
-                              error));
+        Log::Warning(
+            Describe(folder, "flush the folder after " + std::string(after) + " " + path.filename().string(), error));
     }
 }
 

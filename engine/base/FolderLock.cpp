@@ -49,8 +49,7 @@ FolderLock::Taken FolderLock::Take(const std::filesystem::path& folder) {
         return taken;
     }
     struct stat info {};
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
-        info.st_uid != ::geteuid()) {
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != ::geteuid()) {
         ::close(handle);
         if (!S_ISREG(info.st_mode)) return refuse("is not a regular file");
         if (info.st_nlink != 1) return refuse("has other names (hard links)");
@@ -62,9 +61,9 @@ FolderLock::Taken FolderLock::Take(const std::filesystem::path& folder) {
     if (result != 0) {
         int error = errno;
         taken.inUse = error == EWOULDBLOCK;
-        taken.error = taken.inUse ? "the data folder " + folder.string() + " is in use by another running game" +
-                                        HolderOf(handle)
-                                  : "cannot lock " + file.string() + ": " + std::strerror(error);
+        taken.error =
+            taken.inUse ? "the data folder " + folder.string() + " is in use by another running game" + HolderOf(handle)
+                        : "cannot lock " + file.string() + ": " + std::strerror(error);
         ::close(handle);
         return taken;
     }

@@ -26,8 +26,7 @@ inline std::string NamedError(std::string error) {
 }
 } // namespace Detail
 
-template <class T>
-class [[nodiscard]] Result {
+template <class T> class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {} // NOLINT: a value converts, as `return value;`
     Result(Failure failure) : error_(Detail::NamedError(std::move(failure.error))) {}
@@ -55,8 +54,7 @@ private:
 };
 
 // For operations that give nothing but success or a reason for failing.
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Failure failure) : failed_(true), error_(Detail::NamedError(std::move(failure.error))) {}

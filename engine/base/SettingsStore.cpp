@@ -41,9 +41,7 @@ public:
             return Refuse(std::to_string(value));
         return Take(static_cast<std::int64_t>(value), std::to_string(value));
     }
-    bool number_float(number_float_t, const string_t& text) override {
-        return Refuse(Quote(text));
-    }
+    bool number_float(number_float_t, const string_t& text) override { return Refuse(Quote(text)); }
     bool string(string_t&) override { return Refuse("a string"); }
     bool binary(binary_t&) override { return Refuse("binary data"); }
     bool start_object(std::size_t) override {

@@ -48,7 +48,7 @@ public:
 private:
     std::filesystem::path file_;
     std::vector<std::pair<std::string, std::int32_t>> values_; // in the order the keys arrived
-    std::unordered_map<std::string, std::size_t> index_;     // key -> place in values_
+    std::unordered_map<std::string, std::size_t> index_;       // key -> place in values_
     bool changed_ = false;
     bool damaged_ = false;
     // What the file at `file_` is kept as before it is replaced: "damaged",

@@ -123,13 +123,16 @@ namespace detail {
 // A hook that T only inherits from Component names Component's own function.
 // One that T (or a base between them) redeclares names another, or cannot be
 // named at all when redeclared protected or private.
-template <class T> concept InheritsFixedUpdate = requires {
+template <class T>
+concept InheritsFixedUpdate = requires {
     { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
 };
-template <class T> concept InheritsUpdate = requires {
+template <class T>
+concept InheritsUpdate = requires {
     { &T::Update } -> std::same_as<void (Component::*)()>;
 };
-template <class T> concept InheritsLateUpdate = requires {
+template <class T>
+concept InheritsLateUpdate = requires {
     { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
 };
 } // namespace detail

@@ -116,9 +116,9 @@ private:
     int layer_ = Layers::Default;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool destroyPending_ = false; // Destroy was called (or a parent is being destroyed)
-    bool destroying_ = false;     // inside its destruction: counts as inactive
-    bool wakePending_ = false;    // built in an open construction scope
+    bool destroyPending_ = false;       // Destroy was called (or a parent is being destroyed)
+    bool destroying_ = false;           // inside its destruction: counts as inactive
+    bool wakePending_ = false;          // built in an open construction scope
     std::size_t constructionIndex_ = 0; // 1 + its place among the objects built in open scopes
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

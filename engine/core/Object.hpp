@@ -42,8 +42,7 @@ public:
     Ref(T* object) : anchor_(object ? object->Anchor() : nullptr), object_(object) {}
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return anchor_ && anchor_->object ? object_ : nullptr; }
     T* operator->() const { return Get(); }

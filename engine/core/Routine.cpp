@@ -51,7 +51,7 @@ void ReserveSmallRoutineFrames() {
         while (framesMadeOfClass[sizeClass] < kRoomPerSmallClass) {
             ++framesMade;
             ++framesMadeOfClass[sizeClass];
-            FreeRoutineFrame(::operator new(sizeClass * kClassSize), sizeClass * kClassSize);
+            FreeRoutineFrame(::operator new(sizeClass* kClassSize), sizeClass * kClassSize);
         }
 }
 
@@ -68,7 +68,7 @@ void* AllocateRoutineFrame(std::size_t size) {
         }
         ++framesMade;
         ++framesMadeOfClass[sizeClass];
-        return ::operator new(sizeClass * kClassSize);
+        return ::operator new(sizeClass* kClassSize);
     }
     ++framesMade;
     return ::operator new(size);
@@ -127,7 +127,8 @@ void UnlinkOwner(RoutinePromise& promise) {
     promise.ownerPrevious = promise.ownerNext = nullptr;
 }
 
-Coro::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(Coro::coroutine_handle<RoutinePromise> self) noexcept {
+Coro::coroutine_handle<>
+RoutinePromise::FinalAwaiter::await_suspend(Coro::coroutine_handle<RoutinePromise> self) noexcept {
     auto& promise = self.promise();
     promise.state = RoutineState::Done;
     promise.wait = RoutineWait::None;
@@ -139,9 +140,7 @@ Coro::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(Coro::corou
 void RoutinePromise::unhandled_exception() {
     try {
         throw;
-    } catch (const std::exception& error) {
-        Log::Error(std::string("routine failed: ") + error.what());
-    } catch (...) {
+    } catch (const std::exception& error) { Log::Error(std::string("routine failed: ") + error.what()); } catch (...) {
         Log::Error("routine failed with an unknown error");
     }
 }
@@ -174,7 +173,7 @@ bool Routine::ChildAwaiter::await_suspend(Coro::coroutine_handle<detail::Routine
     if (!child.IsValid()) return false;
     if (child.State() == RoutineState::Created || child.State() == RoutineState::Stopped)
         parent.world->Routines().Start(child, *parent.owner);
-    if (parent.state != RoutineState::Waiting) return true; // the child's first step stopped this one
+    if (parent.state != RoutineState::Waiting) return true;   // the child's first step stopped this one
     if (child.State() != RoutineState::Waiting) return false; // finished already: go on at once
     auto childHandle = child.GetHandle();
     if (childHandle.promise().parent) {

@@ -119,11 +119,11 @@ struct RoutinePromise {
     // Scheduling state, read by the scheduler.
     int references = 0;
     RoutineState state = RoutineState::Created;
-    bool running = false;                // inside its own step (not suspended)
+    bool running = false; // inside its own step (not suspended)
     RoutineWait wait = RoutineWait::None;
-    std::uint32_t stamp = 0;             // grows at every wait and stop; stale queue entries differ
-    double wakeTime = 0;                 // for Seconds
-    bool (*check)(void*) = nullptr;      // for Until: tests the awaiter that lives in the frame
+    std::uint32_t stamp = 0;        // grows at every wait and stop; stale queue entries differ
+    double wakeTime = 0;            // for Seconds
+    bool (*check)(void*) = nullptr; // for Until: tests the awaiter that lives in the frame
     void* checkContext = nullptr;
     World* world = nullptr;
     Component* owner = nullptr;

@@ -47,7 +47,7 @@ private:
         std::uint32_t stamp = 0;
         std::uint64_t epoch = 0;    // frame or physics step in which the wait began
         std::uint64_t sequence = 0; // order in which waits began
-        double wakeTime = 0;    // Seconds only
+        double wakeTime = 0;        // Seconds only
     };
     static bool IsLive(const Entry& entry);
     // Orders the seconds heap so that its front wakes first (ties: the first to wait).

@@ -62,9 +62,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
         localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
         localRotation_ = glm::normalize(glm::inverse(parentRotation) * rotation);
-        localScale_ = Vec3(parentScale.x != 0 ? scale.x / parentScale.x : 0,
-                           parentScale.y != 0 ? scale.y / parentScale.y : 0,
-                           parentScale.z != 0 ? scale.z / parentScale.z : 0);
+        localScale_ =
+            Vec3(parentScale.x != 0 ? scale.x / parentScale.x : 0, parentScale.y != 0 ? scale.y / parentScale.y : 0,
+                 parentScale.z != 0 ? scale.z / parentScale.z : 0);
     }
     MarkDirty();
 }
@@ -175,9 +175,7 @@ void Transform::Unwatch() {
 
 void Transform::MarkDirty() {
     // A dirty node's descendants are always dirty too, so the walk can stop there.
-    if (dirty_) {
-        return;
-    }
+    if (dirty_) { return; }
     dirty_ = true;
     ++changeCount_;
     if (watchers_ > 0 && !movedQueued_) owner_->GetWorld().QueueMoved(*this);
@@ -194,8 +192,8 @@ void Transform::Recompute() const {
         const Mat4& p = parent_->LocalToWorld();
         Vec3 px(p[0]), py(p[1]), pz(p[2]), origin(p[3]);
         auto apply = [&](const Vec3& v) { return px * v.x + py * v.y + pz * v.z; };
-        localToWorld_ = Mat4(Vec4(apply(x), 0), Vec4(apply(y), 0), Vec4(apply(z), 0),
-                             Vec4(apply(localPosition_) + origin, 1));
+        localToWorld_ =
+            Mat4(Vec4(apply(x), 0), Vec4(apply(y), 0), Vec4(apply(z), 0), Vec4(apply(localPosition_) + origin, 1));
         worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
     } else {
         localToWorld_ = Mat4(Vec4(x, 0), Vec4(y, 0), Vec4(z, 0), Vec4(localPosition_, 1));

@@ -147,7 +147,8 @@ void World::Reparent(GameObject& object, GameObject* newParent) {
         // A parent that takes children at run time (an arrow sticking to an
         // enemy) makes room for several at once, and keeps it when they leave.
         auto& children = newParent->children_;
-        if (children.size() == children.capacity()) children.reserve(std::max<std::size_t>(kChildRoom, 2 * children.size()));
+        if (children.size() == children.capacity())
+            children.reserve(std::max<std::size_t>(kChildRoom, 2 * children.size()));
         children.push_back(std::move(owned));
     } else {
         object.transform_.parent_ = nullptr;
@@ -230,9 +231,8 @@ void World::AbandonScope(const ConstructionScope& scope) {
         if (Component* component = builtComponents_[i].Get()) {
             GameObject& owner = component->GetGameObject();
             DestroyComponentNow(*component);
-            bool ownerStillWaits = std::any_of(builtComponents_.begin(), builtComponents_.begin() + i, [&](auto& c) {
-                return c.Get() && &c->GetGameObject() == &owner;
-            });
+            bool ownerStillWaits = std::any_of(builtComponents_.begin(), builtComponents_.begin() + i,
+                                               [&](auto& c) { return c.Get() && &c->GetGameObject() == &owner; });
             if (owner.constructionIndex_ == 0 && !ownerStillWaits) owner.wakePending_ = false;
         }
     }

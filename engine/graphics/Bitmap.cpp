@@ -19,8 +19,7 @@ namespace Engine {
 
 std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
     std::vector<std::uint8_t> png;
-    if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
-        return png;
+    if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
             auto* out = static_cast<std::vector<std::uint8_t>*>(context);

@@ -5,8 +5,7 @@
 namespace Engine {
 
 CameraView CameraView::Of(const Camera& camera) {
-    return {camera.ViewMatrix(), camera.ProjectionMatrix(), camera.Position(),
-            glm::normalize(camera.Rotation())};
+    return {camera.ViewMatrix(), camera.ProjectionMatrix(), camera.Position(), glm::normalize(camera.Rotation())};
 }
 
 } // namespace Engine

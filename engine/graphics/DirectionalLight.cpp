@@ -7,13 +7,9 @@
 
 namespace Engine {
 
-Vec3 DirectionalLight::Direction() const {
-    return GetTransform().Forward();
-}
+Vec3 DirectionalLight::Direction() const { return GetTransform().Forward(); }
 
-void DirectionalLight::OnEnable() {
-    GetWorld().System<GraphicsSystem>().Add(*this);
-}
+void DirectionalLight::OnEnable() { GetWorld().System<GraphicsSystem>().Add(*this); }
 
 void DirectionalLight::OnDisable() {
     if (GraphicsSystem* graphics = GetWorld().FindSystem<GraphicsSystem>()) graphics->Remove(*this);

@@ -12,7 +12,7 @@ namespace Engine {
 template <class T> class TypeBuilder;
 
 class DirectionalLight : public Behaviour {
-  public:
+public:
     const Color& GetColor() const { return color; }
     float Intensity() const { return intensity; }
     const Color& Ambient() const { return ambient; }
@@ -30,7 +30,7 @@ class DirectionalLight : public Behaviour {
 
     static void Describe(TypeBuilder<DirectionalLight>& type);
 
-  private:
+private:
     Color color{1, 0.96f, 0.88f, 1};
     float intensity = 1;
     Color ambient{0.42f, 0.45f, 0.52f, 1};

@@ -23,8 +23,7 @@ namespace Engine {
 
 namespace {
 
-constexpr std::uint64_t kLargestFontFile =
-    64u << 20; // far above any real font; refuses to read a wrong file whole
+constexpr std::uint64_t kLargestFontFile = 64u << 20; // far above any real font; refuses to read a wrong file whole
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
 constexpr char32_t kFirstLatin = 32;
@@ -43,19 +42,13 @@ int SlotOf(char32_t codepoint) {
     return kLatinCount + static_cast<int>(extra - kExtraCodepoints.begin());
 }
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 } // namespace
 
 char32_t NextCodepoint(std::string_view text, std::size_t& position) {
     auto byte = static_cast<unsigned char>(text[position]);
-    int length = byte < 0x80           ? 1
-                 : (byte >> 5) == 0x6  ? 2
-                 : (byte >> 4) == 0xE  ? 3
-                 : (byte >> 3) == 0x1E ? 4
-                                       : 0;
+    int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || position + length > text.size()) {
         ++position;
         return 0xFFFD;
@@ -71,8 +64,7 @@ char32_t NextCodepoint(std::string_view text, std::size_t& position) {
     }
     // Overlong forms and surrogates are malformed too.
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codepoint < kSmallest[length] || codepoint > 0x10FFFF ||
-        (codepoint >= 0xD800 && codepoint <= 0xDFFF)) {
+    if (codepoint < kSmallest[length] || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF)) {
         ++position;
         return 0xFFFD;
     }
@@ -182,9 +174,7 @@ TextExtent FontAtlas::Layout(std::string_view text, float alignment, std::vector
     return Place(text, alignment, &out);
 }
 
-TextExtent FontAtlas::Measure(std::string_view text) const {
-    return Place(text, 0, nullptr);
-}
+TextExtent FontAtlas::Measure(std::string_view text) const { return Place(text, 0, nullptr); }
 
 TextExtent FontAtlas::Place(std::string_view text, float alignment, std::vector<GlyphQuad>* out) const {
     TextExtent extent;
@@ -204,8 +194,7 @@ TextExtent FontAtlas::Place(std::string_view text, float alignment, std::vector<
                 const Glyph& glyph = Find(codepoint);
                 Vec2 origin(pen, baseline);
                 if (glyph.visible)
-                    out->push_back(
-                        {origin + glyph.offsetMin, origin + glyph.offsetMax, glyph.uvMin, glyph.uvMax});
+                    out->push_back({origin + glyph.offsetMin, origin + glyph.offsetMax, glyph.uvMin, glyph.uvMax});
                 pen += glyph.advance;
             }
         }

@@ -32,7 +32,7 @@ struct TextExtent {
 };
 
 class FontAtlas {
-  public:
+public:
     static constexpr float kBakedPixelHeight = 48;
 
     // The first DejaVu Sans found in the usual font folders, or nullopt.
@@ -55,7 +55,7 @@ class FontAtlas {
     // Width and height of `text` without placing it.
     TextExtent Measure(std::string_view text) const;
 
-  private:
+private:
     struct Glyph {
         Vec2 offsetMin{0}; // from the pen on the baseline, in units of the font size, y up
         Vec2 offsetMax{0};

@@ -13,7 +13,7 @@ namespace Engine {
 class World;
 
 class FrameBuilder {
-  public:
+public:
     // Without a font, text is left out.
     explicit FrameBuilder(const FontAtlas* font) : painter_(frame_, font) {}
     FrameBuilder(const FrameBuilder&) = delete;
@@ -24,7 +24,7 @@ class FrameBuilder {
     // Draws on top of the frame last built (a caller's overlay, such as a frame-time display).
     FramePainter& Overlay() { return painter_; }
 
-  private:
+private:
     RenderFrame frame_;
     FramePainter painter_;
     SceneCollector scene_;

@@ -10,18 +10,16 @@ QuadCorners FramePainter::Corners(const Rect& rect) {
     return {Vec3(rect.min, 0), Vec3(rect.min.x, max.y, 0), Vec3(max, 0), Vec3(max.x, rect.min.y, 0)};
 }
 
-void FramePainter::ScreenShape(const QuadCorners& corners, const Color& color, QuadShape shape,
-                               const ShapeFill& fill) {
+void FramePainter::ScreenShape(const QuadCorners& corners, const Color& color, QuadShape shape, const ShapeFill& fill) {
     Shape(frame_.overlayQuads, corners, color, shape, fill);
 }
 
-void FramePainter::WorldShape(const QuadCorners& corners, const Color& color, QuadShape shape,
-                              const ShapeFill& fill) {
+void FramePainter::WorldShape(const QuadCorners& corners, const Color& color, QuadShape shape, const ShapeFill& fill) {
     Shape(frame_.worldQuads, corners, color, shape, fill);
 }
 
-void FramePainter::Shape(std::vector<QuadVertex>& out, const QuadCorners& corners, const Color& color,
-                         QuadShape shape, const ShapeFill& fill) {
+void FramePainter::Shape(std::vector<QuadVertex>& out, const QuadCorners& corners, const Color& color, QuadShape shape,
+                         const ShapeFill& fill) {
     float amount = std::isnan(fill.amount) ? 0.0f : std::clamp(fill.amount, 0.0f, 1.0f);
     if (fill.method != ImageFillMethod::None && amount <= 0) return;
     if (fill.method == ImageFillMethod::Horizontal) {
@@ -35,13 +33,11 @@ void FramePainter::Shape(std::vector<QuadVertex>& out, const QuadCorners& corner
     Quad(out, corners, {0, 0}, {1, 1}, color, shape, fill.method == ImageFillMethod::Radial ? amount : 1);
 }
 
-void FramePainter::ScreenPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts,
-                                  const Color& color) {
+void FramePainter::ScreenPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts, const Color& color) {
     Polygons(frame_.overlayQuads, corners, parts, color);
 }
 
-void FramePainter::WorldPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts,
-                                 const Color& color) {
+void FramePainter::WorldPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts, const Color& color) {
     Polygons(frame_.worldQuads, corners, parts, color);
 }
 
@@ -54,8 +50,8 @@ void FramePainter::Polygons(std::vector<QuadVertex>& out, const QuadCorners& cor
         // A fan of the convex polygon, two triangles to a quad; an odd one out repeats its last corner.
         for (std::size_t i = 1; i + 1 < points.size(); i += 2) {
             std::size_t last = std::min(i + 2, points.size() - 1);
-            Quad(out, {place(points[0]), place(points[i]), place(points[i + 1]), place(points[last])},
-                 {0.5f, 0.5f}, {0.5f, 0.5f}, color, QuadShape::Rect, 1);
+            Quad(out, {place(points[0]), place(points[i]), place(points[i + 1]), place(points[last])}, {0.5f, 0.5f},
+                 {0.5f, 0.5f}, color, QuadShape::Rect, 1);
         }
     }
 }
@@ -63,15 +59,14 @@ void FramePainter::Polygons(std::vector<QuadVertex>& out, const QuadCorners& cor
 void FramePainter::ScreenText(std::string_view text, const Vec2& position, const Vec2& pivot, float size,
                               const Color& color) {
     if (size <= 0) return;
-    Text(frame_.overlayQuads, text, Vec3(position, 0), Vectors::Right * size, Vectors::Up * size, pivot,
-         color);
+    Text(frame_.overlayQuads, text, Vec3(position, 0), Vectors::Right * size, Vectors::Up * size, pivot, color);
 }
 
 void FramePainter::WorldText(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
                              const Color& color) {
     if (size <= 0) return;
-    Text(frame_.worldQuads, text, Vec3(placement[3]), Vec3(placement[0]) * size, Vec3(placement[1]) * size,
-         pivot, color);
+    Text(frame_.worldQuads, text, Vec3(placement[3]), Vec3(placement[0]) * size, Vec3(placement[1]) * size, pivot,
+         color);
 }
 
 void FramePainter::WorldTextBack(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
@@ -82,12 +77,12 @@ void FramePainter::WorldTextBack(std::string_view text, const Mat4& placement, c
     float left = -pivot.x * extent.width - margin, width = extent.width + 2 * margin;
     float bottom = -pivot.y * extent.height - margin, height = extent.height + 2 * margin;
     Vec3 low = origin + right * left + up * bottom;
-    Quad(frame_.worldQuads, {low, low + up * height, low + up * height + right * width, low + right * width},
-         {0, 0}, {1, 1}, color, QuadShape::Rect, 1);
+    Quad(frame_.worldQuads, {low, low + up * height, low + up * height + right * width, low + right * width}, {0, 0},
+         {1, 1}, color, QuadShape::Rect, 1);
 }
 
-void FramePainter::Text(std::vector<QuadVertex>& out, std::string_view text, const Vec3& origin,
-                        const Vec3& right, const Vec3& up, const Vec2& pivot, const Color& color) {
+void FramePainter::Text(std::vector<QuadVertex>& out, std::string_view text, const Vec3& origin, const Vec3& right,
+                        const Vec3& up, const Vec2& pivot, const Color& color) {
     if (!font_ || text.empty()) return;
     glyphs_.clear();
     TextExtent extent = font_->Layout(text, pivot.x, glyphs_);
@@ -108,20 +103,19 @@ void FramePainter::Puff(const Vec3& position, float size, const Color& color) {
     Vec3 right = frame_.camera.Right() * (0.5f * size);
     Vec3 up = frame_.camera.Up() * (0.5f * size);
     Quad(frame_.worldQuads,
-         {position - right - up, position - right + up, position + right + up, position + right - up}, {0, 0},
-         {1, 1}, color, QuadShape::SoftDisc, 1);
+         {position - right - up, position - right + up, position + right + up, position + right - up}, {0, 0}, {1, 1},
+         color, QuadShape::SoftDisc, 1);
 }
 
 void FramePainter::Shadow(const Vec3& groundPoint, float radius, float strength) {
     if (radius <= 0 || strength <= 0) return;
     Vec3 x = Vectors::Right * radius, z = Vectors::Forward * radius;
-    Quad(frame_.worldQuads,
-         {groundPoint - x - z, groundPoint - x + z, groundPoint + x + z, groundPoint + x - z}, {0, 0}, {1, 1},
-         {0.05f, 0.06f, 0.1f, std::min(strength, 1.0f)}, QuadShape::SoftDisc, 1);
+    Quad(frame_.worldQuads, {groundPoint - x - z, groundPoint - x + z, groundPoint + x + z, groundPoint + x - z},
+         {0, 0}, {1, 1}, {0.05f, 0.06f, 0.1f, std::min(strength, 1.0f)}, QuadShape::SoftDisc, 1);
 }
 
-void FramePainter::Quad(std::vector<QuadVertex>& out, const QuadCorners& corners, const Vec2& uvMin,
-                        const Vec2& uvMax, const Color& color, QuadShape shape, float radialFill) {
+void FramePainter::Quad(std::vector<QuadVertex>& out, const QuadCorners& corners, const Vec2& uvMin, const Vec2& uvMax,
+                        const Color& color, QuadShape shape, float radialFill) {
     Vec2 kind(static_cast<float>(shape), kRingInner);
     out.push_back({corners[0], uvMin, color, kind, radialFill});
     out.push_back({corners[1], {uvMin.x, uvMax.y}, color, kind, radialFill});

@@ -27,7 +27,7 @@ struct ShapeFill {
 };
 
 class FramePainter {
-  public:
+public:
     static constexpr float kRingInner = 0.75f; // inner radius of a ring, as a fraction of its radius
 
     // Without a font, text is skipped. Keep one painter per frame: it holds
@@ -36,37 +36,33 @@ class FramePainter {
 
     static QuadCorners Corners(const Rect& screenRect);
 
-    void ScreenShape(const QuadCorners& corners, const Color& color, QuadShape shape,
-                     const ShapeFill& fill = {});
-    void WorldShape(const QuadCorners& corners, const Color& color, QuadShape shape,
-                    const ShapeFill& fill = {});
+    void ScreenShape(const QuadCorners& corners, const Color& color, QuadShape shape, const ShapeFill& fill = {});
+    void WorldShape(const QuadCorners& corners, const Color& color, QuadShape shape, const ShapeFill& fill = {});
     // Convex polygons of a sprite shape (unit-square points) stretched over the corners.
     void ScreenPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts, const Color& color);
     void WorldPolygons(const QuadCorners& corners, const std::vector<ShapePart>& parts, const Color& color);
     // `size` pixels per line, the block's pivot at `position`.
-    void ScreenText(std::string_view text, const Vec2& position, const Vec2& pivot, float size,
-                    const Color& color);
+    void ScreenText(std::string_view text, const Vec2& position, const Vec2& pivot, float size, const Color& color);
     // Text in the XY plane of `placement` (x right, y up; unit axes), readable
     // looking along its forward; `size` world units per line, pivot at its origin.
-    void WorldText(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
-                   const Color& color);
+    void WorldText(std::string_view text, const Mat4& placement, const Vec2& pivot, float size, const Color& color);
     // The plate behind such a text: its block, `margin` lines wider on every side.
-    void WorldTextBack(std::string_view text, const Mat4& placement, const Vec2& pivot, float size,
-                       float margin, const Color& color);
+    void WorldTextBack(std::string_view text, const Mat4& placement, const Vec2& pivot, float size, float margin,
+                       const Color& color);
     // A soft round puff of `size` world units, facing the frame's camera.
     void Puff(const Vec3& position, float size, const Color& color);
     // A round shadow lying flat at `groundPoint`; strength is its darkness at the centre (0..1).
     void Shadow(const Vec3& groundPoint, float radius, float strength);
 
-  private:
+private:
     void Shape(std::vector<QuadVertex>& out, const QuadCorners& corners, const Color& color, QuadShape shape,
                const ShapeFill& fill);
-    static void Polygons(std::vector<QuadVertex>& out, const QuadCorners& corners,
-                         const std::vector<ShapePart>& parts, const Color& color);
+    static void Polygons(std::vector<QuadVertex>& out, const QuadCorners& corners, const std::vector<ShapePart>& parts,
+                         const Color& color);
     void Text(std::vector<QuadVertex>& out, std::string_view text, const Vec3& origin, const Vec3& right,
               const Vec3& up, const Vec2& pivot, const Color& color);
-    static void Quad(std::vector<QuadVertex>& out, const QuadCorners& corners, const Vec2& uvMin,
-                     const Vec2& uvMax, const Color& color, QuadShape shape, float radialFill);
+    static void Quad(std::vector<QuadVertex>& out, const QuadCorners& corners, const Vec2& uvMin, const Vec2& uvMax,
+                     const Color& color, QuadShape shape, float radialFill);
 
     RenderFrame& frame_;
     const FontAtlas* font_;

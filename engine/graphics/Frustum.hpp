@@ -8,7 +8,7 @@
 namespace Engine {
 
 class Frustum {
-  public:
+public:
     explicit Frustum(const Mat4& viewProjection) {
         auto row = [&](int i) {
             return Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]);
@@ -36,7 +36,7 @@ class Frustum {
         return true;
     }
 
-  private:
+private:
     std::array<Vec4, 6> planes_;
 };
 

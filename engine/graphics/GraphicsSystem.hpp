@@ -11,7 +11,7 @@ class DirectionalLight;
 class MeshRenderer;
 
 class GraphicsSystem : public WorldSystem {
-  public:
+public:
     using WorldSystem::WorldSystem;
 
     void Add(MeshRenderer& renderer) { renderers_.Add(renderer); }
@@ -21,11 +21,9 @@ class GraphicsSystem : public WorldSystem {
 
     const std::vector<MeshRenderer*>& Renderers() const { return renderers_.Items(); }
     // The light that is drawn: the first one enabled, or nullptr.
-    const DirectionalLight* MainLight() const {
-        return lights_.Items().empty() ? nullptr : lights_.Items().front();
-    }
+    const DirectionalLight* MainLight() const { return lights_.Items().empty() ? nullptr : lights_.Items().front(); }
 
-  private:
+private:
     ComponentList<MeshRenderer> renderers_;
     ComponentList<DirectionalLight> lights_;
 };

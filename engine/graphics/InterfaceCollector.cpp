@@ -26,12 +26,9 @@ QuadShape ShapeOfSprite(const std::string& sprite) {
 
 float AlignmentPivot(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::Left:
-        return 0;
-    case TextAlignment::Right:
-        return 1;
-    case TextAlignment::Center:
-        break;
+    case TextAlignment::Left: return 0;
+    case TextAlignment::Right: return 1;
+    case TextAlignment::Center: break;
     }
     return 0.5f;
 }
@@ -48,24 +45,19 @@ void DrawImage(const Image& image, bool inWorld, const AssetStore* assets, Frame
     if (!rect) return;
     QuadCorners corners = rect->WorldCorners();
     if (!inWorld)
-        for (Vec3& corner : corners)
-            corner.z = 0; // overlay canvases lie in the screen
+        for (Vec3& corner : corners) corner.z = 0; // overlay canvases lie in the screen
     QuadShape shape = ShapeOfSprite(image.Sprite());
     const SpriteShape* vector = shape == QuadShape::Rect && assets && !image.Sprite().empty()
                                     ? assets->Find<SpriteShape>(image.Sprite())
                                     : nullptr;
     if (vector) {
-        if (inWorld)
-            painter.WorldPolygons(corners, vector->parts, image.GetColor());
-        else
-            painter.ScreenPolygons(corners, vector->parts, image.GetColor());
+        if (inWorld) painter.WorldPolygons(corners, vector->parts, image.GetColor());
+        else painter.ScreenPolygons(corners, vector->parts, image.GetColor());
         return;
     }
     ShapeFill fill{image.FillMethod(), image.FillAmount()};
-    if (inWorld)
-        painter.WorldShape(corners, image.GetColor(), shape, fill);
-    else
-        painter.ScreenShape(corners, image.GetColor(), shape, fill);
+    if (inWorld) painter.WorldShape(corners, image.GetColor(), shape, fill);
+    else painter.ScreenShape(corners, image.GetColor(), shape, fill);
 }
 
 void DrawLabel(const Text& label, bool inWorld, FramePainter& painter) {
@@ -77,10 +69,8 @@ void DrawLabel(const Text& label, bool inWorld, FramePainter& painter) {
     // The point of the rectangle the text hangs on: left, middle or right of its middle line.
     Vec3 origin = corners[0] + (corners[3] - corners[0]) * pivot.x + (corners[1] - corners[0]) * 0.5f;
     float size = static_cast<float>(label.FontSize()) * std::fabs(transform.LossyScale().y);
-    if (inWorld)
-        painter.WorldText(label.GetText(), Placement(transform, origin), pivot, size, label.GetColor());
-    else
-        painter.ScreenText(label.GetText(), Vec2(origin), pivot, size, label.GetColor());
+    if (inWorld) painter.WorldText(label.GetText(), Placement(transform, origin), pivot, size, label.GetColor());
+    else painter.ScreenText(label.GetText(), Vec2(origin), pivot, size, label.GetColor());
 }
 
 } // namespace
@@ -95,16 +85,14 @@ void InterfaceCollector::Collect(const World& world, const CameraView& camera, F
         return glm::dot(transform.Position() - camera.position, forward);
     };
     labels_.clear();
-    for (const TextMesh* text : ui->TextMeshes())
-        labels_.push_back({depthOf(text->GetTransform()), nullptr, text});
+    for (const TextMesh* text : ui->TextMeshes()) labels_.push_back({depthOf(text->GetTransform()), nullptr, text});
     canvases_.clear();
     for (const Canvas* canvas : ui->Canvases()) {
         const GameObject* parent = canvas->GetGameObject().Parent();
         if (parent && parent->GetComponentInParent<Canvas>()) continue;
         if (canvas->RenderMode() == CanvasRenderMode::WorldSpace)
             labels_.push_back({depthOf(canvas->GetTransform()), canvas, nullptr});
-        else
-            canvases_.push_back(canvas);
+        else canvases_.push_back(canvas);
     }
     // Stable, and without the scratch buffer std::stable_sort would allocate every frame;
     // the lists are short and change little from one frame to the next.
@@ -126,12 +114,10 @@ void InterfaceCollector::Collect(const World& world, const CameraView& camera, F
         Mat4 placement = Placement(transform, transform.Position());
         Vec2 pivot(AlignmentPivot(text.Alignment()), 0.5f);
         if (text.BackColor().a > 0 && !text.GetText().empty())
-            painter.WorldTextBack(text.GetText(), placement, pivot, size, TextMesh::kBackMargin,
-                                  text.BackColor());
+            painter.WorldTextBack(text.GetText(), placement, pivot, size, TextMesh::kBackMargin, text.BackColor());
         painter.WorldText(text.GetText(), placement, pivot, size, text.GetColor());
     }
-    for (const Canvas* canvas : canvases_)
-        CollectTree(canvas->GetGameObject(), false, painter);
+    for (const Canvas* canvas : canvases_) CollectTree(canvas->GetGameObject(), false, painter);
 }
 
 void InterfaceCollector::CollectTree(const GameObject& object, bool inWorld, FramePainter& painter) const {
@@ -140,11 +126,9 @@ void InterfaceCollector::CollectTree(const GameObject& object, bool inWorld, Fra
         if (!component->IsEnabled() || component->Lifecycle().destroyed) continue;
         if (const auto* image = ComponentCast<const Image>(component.get()))
             DrawImage(*image, inWorld, assets_, painter);
-        else if (const auto* label = ComponentCast<const Text>(component.get()))
-            DrawLabel(*label, inWorld, painter);
+        else if (const auto* label = ComponentCast<const Text>(component.get())) DrawLabel(*label, inWorld, painter);
     }
-    for (const auto& child : object.Children())
-        CollectTree(*child, inWorld, painter);
+    for (const auto& child : object.Children()) CollectTree(*child, inWorld, painter);
 }
 
 } // namespace Engine

@@ -32,10 +32,10 @@ class TextMesh;
 class World;
 
 class InterfaceCollector {
-  public:
+public:
     void Collect(const World& world, const CameraView& camera, FramePainter& painter);
 
-  private:
+private:
     struct WorldLabel {
         float depth;
         const Canvas* canvas; // one of the two

@@ -21,7 +21,7 @@ struct ProfilePoint {
 };
 
 class GeometryWriter {
-  public:
+public:
     explicit GeometryWriter(MeshGeometry& geometry) : geometry_(geometry) {}
 
     // A flat triangle; degenerate ones (at the poles) are dropped.
@@ -30,20 +30,16 @@ class GeometryWriter {
         if (glm::length(cross) < 1e-7f) return;
         Vec3 normal = glm::normalize(cross);
         auto first = static_cast<std::uint16_t>(geometry_.vertices.size());
-        for (const Vec3& corner : {a, b, c})
-            geometry_.vertices.push_back({corner, normal});
-        for (int i = 0; i < 3; ++i)
-            geometry_.indices.push_back(static_cast<std::uint16_t>(first + i));
+        for (const Vec3& corner : {a, b, c}) geometry_.vertices.push_back({corner, normal});
+        for (int i = 0; i < 3; ++i) geometry_.indices.push_back(static_cast<std::uint16_t>(first + i));
     }
 
     // A flat quad with corners in order around it, turned to face `outward`.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& outward) {
         if (glm::dot(glm::cross(b - a, c - a), outward) < 0) std::swap(b, d);
         auto first = static_cast<std::uint16_t>(geometry_.vertices.size());
-        for (const Vec3& corner : {a, b, c, d})
-            geometry_.vertices.push_back({corner, outward});
-        for (int i : {0, 1, 2, 0, 2, 3})
-            geometry_.indices.push_back(static_cast<std::uint16_t>(first + i));
+        for (const Vec3& corner : {a, b, c, d}) geometry_.vertices.push_back({corner, outward});
+        for (int i : {0, 1, 2, 0, 2, 3}) geometry_.indices.push_back(static_cast<std::uint16_t>(first + i));
     }
 
     // Turns a profile, listed from bottom to top, about the Y axis. Each band
@@ -53,12 +49,9 @@ class GeometryWriter {
             for (int s = 0; s < kSegments; ++s) {
                 Vec3 a = At(profile[p], s), b = At(profile[p], s + 1);
                 Vec3 c = At(profile[p + 1], s + 1), d = At(profile[p + 1], s);
-                if (profile[p].radius < kPoleRadius)
-                    Triangle(a, d, c);
-                else if (profile[p + 1].radius < kPoleRadius)
-                    Triangle(a, c, b);
-                else
-                    Quad(a, d, c, b, glm::normalize(glm::cross(d - a, c - a)));
+                if (profile[p].radius < kPoleRadius) Triangle(a, d, c);
+                else if (profile[p + 1].radius < kPoleRadius) Triangle(a, c, b);
+                else Quad(a, d, c, b, glm::normalize(glm::cross(d - a, c - a)));
             }
         }
     }
@@ -72,7 +65,7 @@ class GeometryWriter {
         }
     }
 
-  private:
+private:
     static Vec3 At(const ProfilePoint& point, int segment) {
         float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(segment % kSegments) / kSegments;
         return {point.radius * std::cos(angle), point.y, point.radius * std::sin(angle)};
@@ -95,8 +88,7 @@ void AddBox(GeometryWriter& out) {
 }
 
 // A quarter circle of `rings` steps from the side (radius 0.5) to the pole, about height `centre`.
-void AddHemisphere(std::vector<ProfilePoint>& profile, float centre, float direction, int rings,
-                   bool towardsPole) {
+void AddHemisphere(std::vector<ProfilePoint>& profile, float centre, float direction, int rings, bool towardsPole) {
     for (int i = 0; i <= rings; ++i) {
         int step = towardsPole ? i : rings - i;
         float angle = 0.5f * std::numbers::pi_v<float> * static_cast<float>(step) / static_cast<float>(rings);
@@ -130,9 +122,7 @@ void AddCone(GeometryWriter& out) {
     out.Revolve(profile);
 }
 
-void AddPlane(GeometryWriter& out) {
-    out.Quad({-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, Vectors::Up);
-}
+void AddPlane(GeometryWriter& out) { out.Quad({-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, Vectors::Up); }
 
 } // namespace
 
@@ -140,24 +130,12 @@ MeshGeometry BuildMeshGeometry(MeshKind kind) {
     MeshGeometry geometry;
     GeometryWriter writer(geometry);
     switch (kind) {
-    case MeshKind::Box:
-        AddBox(writer);
-        break;
-    case MeshKind::Sphere:
-        AddSphere(writer);
-        break;
-    case MeshKind::Capsule:
-        AddCapsule(writer);
-        break;
-    case MeshKind::Cylinder:
-        AddCylinder(writer);
-        break;
-    case MeshKind::Cone:
-        AddCone(writer);
-        break;
-    case MeshKind::Plane:
-        AddPlane(writer);
-        break;
+    case MeshKind::Box: AddBox(writer); break;
+    case MeshKind::Sphere: AddSphere(writer); break;
+    case MeshKind::Capsule: AddCapsule(writer); break;
+    case MeshKind::Cylinder: AddCylinder(writer); break;
+    case MeshKind::Cone: AddCone(writer); break;
+    case MeshKind::Plane: AddPlane(writer); break;
     }
     writer.FinishBounds();
     return geometry;

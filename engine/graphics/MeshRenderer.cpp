@@ -17,8 +17,7 @@ const MeshPlacement& MeshRenderer::WorldPlacement() const {
     std::uint32_t changes = GetTransform().ChangeCount();
     Placement placement{offset, rotation, scale, mesh};
     if (cached_ && placement == cachedPlacement_ && changes == cachedChangeCount_) return cachedWorld_;
-    Mat4 local =
-        glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
+    Mat4 local = glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
     MeshPlacement& world = cachedWorld_;
     world.meshToWorld = GetTransform().LocalToWorld() * local;
     const glm::mat3 linear(world.meshToWorld);
@@ -52,9 +51,7 @@ void MeshRenderer::SetTint(const Color& value, float amount) {
     tintAmount = Clamp01(amount);
 }
 
-void MeshRenderer::OnEnable() {
-    GetWorld().System<GraphicsSystem>().Add(*this);
-}
+void MeshRenderer::OnEnable() { GetWorld().System<GraphicsSystem>().Add(*this); }
 
 void MeshRenderer::OnDisable() {
     if (GraphicsSystem* graphics = GetWorld().FindSystem<GraphicsSystem>()) graphics->Remove(*this);

@@ -33,7 +33,7 @@ struct MeshPlacement {
 };
 
 class MeshRenderer : public Behaviour {
-  public:
+public:
     MeshKind Mesh() const { return mesh; }
     const Color& GetColor() const { return color; }
     bool CastShadow() const { return castShadow; }
@@ -69,7 +69,7 @@ class MeshRenderer : public Behaviour {
 
     static void Describe(TypeBuilder<MeshRenderer>& type);
 
-  private:
+private:
     MeshKind mesh = MeshKind::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool castShadow = false;

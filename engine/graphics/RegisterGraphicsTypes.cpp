@@ -7,8 +7,8 @@
 namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& registry) {
-    registry.AddEnum<MeshKind>(
-        "MeshKind", {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Cone", 4}, {"Plane", 5}});
+    registry.AddEnum<MeshKind>("MeshKind",
+                               {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Cone", 4}, {"Plane", 5}});
     registry.AddComponent<MeshRenderer>("MeshRenderer");
     registry.AddComponent<DirectionalLight>("DirectionalLight");
 }

@@ -52,13 +52,11 @@ struct RenderFrame {
     LightSetup light;
     std::array<std::vector<MeshInstance>, kMeshKindCount> meshes;            // by MeshKind
     std::array<std::vector<MeshInstance>, kMeshKindCount> translucentMeshes; // alpha below 1, by MeshKind
-    std::vector<QuadVertex> worldQuads;                           // four corners per quad
-    std::vector<QuadVertex> overlayQuads;                         // four corners per quad
+    std::vector<QuadVertex> worldQuads;                                      // four corners per quad
+    std::vector<QuadVertex> overlayQuads;                                    // four corners per quad
 
     std::vector<MeshInstance>& Meshes(MeshKind kind) { return meshes[static_cast<std::size_t>(kind)]; }
-    const std::vector<MeshInstance>& Meshes(MeshKind kind) const {
-        return meshes[static_cast<std::size_t>(kind)];
-    }
+    const std::vector<MeshInstance>& Meshes(MeshKind kind) const { return meshes[static_cast<std::size_t>(kind)]; }
     std::vector<MeshInstance>& TranslucentMeshes(MeshKind kind) {
         return translucentMeshes[static_cast<std::size_t>(kind)];
     }

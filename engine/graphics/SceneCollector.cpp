@@ -24,8 +24,7 @@ template <class T> void KeepRoom(std::vector<T>& list, std::size_t count) {
 
 void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainter& painter) const {
     frame.light = LightSetup{};
-    if (const GraphicsSystem* graphics = world.FindSystem<GraphicsSystem>())
-        CollectMeshes(*graphics, frame, painter);
+    if (const GraphicsSystem* graphics = world.FindSystem<GraphicsSystem>()) CollectMeshes(*graphics, frame, painter);
     // Puffs after the shadows, so that a shadow never darkens a puff near the ground.
     if (const EffectSystem* effects = world.FindSystem<EffectSystem>())
         for (const ParticleEffect* effect : effects->Effects())
@@ -33,8 +32,7 @@ void SceneCollector::Collect(const World& world, RenderFrame& frame, FramePainte
                 painter.Puff(particle.position, particle.size, particle.color);
 }
 
-void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& frame,
-                                   FramePainter& painter) const {
+void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& frame, FramePainter& painter) const {
     float groundHeight = 0;
     if (const DirectionalLight* light = graphics.MainLight()) {
         Vec3 direction = Normalized(light->Direction());

@@ -27,7 +27,7 @@ class GraphicsSystem;
 class World;
 
 class SceneCollector {
-  public:
+public:
     static constexpr float kShadowStrength = 0.38f;
     static constexpr float kShadowFadeHeight = 4;
     static constexpr float kShadowSpread = 1.3f; // soft edges: the dark core stays under the mesh
@@ -35,13 +35,13 @@ class SceneCollector {
 
     void Collect(const World& world, RenderFrame& frame, FramePainter& painter) const;
 
-  private:
+private:
     void CollectMeshes(const GraphicsSystem& graphics, RenderFrame& frame, FramePainter& painter) const;
     void SortNearFirst(std::vector<MeshInstance>& instances, std::vector<float>& depths) const;
 
     // Room kept from frame to frame, so that a warmed-up frame allocates nothing.
     mutable std::array<std::vector<float>, kMeshKindCount> depths_; // along the view, by instance
-    mutable std::vector<std::pair<float, std::uint32_t>> order_; // depth, instance
+    mutable std::vector<std::pair<float, std::uint32_t>> order_;    // depth, instance
 };
 
 } // namespace Engine

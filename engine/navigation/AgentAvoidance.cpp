@@ -99,10 +99,12 @@ void AgentAvoidance::ForEachInRing(std::int32_t x, std::int32_t z, std::int32_t 
 void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
     if (agents.empty()) return;
     float fastest = 0;
-    for (const AvoidanceAgent& agent : agents) fastest = std::max(fastest, std::sqrt(FlatLengthSquared(agent.velocity)));
+    for (const AvoidanceAgent& agent : agents)
+        fastest = std::max(fastest, std::sqrt(FlatLengthSquared(agent.velocity)));
     const float largest = LargestRadius(agents);
     float quickest = 0;
-    for (const AvoidanceAgent& agent : agents) quickest = std::max(quickest, std::sqrt(FlatLengthSquared(agent.desired)));
+    for (const AvoidanceAgent& agent : agents)
+        quickest = std::max(quickest, std::sqrt(FlatLengthSquared(agent.desired)));
     // Cells a third of the farthest look: a few rings of them hold every agent within reach.
     File(agents, std::max(kSteerCell, (2 * largest + kMargin + (quickest + fastest) * horizon) / kMostRings));
     auto before = [](const Near& a, const Near& b) {
@@ -123,7 +125,8 @@ void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
             const AvoidanceAgent& other = agents[j];
             const float distanceSquared = FlatLengthSquared(other.position - self.position);
             if (distanceSquared > farthest * farthest || YieldShare(self, other) == 0) return true;
-            const float meets = self.radius + other.radius + kMargin + glm::length(desired - Flat(other.velocity)) * horizon;
+            const float meets =
+                self.radius + other.radius + kMargin + glm::length(desired - Flat(other.velocity)) * horizon;
             if (distanceSquared > meets * meets) return true;
             const Near near{distanceSquared, j};
             if (nearest_.size() == kMostNeighbours) {

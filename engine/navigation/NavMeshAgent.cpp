@@ -92,9 +92,7 @@ void NavMeshAgent::Plan(bool afresh) {
     planPending_ = false;
 }
 
-Vec3 NavMeshAgent::SteeringTarget() const {
-    return HasPath() ? path_.corners[corner_] : GetTransform().Position();
-}
+Vec3 NavMeshAgent::SteeringTarget() const { return HasPath() ? path_.corners[corner_] : GetTransform().Position(); }
 
 float NavMeshAgent::RemainingDistance() const {
     if (!HasPath()) return 0;

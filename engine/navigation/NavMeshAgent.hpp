@@ -26,17 +26,17 @@ class NavMeshAgent final : public Behaviour, public MovingBody {
 public:
     static constexpr float kRepathInterval = 0.2f;
 
-    float speed = 3.5f;           // top speed, units per second
-    float angularSpeed = 120;     // degrees per second
-    float acceleration = 8;       // units per second per second
-    float stoppingDistance = 0;   // stops this far from the end of the path
+    float speed = 3.5f;         // top speed, units per second
+    float angularSpeed = 120;   // degrees per second
+    float acceleration = 8;     // units per second per second
+    float stoppingDistance = 0; // stops this far from the end of the path
     float radius = 0.5f;
     float height = 2;
-    int avoidancePriority = 50;   // 0 keeps its way best, 99 yields most
-    bool autoBraking = true;      // slows down towards the end of the path
+    int avoidancePriority = 50; // 0 keeps its way best, 99 yields most
+    bool autoBraking = true;    // slows down towards the end of the path
     bool updateRotation = true;
-    bool isStopped = false;       // keeps the path but stands (slowing down)
-    std::int32_t areaMask = -1;   // bit n: it may walk area n (-1: every area)
+    bool isStopped = false;     // keeps the path but stands (slowing down)
+    std::int32_t areaMask = -1; // bit n: it may walk area n (-1: every area)
 
     static void Describe(TypeBuilder<NavMeshAgent>& type);
 

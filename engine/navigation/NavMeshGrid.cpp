@@ -81,8 +81,10 @@ void NavMeshGrid::TagArea(const Vec3& min, const Vec3& max, int area) {
     auto last = [&](float value, float origin, int count) {
         return std::clamp(static_cast<int>(std::floor((value - origin) / cs - 0.5f)), -1, count - 1);
     };
-    const int x0 = first(min.x, settings_.origin.x, settings_.width), x1 = last(max.x, settings_.origin.x, settings_.width);
-    const int z0 = first(min.z, settings_.origin.z, settings_.depth), z1 = last(max.z, settings_.origin.z, settings_.depth);
+    const int x0 = first(min.x, settings_.origin.x, settings_.width),
+              x1 = last(max.x, settings_.origin.x, settings_.width);
+    const int z0 = first(min.z, settings_.origin.z, settings_.depth),
+              z1 = last(max.z, settings_.origin.z, settings_.depth);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) area_[static_cast<std::size_t>(IndexOf(x, z))] = value;
     ++version_;
@@ -234,7 +236,8 @@ std::uint32_t NavMeshGrid::Region(int index, NavAreaMask mask) const {
 
 float NavMeshGrid::DistanceToCell(const Vec3& point, int x, int z) const {
     const float cs = settings_.cellSize;
-    float minX = settings_.origin.x + static_cast<float>(x) * cs, minZ = settings_.origin.z + static_cast<float>(z) * cs;
+    float minX = settings_.origin.x + static_cast<float>(x) * cs,
+          minZ = settings_.origin.z + static_cast<float>(z) * cs;
     float dx = std::max({minX - point.x, 0.0f, point.x - (minX + cs)});
     float dz = std::max({minZ - point.z, 0.0f, point.z - (minZ + cs)});
     return std::sqrt(dx * dx + dz * dz);

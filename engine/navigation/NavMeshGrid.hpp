@@ -22,13 +22,13 @@
 namespace Engine {
 
 struct NavMeshGridSettings {
-    Vec3 origin{0};        // the corner of the area with the smallest x and z; y is the ground height
-    int width = 0;         // cells along X
-    int depth = 0;         // cells along Z
+    Vec3 origin{0}; // the corner of the area with the smallest x and z; y is the ground height
+    int width = 0;  // cells along X
+    int depth = 0;  // cells along Z
     float cellSize = 0.25f;
-    float agentRadius = 0.5f;  // blocked cells are widened by this
-    float agentHeight = 2;     // shapes above this height do not block
-    float stepHeight = 0.3f;   // nor do shapes lower than this
+    float agentRadius = 0.5f; // blocked cells are widened by this
+    float agentHeight = 2;    // shapes above this height do not block
+    float stepHeight = 0.3f;  // nor do shapes lower than this
 };
 
 class NavMeshGrid {

@@ -19,7 +19,7 @@ class NavMeshObstacle final : public Behaviour {
 public:
     NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
     Vec3 center{0};
-    Vec3 size{1};       // box
+    Vec3 size{1};        // box
     float radius = 0.5f; // capsule (upright)
     float height = 2;    // capsule
 

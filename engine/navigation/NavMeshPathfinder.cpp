@@ -55,7 +55,8 @@ NavMeshPathfinder::Ends NavMeshPathfinder::Resolve(const NavMeshGrid& grid, cons
     return ends;
 }
 
-NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to, NavAreaMask mask) {
+NavMeshPathStatus NavMeshPathfinder::Status(const NavMeshGrid& grid, const Vec3& from, const Vec3& to,
+                                            NavAreaMask mask) {
     return Resolve(grid, from, to, false, mask).status;
 }
 

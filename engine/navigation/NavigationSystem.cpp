@@ -153,8 +153,9 @@ void NavigationSystem::WalkAgents(float dt) {
     avoidance_.resize(agents_.size());
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent& agent = *agents_[i];
-        avoidance_[i] = {agent.GetTransform().Position(), agent.velocity_, agent.DesiredVelocity(now, grid_, dt),
-                         agent.radius,  std::max(agent.speed, 0.0f), agent.avoidancePriority};
+        avoidance_[i] = {agent.GetTransform().Position(),       agent.velocity_,
+                         agent.DesiredVelocity(now, grid_, dt), agent.radius,
+                         std::max(agent.speed, 0.0f),           agent.avoidancePriority};
     }
     avoider_.Steer(avoidance_, kAvoidanceHorizon);
     for (std::size_t i = 0; i < agents_.size(); ++i) {

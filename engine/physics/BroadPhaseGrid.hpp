@@ -35,8 +35,8 @@ public:
     // The slots filed under the cells the ray crosses, nearer cells first;
     // visit(slot) returns how far the ray still needs to go, and the walk stops
     // at cells beyond that.
-    template <class Visit> void ForEachAlongRay(const Vec3& origin, const Vec3& unit, float maxDistance,
-                                                Visit visit) const;
+    template <class Visit>
+    void ForEachAlongRay(const Vec3& origin, const Vec3& unit, float maxDistance, Visit visit) const;
 
 private:
     struct Cells {
@@ -63,8 +63,8 @@ private:
     std::vector<std::uint32_t> bucketStart_; // bucketCount_ + 1 offsets into items_
     std::vector<std::uint32_t> items_;       // entry indices, grouped by bucket
     std::size_t bucketCount_ = 1;
-    std::size_t cellCount_ = 0;              // cells filed, over all entries
-    Cells extent_{0, 0, -1, -1};             // the cells any entry covers
+    std::size_t cellCount_ = 0;  // cells filed, over all entries
+    Cells extent_{0, 0, -1, -1}; // the cells any entry covers
 };
 
 template <class Visit> void BroadPhaseGrid::VisitCell(std::int32_t x, std::int32_t z, Visit&& visit) const {
@@ -79,8 +79,7 @@ template <class Visit> void BroadPhaseGrid::VisitCell(std::int32_t x, std::int32
 
 template <class Visit> bool BroadPhaseGrid::ForEachInBox(const Aabb& box, Visit visit) const {
     if (entries_.empty()) return true;
-    if (std::isnan(box.min.x) || std::isnan(box.min.z) || std::isnan(box.max.x) || std::isnan(box.max.z))
-        return false;
+    if (std::isnan(box.min.x) || std::isnan(box.min.z) || std::isnan(box.max.x) || std::isnan(box.max.z)) return false;
     std::int32_t x0 = std::max(CellOf(box.min.x), extent_.x0), x1 = std::min(CellOf(box.max.x), extent_.x1);
     std::int32_t z0 = std::max(CellOf(box.min.z), extent_.z0), z1 = std::min(CellOf(box.max.z), extent_.z1);
     if (x0 > x1 || z0 > z1) return true;

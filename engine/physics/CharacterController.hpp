@@ -21,8 +21,8 @@ class CharacterController final : public Collider, public MovingBody {
 public:
     float radius = 0.5f;
     float height = 2;
-    float slopeLimit = 45;    // steepest ground, in degrees, that counts as standing on it
-    float skinWidth = 0.08f;  // how far below the capsule ground is still felt
+    float slopeLimit = 45;          // steepest ground, in degrees, that counts as standing on it
+    float skinWidth = 0.08f;        // how far below the capsule ground is still felt
     std::int32_t excludeLayers = 0; // bits of the layers whose colliders it passes through
 
     static void Describe(TypeBuilder<CharacterController>& type);

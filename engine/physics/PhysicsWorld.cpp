@@ -215,9 +215,9 @@ void PhysicsWorld::FindContacts() {
     }
     // A large moving body and one in a grid may meet from both sides.
     std::sort(found_.begin(), found_.end());
-    found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Contact& a, const Contact& b) { return a.SamePair(b); }),
-                 found_.end());
+    found_.erase(
+        std::unique(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.SamePair(b); }),
+        found_.end());
 }
 
 void PhysicsWorld::OnPhysicsStep() {

@@ -86,15 +86,15 @@ private:
     static constexpr std::uint8_t kTrigger = 1, kMoving = 2;
     // A registered collider, by slot: what the step and the queries read.
     struct Proxy {
-        Aabb bounds;                   // at the last step (or its enabling)
+        Aabb bounds; // at the last step (or its enabling)
         Collider* collider = nullptr;
         const GameObject* object = nullptr;
-        std::uint32_t id = 0;          // grows with every registration, so orders are stable
-        std::uint8_t kinds = 0;        // kTrigger | kMoving
-        bool loose = false;            // enabled or moved since the last step: in loose_
-        bool still = false;            // its bounds did not change at the last step
-        bool settled = false;          // in the still grid (else in the moving one, or large)
-        std::uint32_t seen = 0;        // the last query (or mover of the step) that looked at it
+        std::uint32_t id = 0;   // grows with every registration, so orders are stable
+        std::uint8_t kinds = 0; // kTrigger | kMoving
+        bool loose = false;     // enabled or moved since the last step: in loose_
+        bool still = false;     // its bounds did not change at the last step
+        bool settled = false;   // in the still grid (else in the moving one, or large)
+        std::uint32_t seen = 0; // the last query (or mover of the step) that looked at it
     };
     struct Contact {
         std::uint32_t lowId, highId;
@@ -130,12 +130,12 @@ private:
     std::vector<std::int32_t> freeSlots_;
     BroadPhaseGrid stillGrid_;
     BroadPhaseGrid dynamicGrid_;
-    std::size_t settleDebt_ = 0; // steps that colliders at rest spent in the moving grid
+    std::size_t settleDebt_ = 0;       // steps that colliders at rest spent in the moving grid
     std::vector<std::int32_t> large_;  // too large for the grids at the last step
     std::vector<std::int32_t> movers_; // on moving bodies at the last step
     mutable std::vector<std::int32_t> loose_;
     mutable std::uint32_t queryStamp_ = 0;
-    std::vector<Contact> contacts_;   // sorted
+    std::vector<Contact> contacts_; // sorted
     std::vector<Contact> found_;
     std::vector<Event> events_;
     std::size_t colliderCount_ = 0;

@@ -10,9 +10,7 @@ void Collider::Describe(TypeBuilder<Collider>& type) {
     type.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Base<Collider>().Field("size", &BoxCollider::size);
-}
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) { type.Base<Collider>().Field("size", &BoxCollider::size); }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
     type.Base<Collider>().Field("radius", &SphereCollider::radius);

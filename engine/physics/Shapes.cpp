@@ -86,7 +86,8 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
 }
 
 float CapsuleDistanceSquared(const WorldShape& capsule, const WorldShape& other, Vec3& p, Vec3& q) {
-    if (other.kind == WorldShape::Kind::Box) return Geometry::SegmentBoxDistanceSquared(capsule.a, capsule.b, other, p, q);
+    if (other.kind == WorldShape::Kind::Box)
+        return Geometry::SegmentBoxDistanceSquared(capsule.a, capsule.b, other, p, q);
     Geometry::ClosestPointsOfSegments(capsule.a, capsule.b, other.a, other.b, p, q);
     Vec3 d = p - q;
     return Dot(d, d);

@@ -18,9 +18,8 @@ KeyCode KeyForLetter(char letter) {
 }
 
 Input::Input(World& world)
-    : WorldSystem(world),
-      axes_{Axis{"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},
-            Axis{"Vertical", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}}} {}
+    : WorldSystem(world), axes_{Axis{"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},
+                                Axis{"Vertical", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}}} {}
 
 void Input::PushKey(KeyCode key, bool down) {
     if (key == KeyCode::None || key >= KeyCode::Count) return;
@@ -61,7 +60,7 @@ void Input::ApplyKey(const KeyEvent& event) {
 }
 
 void Input::MoveAxis(Axis& axis, float seconds) const {
-    auto pressed = [&](const KeyCode (&keys)[2]) { return GetKey(keys[0]) || GetKey(keys[1]); };
+    auto pressed = [&](const KeyCode(&keys)[2]) { return GetKey(keys[0]) || GetKey(keys[1]); };
     float target = (pressed(axis.positive) ? 1.0f : 0.0f) - (pressed(axis.negative) ? 1.0f : 0.0f);
     if (target * axis.value < 0) axis.value = 0; // reversing starts from the centre
     float rate = target == 0 ? kAxisGravity : kAxisSensitivity;

@@ -98,8 +98,8 @@ void SceneManager::Build(State& operation) {
         // scenes it replaces are gone and it is the active scene; or, with activation held back,
         // before its roots are put to sleep.
         World::ConstructionScope construction(world);
-        if (SceneBuild given = builder_ ? builder_(world, operation.buildIndex)
-                                        : loader->LoadSceneByBuildIndex(operation.buildIndex);
+        if (SceneBuild given =
+                builder_ ? builder_(world, operation.buildIndex) : loader->LoadSceneByBuildIndex(operation.buildIndex);
             !given || *given)
             built = std::move(given);
         if (!built) {
@@ -135,7 +135,8 @@ void SceneManager::Activate(State& operation) {
 void SceneManager::Unload(State& operation) {
     Scene* scene = FindLoaded(operation.buildIndex);
     if (!scene) {
-        Finish(operation, "cannot unload build index " + std::to_string(operation.buildIndex) + ": no such scene is loaded");
+        Finish(operation,
+               "cannot unload build index " + std::to_string(operation.buildIndex) + ": no such scene is loaded");
         return;
     }
     GetWorld().UnloadScene(*scene);

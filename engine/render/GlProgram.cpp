@@ -9,15 +9,11 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (isProgram)
-        glGetProgramInfoLog(object, length, nullptr, log.data());
-    else
-        glGetShaderInfoLog(object, length, nullptr, log.data());
+    if (isProgram) glGetProgramInfoLog(object, length, nullptr, log.data());
+    else glGetShaderInfoLog(object, length, nullptr, log.data());
     return std::string(log.data());
 }
 
@@ -34,9 +30,7 @@ void SetSource(GLuint shader, const char* source) {
     glShaderSource(shader, 2, parts, nullptr);
 }
 #else
-void SetSource(GLuint shader, const char* source) {
-    glShaderSource(shader, 1, &source, nullptr);
-}
+void SetSource(GLuint shader, const char* source) { glShaderSource(shader, 1, &source, nullptr); }
 #endif
 
 GLuint Compile(GLenum stage, const char* source, const std::string& name, std::string& error) {
@@ -46,16 +40,15 @@ GLuint Compile(GLenum stage, const char* source, const std::string& name, std::s
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    error =
-        name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + InfoLog(shader, false);
+    error = name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + InfoLog(shader, false);
     glDeleteShader(shader);
     return 0;
 }
 
 } // namespace
 
-std::optional<GlProgram> GlProgram::Build(const std::string& name, const char* vertexSource,
-                                          const char* fragmentSource, std::string& error) {
+std::optional<GlProgram> GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                                          std::string& error) {
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (!vertex) return std::nullopt;
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);

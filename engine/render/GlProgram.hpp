@@ -8,10 +8,10 @@
 namespace Engine {
 
 class GlProgram {
-  public:
+public:
     // Compiles and links; on failure returns nullopt with the driver's log in `error`, naming `name`.
-    static std::optional<GlProgram> Build(const std::string& name, const char* vertexSource,
-                                          const char* fragmentSource, std::string& error);
+    static std::optional<GlProgram> Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                                          std::string& error);
     GlProgram(GlProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
     GlProgram& operator=(GlProgram&& other) noexcept;
     GlProgram(const GlProgram&) = delete;
@@ -22,7 +22,7 @@ class GlProgram {
     void Use() const { glUseProgram(id_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-  private:
+private:
     explicit GlProgram(GLuint id) : id_(id) {}
     GLuint id_ = 0;
 };

@@ -17,8 +17,7 @@ namespace {
 
 void Attribute(GLuint location, GLint components, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     glVertexAttribDivisor(location, divisor);
 }
 
@@ -36,9 +35,7 @@ void BlendOver() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
-Vec3 Rgb(const Color& color) {
-    return {color.r, color.g, color.b};
-}
+Vec3 Rgb(const Color& color) { return {color.r, color.g, color.b}; }
 
 } // namespace
 
@@ -50,8 +47,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     return std::unique_ptr<Renderer>(new Renderer(std::move(*mesh), std::move(*quad)));
 }
 
-Renderer::Renderer(GlProgram mesh, GlProgram quad)
-    : meshProgram_(std::move(mesh)), quadProgram_(std::move(quad)) {
+Renderer::Renderer(GlProgram mesh, GlProgram quad) : meshProgram_(std::move(mesh)), quadProgram_(std::move(quad)) {
     CreateMeshes();
     glGenBuffers(1, &quadIndices_);
     world_ = CreateBatch();
@@ -131,8 +127,7 @@ void Renderer::CreateMeshes() {
 
         glGenBuffers(1, &mesh.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
                      geometry.indices.data(), GL_STATIC_DRAW);
 
         // One instance: model matrix (4 columns), normal matrix (3 columns), colour.
@@ -170,13 +165,11 @@ Renderer::QuadBatch Renderer::CreateBatch() {
 void Renderer::EnsureQuadIndices(std::size_t quads) {
     if (quads <= quadIndexCapacity_) return;
     std::size_t capacity = quadIndexCapacity_ ? quadIndexCapacity_ : 1024;
-    while (capacity < quads)
-        capacity *= 2;
+    while (capacity < quads) capacity *= 2;
     std::vector<std::uint32_t> indices;
     indices.reserve(capacity * 6);
     for (std::uint32_t quad = 0; quad < capacity; ++quad)
-        for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
-            indices.push_back(quad * 4 + corner);
+        for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(quad * 4 + corner);
     // The element buffer belongs to both batches' vertex arrays; bind it through one of them.
     glBindVertexArray(world_.vertexArray);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),

@@ -25,7 +25,7 @@
 namespace Engine {
 
 class Renderer {
-  public:
+public:
     // Builds the shaders and the six meshes; nullptr with the reason in `error` on failure.
     static std::unique_ptr<Renderer> Create(std::string& error);
     ~Renderer();
@@ -51,7 +51,7 @@ class Renderer {
     // The pixels of the last drawn frame (call after Draw, before the buffers are swapped).
     Bitmap ReadFrame(int width, int height) const;
 
-  private:
+private:
     struct GpuMesh {
         GLuint vertexArray = 0;
         GLuint vertices = 0;

@@ -4,8 +4,7 @@
 namespace Engine::Shaders {
 
 // Attribute locations shared with Renderer.cpp.
-inline constexpr unsigned kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2, kMeshNormalMatrix = 6,
-                          kMeshColor = 9;
+inline constexpr unsigned kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2, kMeshNormalMatrix = 6, kMeshColor = 9;
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -15,42 +15,29 @@ std::string& LastGlfwError() {
 }
 
 KeyCode KeyFromGlfw(int key) {
-    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
-        return KeyForLetter(static_cast<char>('a' + (key - GLFW_KEY_A)));
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return KeyForLetter(static_cast<char>('a' + (key - GLFW_KEY_A)));
     switch (key) {
-    case GLFW_KEY_UP:
-        return KeyCode::UpArrow;
-    case GLFW_KEY_DOWN:
-        return KeyCode::DownArrow;
-    case GLFW_KEY_LEFT:
-        return KeyCode::LeftArrow;
-    case GLFW_KEY_RIGHT:
-        return KeyCode::RightArrow;
-    case GLFW_KEY_ESCAPE:
-        return KeyCode::Escape;
-    case GLFW_KEY_SPACE:
-        return KeyCode::Space;
+    case GLFW_KEY_UP: return KeyCode::UpArrow;
+    case GLFW_KEY_DOWN: return KeyCode::DownArrow;
+    case GLFW_KEY_LEFT: return KeyCode::LeftArrow;
+    case GLFW_KEY_RIGHT: return KeyCode::RightArrow;
+    case GLFW_KEY_ESCAPE: return KeyCode::Escape;
+    case GLFW_KEY_SPACE: return KeyCode::Space;
     case GLFW_KEY_ENTER:
-    case GLFW_KEY_KP_ENTER:
-        return KeyCode::Return;
-    default:
-        return KeyCode::None;
+    case GLFW_KEY_KP_ENTER: return KeyCode::Return;
+    default: return KeyCode::None;
     }
 }
 
-Window& Owner(GLFWwindow* handle) {
-    return *static_cast<Window*>(glfwGetWindowUserPointer(handle));
-}
+Window& Owner(GLFWwindow* handle) { return *static_cast<Window*>(glfwGetWindowUserPointer(handle)); }
 
 } // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     LastGlfwError().clear();
-    glfwSetErrorCallback(
-        [](int, const char* description) { LastGlfwError() = description ? description : ""; });
+    glfwSetErrorCallback([](int, const char* description) { LastGlfwError() = description ? description : ""; });
     if (!glfwInit()) {
-        error = "cannot open a window: " +
-                (LastGlfwError().empty() ? std::string("no display") : LastGlfwError());
+        error = "cannot open a window: " + (LastGlfwError().empty() ? std::string("no display") : LastGlfwError());
         return nullptr;
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -61,8 +48,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWwindow* handle =
-        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    GLFWwindow* handle = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (!handle) {
         error = "cannot open an OpenGL 3.3 window: " + LastGlfwError();
         return nullptr;
@@ -92,8 +78,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     glfwSetKeyCallback(handle, [](GLFWwindow* h, int key, int, int action, int) {
         KeyCode code = KeyFromGlfw(key);
         if (code == KeyCode::None || action == GLFW_REPEAT) return;
-        Owner(h).Push(action == GLFW_PRESS ? WindowEventKind::KeyDown : WindowEventKind::KeyUp, Vec2(0),
-                      code);
+        Owner(h).Push(action == GLFW_PRESS ? WindowEventKind::KeyDown : WindowEventKind::KeyUp, Vec2(0), code);
     });
     glfwSetWindowFocusCallback(handle, [](GLFWwindow* h, int focused) {
         Window& self = Owner(h);
@@ -114,13 +99,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 // GLFW stays initialised until the process ends: closing the display would
 // unload the GL driver, and some drivers leave memory behind when unloaded.
-Window::~Window() {
-    glfwDestroyWindow(handle_);
-}
+Window::~Window() { glfwDestroyWindow(handle_); }
 
-void Window::Push(WindowEventKind kind, Vec2 position, KeyCode key) {
-    pending_.push_back({kind, position, key});
-}
+void Window::Push(WindowEventKind kind, Vec2 position, KeyCode key) { pending_.push_back({kind, position, key}); }
 
 void Window::LiftPointer() {
     if (!pointerHeld_) return;
@@ -167,12 +148,8 @@ float Window::ContentScale() const {
     return x;
 }
 
-bool Window::IsFocused() const {
-    return glfwGetWindowAttrib(handle_, GLFW_FOCUSED) == GLFW_TRUE;
-}
-bool Window::IsIconified() const {
-    return glfwGetWindowAttrib(handle_, GLFW_ICONIFIED) == GLFW_TRUE;
-}
+bool Window::IsFocused() const { return glfwGetWindowAttrib(handle_, GLFW_FOCUSED) == GLFW_TRUE; }
+bool Window::IsIconified() const { return glfwGetWindowAttrib(handle_, GLFW_ICONIFIED) == GLFW_TRUE; }
 
 std::string Window::Description() const {
     auto text = [](GLenum name) {

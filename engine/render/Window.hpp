@@ -28,7 +28,7 @@ struct WindowOptions {
 };
 
 class Window {
-  public:
+public:
     // Opens the window and makes its context current; nullptr with the reason
     // in `error` when there is no display or no OpenGL 3.3.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
@@ -50,7 +50,7 @@ class Window {
     // The renderer and driver, for the log.
     std::string Description() const;
 
-  private:
+private:
     explicit Window(GLFWwindow* handle) : handle_(handle) {}
     void Push(WindowEventKind kind, Vec2 position = Vec2(0), KeyCode key = KeyCode::None);
     Vec2 CursorPixels() const;

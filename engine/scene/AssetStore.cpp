@@ -6,7 +6,8 @@ namespace Engine {
 
 Asset& AssetStore::Add(std::unique_ptr<Asset> asset) {
     if (!asset) throw std::invalid_argument("AssetStore::Add needs an asset");
-    if (Find(asset->GetName())) throw std::invalid_argument("an asset named \"" + asset->GetName() + "\" exists already");
+    if (Find(asset->GetName()))
+        throw std::invalid_argument("an asset named \"" + asset->GetName() + "\" exists already");
     Asset& reference = *assets_.emplace_back(std::move(asset));
     reference.OnEnable();
     return reference;

@@ -221,7 +221,8 @@ private:
     }
     bool Open(DataNode value) {
         if (open_.size() >= kDeepestData)
-            throw DataError(Line(), "arrays and objects nested deeper than " + std::to_string(kDeepestData) + " levels");
+            throw DataError(Line(),
+                            "arrays and objects nested deeper than " + std::to_string(kDeepestData) + " levels");
         open_.push_back(Place(std::move(value)));
         return true;
     }

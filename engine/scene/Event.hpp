@@ -70,7 +70,8 @@ public:
     }
 
     void Invoke(Args... args) {
-        std::array<void*, sizeof...(Args)> pointers{const_cast<void*>(static_cast<const void*>(std::addressof(args)))...};
+        std::array<void*, sizeof...(Args)> pointers{
+            const_cast<void*>(static_cast<const void*>(std::addressof(args)))...};
         RaiseScope scope(*this);
         InvokeBindings(pointers.data());
         // Additions wait in added_, so this list neither grows nor moves while we walk it.

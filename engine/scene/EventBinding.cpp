@@ -41,8 +41,7 @@ std::string DescribeTypes(std::span<const ValueType* const> types, const TypeReg
     return text;
 }
 
-EventBinding ReadBinding(const DataNode& node, std::span<const ValueType* const> eventArguments,
-                         ReadContext& context) {
+EventBinding ReadBinding(const DataNode& node, std::span<const ValueType* const> eventArguments, ReadContext& context) {
     const TypeRegistry& registry = context.Registry();
     node.ExpectOnly({"target", "asset", "component", "operation", "argument"});
     const DataNode* targetNode = node.Find("target");
@@ -139,7 +138,8 @@ Json WriteEvent(const EventBase& event, WriteContext& context) {
             auto* component = dynamic_cast<Component*>(target);
             auto* object = component ? &component->GetGameObject() : dynamic_cast<GameObject*>(target);
             entry["target"] = object ? context.DescribeObject(*object) : Json();
-            if (binding.targetType->Category() == TypeCategory::Component) entry["component"] = binding.targetType->Name();
+            if (binding.targetType->Category() == TypeCategory::Component)
+                entry["component"] = binding.targetType->Name();
         }
         entry["operation"] = binding.operation->name;
         if (binding.constant) entry["argument"] = binding.constant->Type().write(binding.constant->Get(), context);

@@ -13,7 +13,8 @@ namespace {
 
 class Cloner {
 public:
-    explicit Cloner(World& world) : world_(world), registry_(world.System<SceneLoader>().Registry()), context_(registry_) {}
+    explicit Cloner(World& world)
+        : world_(world), registry_(world.System<SceneLoader>().Registry()), context_(registry_) {}
 
     // Refuses before anything is built, so that a failed clone leaves nothing behind.
     void Check(const GameObject& original) const {
@@ -30,8 +31,8 @@ public:
     }
 
     GameObject& Clone(GameObject& original, Transform* parent) {
-        GameObject& clone = parent ? world_.CreateGameObject(original.GetName(), *parent)
-                                   : world_.CreateGameObject(original.GetName());
+        GameObject& clone =
+            parent ? world_.CreateGameObject(original.GetName(), *parent) : world_.CreateGameObject(original.GetName());
         clone.SetTag(original.GetTag());
         clone.SetLayer(original.GetLayer());
         Transform& from = original.GetTransform();

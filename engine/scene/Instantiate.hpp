@@ -26,8 +26,7 @@ GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& 
 Component& InstantiateComponent(Component& original, Transform* parent = nullptr);
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T& Instantiate(T& original, Transform* parent = nullptr) {
     return static_cast<T&>(InstantiateComponent(original, parent));
 }
 

@@ -70,9 +70,7 @@ template <class F>
 void ObjectBuilder::Guard(const Scope& scope, const std::string& where, const std::string& field, F&& step) {
     try {
         step();
-    } catch (DataError& error) {
-        Fail(scope, error, where, field);
-    }
+    } catch (DataError& error) { Fail(scope, error, where, field); }
 }
 
 void ObjectBuilder::Fail(const Scope& scope, const DataError& error, const std::string& where,
@@ -147,8 +145,8 @@ GameObject& ObjectBuilder::Build(const DataNode& node, Scope& scope, Transform* 
             node.ExpectOnly({"name", "tag", "layer", "active", "transform", "components", "children"});
     });
     if (node.Find("instance")) return BuildInstance(node, scope, parent, scene);
-    GameObject& object = parent ? world_.CreateGameObject("GameObject", *parent)
-                                : world_.CreateGameObject("GameObject", &scene);
+    GameObject& object =
+        parent ? world_.CreateGameObject("GameObject", *parent) : world_.CreateGameObject("GameObject", &scene);
     if (!scope.root) scope.root = &object;
     ApplyObjectKeys(node, object, scope);
     AddComponents(node, object, scope);
@@ -168,7 +166,8 @@ GameObject& ObjectBuilder::BuildInstance(const DataNode& node, Scope& scope, Tra
         if (std::find(expanding_.begin(), expanding_.end(), found->first) != expanding_.end()) {
             std::string chain;
             for (auto& name : expanding_) chain += name + " > ";
-            throw DataError(nameNode.Line(), "template \"" + found->first + "\" contains itself (" + chain + found->first + ")");
+            throw DataError(nameNode.Line(),
+                            "template \"" + found->first + "\" contains itself (" + chain + found->first + ")");
         }
         source = &found->second;
     });
@@ -288,7 +287,8 @@ GameObject& ObjectBuilder::Descend(std::vector<GameObject*> candidates, const st
     std::string walked = start;
     for (std::size_t begin = 0;;) {
         std::size_t slash = path.find('/', begin);
-        std::string_view name = std::string_view(path).substr(begin, slash == std::string::npos ? slash : slash - begin);
+        std::string_view name =
+            std::string_view(path).substr(begin, slash == std::string::npos ? slash : slash - begin);
         GameObject* match = nullptr;
         int matches = 0;
         for (GameObject* candidate : candidates)
@@ -299,8 +299,8 @@ GameObject& ObjectBuilder::Descend(std::vector<GameObject*> candidates, const st
         if (matches != 1) {
             std::string place = walked.empty() ? "at the top of the scene" : "under \"" + walked + "\"";
             std::string what = matches == 0 ? "no object" : std::to_string(matches) + " objects";
-            throw DataError(node.Line(), "path \"" + path + "\" matches " + what + " named \"" + std::string(name) +
-                                             "\" " + place);
+            throw DataError(node.Line(),
+                            "path \"" + path + "\" matches " + what + " named \"" + std::string(name) + "\" " + place);
         }
         walked = walked.empty() ? std::string(name) : walked + "/" + std::string(name);
         if (slash == std::string::npos) return *match;
@@ -324,8 +324,8 @@ GameObject& ObjectBuilder::ResolveObject(const DataNode& node) {
         return path ? DescendFrom(*found->root, *path) : *found->root;
     }
     if (!node.IsText())
-        throw DataError(node.Line(), std::string("expected an object path or {\"template\": ...}, found ") +
-                                         node.Describe());
+        throw DataError(node.Line(),
+                        std::string("expected an object path or {\"template\": ...}, found ") + node.Describe());
     switch (current_->kind) {
     case Scope::Kind::Scene: return Descend(current_->scene->RootObjects(), {}, node);
     case Scope::Kind::Template: return DescendFrom(*current_->root, node);
@@ -351,8 +351,7 @@ void ObjectBuilder::ReadAllFields() {
             std::string where;
             if (auto* component = dynamic_cast<Component*>(pending.owner))
                 where = "object \"" + Where(component->GetGameObject()) + "\", component " + pending.type->Name();
-            else
-                where = "asset \"" + pending.owner->GetName() + "\"";
+            else where = "asset \"" + pending.owner->GetName() + "\"";
             Fail(*pending.scope, error, where);
         }
     }

@@ -71,7 +71,7 @@ private:
     struct Scope {
         enum class Kind { Scene, Template, Asset } kind;
         std::string file;
-        Scene* scene = nullptr;    // Scene: whose roots paths start from
+        Scene* scene = nullptr;     // Scene: whose roots paths start from
         GameObject* root = nullptr; // Template: the root paths start from (the first object built)
     };
     struct PendingFields {

@@ -67,8 +67,8 @@ private:
         }
     }
 
-    template <class E> void Elements(const void* list, const ValueType& element, const FieldInfo& field,
-                                     const TypeInfo& owner) {
+    template <class E>
+    void Elements(const void* list, const ValueType& element, const FieldInfo& field, const TypeInfo& owner) {
         out_ += '[';
         bool first = true;
         for (const E& item : *static_cast<const std::vector<E>*>(list)) {
@@ -180,8 +180,8 @@ private:
         }
     }
 
-    template <class E> void Elements(void* list, const ValueType& element, const FieldInfo& field,
-                                     const TypeInfo& owner) {
+    template <class E>
+    void Elements(void* list, const ValueType& element, const FieldInfo& field, const TypeInfo& owner) {
         auto& items = *static_cast<std::vector<E>*>(list);
         items.clear();
         List([&] { Value(&items.emplace_back(), element, field, owner); }, "a list");
@@ -295,8 +295,7 @@ private:
 std::string ReadableTypeName(const std::type_info& type) {
     // The compilers this game is built with (GCC, Clang, Emscripten) store mangled names.
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 

@@ -118,7 +118,8 @@ Result<void> SceneLoader::LoadGameData() {
             std::string display = DisplayName(file);
             const DataNode& node = assetNodes.emplace_back(ReadDataFile(file, display));
             const DataNode* nameNode = node.IsObject() ? node.Find("name") : nullptr;
-            take(builder.CreateAsset(node, display, file.stem().string()), display, (nameNode ? *nameNode : node).Line());
+            take(builder.CreateAsset(node, display, file.stem().string()), display,
+                 (nameNode ? *nameNode : node).Line());
         }
         builder.ReadAllFields();
     } catch (const LoadError& error) {
@@ -154,9 +155,7 @@ Result<std::vector<std::string>> SceneLoader::ReadBuildList() const {
         } catch (const DataError& error) {
             throw LoadError(FormatLoadError("build.json", error.Line(), {}, {}, error.Detail()));
         }
-    } catch (const LoadError& error) {
-        return Failure{error.what()};
-    }
+    } catch (const LoadError& error) { return Failure{error.what()}; }
     return scenes;
 }
 
@@ -175,9 +174,7 @@ Result<Scene*> SceneLoader::LoadScene(const fs::path& file, int buildIndex) {
     std::string text;
     try {
         text = ReadTextFile(path, display);
-    } catch (const LoadError& error) {
-        return Failure{error.what()};
-    }
+    } catch (const LoadError& error) { return Failure{error.what()}; }
     return LoadSceneText(text, display, buildIndex);
 }
 
@@ -198,13 +195,10 @@ Result<Scene*> SceneLoader::LoadSceneText(std::string_view text, const std::stri
     SceneRoots roots;
     try {
         if (objects) {
-            roots = ExpandSceneParts(*objects, fileName, [this](const std::string& part) {
-                return ReadDataFile(dataFolder_ / part, part);
-            });
+            roots = ExpandSceneParts(
+                *objects, fileName, [this](const std::string& part) { return ReadDataFile(dataFolder_ / part, part); });
         }
-    } catch (const LoadError& error) {
-        return Failure{error.what()};
-    }
+    } catch (const LoadError& error) { return Failure{error.what()}; }
 
     World& world = GetWorld();
     Scene& scene = world.CreateScene(name, buildIndex);

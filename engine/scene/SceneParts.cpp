@@ -18,8 +18,7 @@ struct Part {
 // A part root's name: parts are placed by name, so each root must have its own.
 const std::string& RootName(const DataNode& root) {
     const DataNode* name = root.IsObject() ? root.Find("name") : nullptr;
-    if (!name)
-        throw DataError(root.Line(), "a root of a part file needs a \"name\", by which the scene places it");
+    if (!name) throw DataError(root.Line(), "a root of a part file needs a \"name\", by which the scene places it");
     return name->AsText();
 }
 
@@ -68,21 +67,18 @@ SceneRoots ExpandSceneParts(const DataNode& objects, const std::string& sceneFil
             auto place = [&](std::size_t index, const DataNode& by) {
                 if (const DataNode* earlier = part.placed[index])
                     throw DataError(by.Line(), "\"" + RootName(roots[index]) + "\" of " + partName +
-                                                   " is placed already, on line " +
-                                                   std::to_string(earlier->Line()));
+                                                   " is placed already, on line " + std::to_string(earlier->Line()));
                 part.placed[index] = &by;
                 out.roots.push_back({&roots[index], part.file});
             };
             const DataNode* names = entry.Find("objects");
             if (!names) {
-                for (std::size_t i = 0; i < roots.size(); ++i)
-                    place(i, *include);
+                for (std::size_t i = 0; i < roots.size(); ++i) place(i, *include);
                 continue;
             }
             for (const DataNode& name : names->Items()) {
-                auto match = std::find_if(roots.begin(), roots.end(), [&](const DataNode& root) {
-                    return RootName(root) == name.AsText();
-                });
+                auto match = std::find_if(roots.begin(), roots.end(),
+                                          [&](const DataNode& root) { return RootName(root) == name.AsText(); });
                 if (match == roots.end())
                     throw DataError(name.Line(), partName + " has no root named \"" + name.AsText() + "\"");
                 place(std::size_t(match - roots.begin()), name);
@@ -94,12 +90,9 @@ SceneRoots ExpandSceneParts(const DataNode& objects, const std::string& sceneFil
             for (std::size_t i = 0; i < roots.size(); ++i)
                 if (!part.placed[i])
                     throw DataError(roots[i].Line(), "\"" + RootName(roots[i]) + "\" is placed nowhere in " +
-                                                         sceneFile +
-                                                         " (add it to an \"objects\" list there)");
+                                                         sceneFile + " (add it to an \"objects\" list there)");
         }
-    } catch (const DataError& error) {
-        throw LoadError(FormatLoadError(*file, error.Line(), {}, {}, error.Detail()));
-    }
+    } catch (const DataError& error) { throw LoadError(FormatLoadError(*file, error.Line(), {}, {}, error.Detail())); }
     return out;
 }
 

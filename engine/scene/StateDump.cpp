@@ -62,7 +62,8 @@ Json DumpState(World& world, const TypeRegistry& registry) {
     for (auto& scene : world.Scenes()) {
         Json objects = Json::array();
         for (auto& root : scene->Roots()) DumpObject(*root, context, objects);
-        scenes.push_back({{"name", scene->GetName()}, {"buildIndex", scene->BuildIndex()}, {"objects", std::move(objects)}});
+        scenes.push_back(
+            {{"name", scene->GetName()}, {"buildIndex", scene->BuildIndex()}, {"objects", std::move(objects)}});
     }
     Json assets = Json::array();
     if (AssetStore* store = world.FindSystem<AssetStore>())

@@ -43,19 +43,19 @@ public:
 
     // A field filled from data, dumped, and copied when the object is cloned.
     template <class U, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, U C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, U C::*member) {
         detail::CheckNewMember(info_, name);
-        info_.fields_.push_back({std::move(name), &ValueTypeOf<U>(),
-                                 [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }, {}});
+        info_.fields_.push_back({std::move(name),
+                                 &ValueTypeOf<U>(),
+                                 [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
+                                 {}});
         return *this;
     }
 
     // A field whose value from data must pass `check`: it returns what is
     // wrong (a data error at the value's line), or empty.
     template <class U, class C, class Check>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, U C::*member, Check check) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, U C::*member, Check check) {
         Field(std::move(name), member);
         info_.fields_.back().check = [check](const void* field) { return check(*static_cast<const U*>(field)); };
         return *this;
@@ -91,11 +91,10 @@ public:
         const TypeInfo& base = detail::RequireBase(registry_, typeid(B), info_.Name());
         for (const FieldInfo& field : base.Fields()) {
             if (info_.FindField(field.name)) continue; // reached through another base already
-            info_.fields_.push_back({field.name, field.type,
-                                     [address = field.address](void* owner) {
-                                         return address(static_cast<B*>(static_cast<T*>(owner)));
-                                     },
-                                     field.check});
+            info_.fields_.push_back(
+                {field.name, field.type,
+                 [address = field.address](void* owner) { return address(static_cast<B*>(static_cast<T*>(owner))); },
+                 field.check});
         }
         // Operations cast their object themselves, so they serve derived classes unchanged.
         for (const OperationInfo& operation : base.Operations())
@@ -106,12 +105,11 @@ public:
 private:
     template <class F, class... P, std::size_t... I>
     void AddOperation(std::string name, F function, std::tuple<P...>*, std::index_sequence<I...>) {
-        info_.operations_.push_back(
-            {std::move(name),
-             {&ValueTypeOf<P>()...},
-             [function](Object& self, [[maybe_unused]] void* const* arguments) {
-                 (static_cast<T&>(self).*function)(*static_cast<P*>(arguments[I])...);
-             }});
+        info_.operations_.push_back({std::move(name),
+                                     {&ValueTypeOf<P>()...},
+                                     [function](Object& self, [[maybe_unused]] void* const* arguments) {
+                                         (static_cast<T&>(self).*function)(*static_cast<P*>(arguments[I])...);
+                                     }});
     }
 
     TypeInfo& info_;

@@ -15,7 +15,6 @@
 
 namespace Engine {
 
-
 enum class TypeCategory : std::uint8_t { GameObject, Component, Asset, Record };
 
 struct FieldInfo {

@@ -20,7 +20,8 @@ const EnumInfo& TypeRegistry::InsertEnum(EnumInfo info) {
     for (std::size_t i = 0; i < info.values.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (info.values[i].first == info.values[j].first)
-                throw std::logic_error("enumeration \"" + info.name + "\" names \"" + info.values[i].first + "\" twice");
+                throw std::logic_error("enumeration \"" + info.name + "\" names \"" + info.values[i].first +
+                                       "\" twice");
     auto& stored = *enums_.emplace_back(std::make_unique<EnumInfo>(std::move(info)));
     enumsByName_.emplace(stored.name, &stored);
     enumsByType_.emplace(stored.type, &stored);

@@ -56,9 +56,10 @@ const EnumInfo& EnumOf(int line, std::type_index type, const TypeRegistry& regis
 std::vector<float> ReadFloats(const DataNode& node, std::size_t least, std::size_t most, const char* what) {
     const auto& items = node.Items();
     if (items.size() < least || items.size() > most) {
-        std::string count = least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most);
-        throw DataError(node.Line(), std::string(what) + " needs " + count + " numbers, found " +
-                                         std::to_string(items.size()));
+        std::string count =
+            least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most);
+        throw DataError(node.Line(),
+                        std::string(what) + " needs " + count + " numbers, found " + std::to_string(items.size()));
     }
     std::vector<float> values;
     for (auto& item : items) values.push_back(ReadFloat(item));
@@ -119,8 +120,8 @@ int ReadEnum(const DataNode& node, std::type_index type, ReadContext& context) {
         throw DataError(node.Line(), info.name + " has no value \"" + node.AsText() + "\"");
     }
     if (!node.IsInteger())
-        throw DataError(node.Line(), "expected a value of " + info.name + " (a name or a number), found " +
-                                         node.Describe());
+        throw DataError(node.Line(),
+                        "expected a value of " + info.name + " (a name or a number), found " + node.Describe());
     std::int32_t number = ReadInt32(node);
     if (!info.NameOf(number)) throw DataError(node.Line(), info.name + " has no value " + std::to_string(number));
     return number;
@@ -166,15 +167,15 @@ void CheckListLength(const DataNode& node, std::size_t length) {
 const TypeInfo& TypeNamed(const DataNode& node, TypeCategory category, const TypeRegistry& registry) {
     const TypeInfo* type = registry.Find(node.AsText());
     if (!type || type->Category() != category)
-        throw DataError(node.Line(), std::string("unknown ") + (category == TypeCategory::Asset ? "asset" : "component") +
-                                         " type \"" + node.AsText() + "\"");
+        throw DataError(node.Line(), std::string("unknown ") +
+                                         (category == TypeCategory::Asset ? "asset" : "component") + " type \"" +
+                                         node.AsText() + "\"");
     return *type;
 }
 
-void FailMissingComponent(const DataNode& node, const GameObject& object, std::type_index type,
-                          ReadContext& context) {
-    throw DataError(node.Line(), "object \"" + object.Path() + "\" has no " + context.Registry().NameOf(type) +
-                                     " component");
+void FailMissingComponent(const DataNode& node, const GameObject& object, std::type_index type, ReadContext& context) {
+    throw DataError(node.Line(),
+                    "object \"" + object.Path() + "\" has no " + context.Registry().NameOf(type) + " component");
 }
 
 void FailAssetType(const DataNode& node, const Asset& asset, std::type_index type, ReadContext& context) {

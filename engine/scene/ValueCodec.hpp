@@ -36,12 +36,8 @@ std::string DescribeType(const ValueType& type, const TypeRegistry& registry);
 
 namespace detail {
 
-template <class U> struct RefTarget {
-    using type = void;
-};
-template <class T> struct RefTarget<Ref<T>> {
-    using type = T;
-};
+template <class U> struct RefTarget { using type = void; };
+template <class T> struct RefTarget<Ref<T>> { using type = T; };
 template <class U> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
 template <class U> struct IsArray : std::false_type {};
@@ -67,8 +63,7 @@ void CheckListLength(const DataNode& node, std::size_t length);
 const TypeInfo& TypeNamed(const DataNode& node, TypeCategory category, const TypeRegistry& registry);
 [[noreturn]] void FailMissingComponent(const DataNode& node, const GameObject& object, std::type_index type,
                                        ReadContext& context);
-[[noreturn]] void FailAssetType(const DataNode& node, const Asset& asset, std::type_index type,
-                                ReadContext& context);
+[[noreturn]] void FailAssetType(const DataNode& node, const Asset& asset, std::type_index type, ReadContext& context);
 void ReadEvent(const DataNode& node, EventBase& event, std::span<const ValueType* const> arguments,
                ReadContext& context);
 Json WriteEvent(const EventBase& event, WriteContext& context);

@@ -18,8 +18,22 @@ class CloneContext;
 using Json = nlohmann::ordered_json;
 
 enum class ValueKind : std::uint8_t {
-    Bool, Int, Float, Text, Enum, Vec2, Vec3, Quat, Color,
-    ObjectRef, ComponentRef, AssetRef, List, Array, Record, Event
+    Bool,
+    Int,
+    Float,
+    Text,
+    Enum,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    List,
+    Array,
+    Record,
+    Event
 };
 
 struct ValueType {

@@ -74,7 +74,8 @@ void Canvas::Refresh() {
     const Screen& shown = GetWorld().System<Screen>();
     Vec2 screen(static_cast<float>(shown.Width()), static_cast<float>(shown.Height()));
     if (referenceSize_.x > 0 && referenceSize_.y > 0 && screen.x > 0 && screen.y > 0)
-        scaleFactor_ = std::max(std::min(screen.x / referenceSize_.x, screen.y / referenceSize_.y), kSmallestScaleFactor);
+        scaleFactor_ =
+            std::max(std::min(screen.x / referenceSize_.x, screen.y / referenceSize_.y), kSmallestScaleFactor);
     Vec3 centre(screen * 0.5f, 0);
     Vec2 size = screen / scaleFactor_;
     Transform& transform = GetTransform();

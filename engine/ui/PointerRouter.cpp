@@ -140,8 +140,8 @@ Graphic* PointerRouter::Raycast(Vec2 screenPoint) const {
     return best.graphic;
 }
 
-void PointerRouter::Visit(const GameObject& object, const Canvas& canvas, Vec2 point, int canvasOrder,
-                          int& drawIndex, Hit& best) const {
+void PointerRouter::Visit(const GameObject& object, const Canvas& canvas, Vec2 point, int canvasOrder, int& drawIndex,
+                          Hit& best) const {
     if (!object.ActiveInHierarchy()) return;
     for (auto& component : object.Components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());

@@ -7,13 +7,9 @@
 
 namespace Engine {
 
-void ShapePart::Describe(TypeBuilder<ShapePart>& type) {
-    type.Field("points", &ShapePart::points);
-}
+void ShapePart::Describe(TypeBuilder<ShapePart>& type) { type.Field("points", &ShapePart::points); }
 
-void SpriteShape::Describe(TypeBuilder<SpriteShape>& type) {
-    type.Field("parts", &SpriteShape::parts);
-}
+void SpriteShape::Describe(TypeBuilder<SpriteShape>& type) { type.Field("parts", &SpriteShape::parts); }
 
 void SpriteShape::OnEnable() {
     auto tooSmall = [](const ShapePart& part) { return part.points.size() < 3; };

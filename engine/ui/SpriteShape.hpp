@@ -22,7 +22,7 @@ struct ShapePart {
 };
 
 class SpriteShape : public Asset {
-  public:
+public:
     std::vector<ShapePart> parts;
 
     // Fields: parts.

@@ -15,24 +15,24 @@ namespace Engine {
 
 class TextMesh : public Behaviour {
 public:
-  static constexpr float kBackMargin = 0.2f;
+    static constexpr float kBackMargin = 0.2f;
 
-  // Fields: text, characterSize, color, alignment, backColor. Bindable: SetText.
-  static void Describe(TypeBuilder<TextMesh>& type);
+    // Fields: text, characterSize, color, alignment, backColor. Bindable: SetText.
+    static void Describe(TypeBuilder<TextMesh>& type);
 
-  const std::string& GetText() const { return text_; }
-  void SetText(const std::string& text) { text_ = text; }
-  float CharacterSize() const { return characterSize_; }
-  void SetCharacterSize(float size) { characterSize_ = size; }
-  const Color& GetColor() const { return color_; }
-  void SetColor(const Color& color) { color_ = color; }
-  TextAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
-  const Color& BackColor() const { return backColor_; }
-  void SetBackColor(const Color& color) { backColor_ = color; }
+    const std::string& GetText() const { return text_; }
+    void SetText(const std::string& text) { text_ = text; }
+    float CharacterSize() const { return characterSize_; }
+    void SetCharacterSize(float size) { characterSize_ = size; }
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    TextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    const Color& BackColor() const { return backColor_; }
+    void SetBackColor(const Color& color) { backColor_ = color; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string text_;

@@ -52,8 +52,8 @@ public:
     // target, calls `action`, waits 0.3 s, and goes back to its holder disabled.
     // The attacker starts it as a routine owned by this item, so that disabling
     // the item ends the flight without a hit.
-    Engine::Routine MoveToTargetCoroutine(Engine::Ref<Engine::GameObject> start,
-                                          Engine::Ref<Engine::GameObject> target, std::function<void()> action);
+    Engine::Routine MoveToTargetCoroutine(Engine::Ref<Engine::GameObject> start, Engine::Ref<Engine::GameObject> target,
+                                          std::function<void()> action);
 
     static void Describe(Engine::TypeBuilder<ArrowScript>& type);
 
@@ -66,9 +66,9 @@ private:
     Engine::Ref<Engine::GameObject> RotationTransform; // a sub-object of the item; no operation uses it
     float ImpactDepth = 1.2f;                          // the flight ends this close to the target
     std::int32_t amount = 1;                           // how many carried items this object stands for
-    float flightSpeed = 1;          // world units per second
-    float ForwardRotationSpeed = 2; // how fast the forward direction swings towards the target
-    Engine::Ref<Engine::GameObject> parent; // the holder the item returns to after a flight
+    float flightSpeed = 1;                             // world units per second
+    float ForwardRotationSpeed = 2;                    // how fast the forward direction swings towards the target
+    Engine::Ref<Engine::GameObject> parent;            // the holder the item returns to after a flight
 
     bool holderRecorded_ = false;
     bool stuck_ = false; // in the 0.3 s stick, as a child of the target

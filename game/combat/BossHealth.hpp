@@ -25,12 +25,12 @@ template <class T> class TypeBuilder;
 
 // One section of a boss's health.
 struct HealthBoss {
-    Engine::Event<> DieEvent; // every hit that leaves the section at 0 or below
-    Engine::Event<> HitEvent; // every hit that leaves it above 0
+    Engine::Event<> DieEvent;                             // every hit that leaves the section at 0 or below
+    Engine::Event<> HitEvent;                             // every hit that leaves it above 0
     Items::TypeItems typeItems = Items::TypeItems::Arrow; // the kind whose hits lower it
     Engine::Ref<Engine::Image> iconsDamage;               // the kind's picture
     Engine::Ref<Engine::Text> textAmount;                 // the hit points
-    std::int32_t hitPoints = 0; // the scene-data value is the starting health
+    std::int32_t hitPoints = 0;                           // the scene-data value is the starting health
 
     static void Describe(Engine::TypeBuilder<HealthBoss>& type);
 };
@@ -67,7 +67,7 @@ private:
     void DeathCheck();
     Engine::Routine TimerDisable();
 
-    Engine::Ref<Engine::Animator> animator; // triggers "hit" and "die"
-    Engine::Ref<Items::WeaponData> weapon;  // where the section icons come from
+    Engine::Ref<Engine::Animator> animator;  // triggers "hit" and "die"
+    Engine::Ref<Items::WeaponData> weapon;   // where the section icons come from
     Engine::Ref<Engine::Collider> _collider; // found at creation; off at death
 };

@@ -37,12 +37,12 @@ struct DamageAndSprite {
 
 class EnemyHealth : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::GameObject> AimPoint; // where projectiles fly; the enemy itself when empty
+    Engine::Ref<Engine::GameObject> AimPoint;             // where projectiles fly; the enemy itself when empty
     Items::TypeItems typeItems = Items::TypeItems::Arrow; // the only kind that hurts it
-    bool chooseTarget = false; // claimed by a mercenary
-    bool alive = false;        // up and attackable
-    bool NotAvailable = false; // a mercenary found no complete path to it
-    bool RandimizePosition = true; // the enemy manager may place it at a spawn point
+    bool chooseTarget = false;                            // claimed by a mercenary
+    bool alive = false;                                   // up and attackable
+    bool NotAvailable = false;                            // a mercenary found no complete path to it
+    bool RandimizePosition = true;                        // the enemy manager may place it at a spawn point
     // Raised at the end of every TakeDamage, for feedback such as a flash;
     // listeners are added in code, it is not scene data.
     Engine::Event<> HitTaken;
@@ -68,20 +68,20 @@ private:
     Engine::Routine TimerDisable();
     Engine::Routine TimerChoose();
 
-    bool BigDieParticle = false; // big cloud at respawn and death, else the small one
-    Engine::Event<> RespawnEvent; // at every enabling
-    Engine::Event<> DieEvent;     // when the death begins
-    std::int32_t heathPoints = 1; // its scene-data value is the full health
+    bool BigDieParticle = false;            // big cloud at respawn and death, else the small one
+    Engine::Event<> RespawnEvent;           // at every enabling
+    Engine::Event<> DieEvent;               // when the death begins
+    std::int32_t heathPoints = 1;           // its scene-data value is the full health
     Engine::Ref<Engine::Animator> animator; // triggers "hit" and "die"
     Engine::Ref<Items::WeaponData> weapon;  // a link to the weapon table; not consulted
     Engine::Ref<Engine::Text> textHit;      // shows the hit points; may be empty
     std::int32_t startHealth = 0;
-    Engine::Vec3 startPosition{0}; // recorded only: the enemy manager places respawns
+    Engine::Vec3 startPosition{0};              // recorded only: the enemy manager places respawns
     Engine::Ref<Engine::Collider> colliderThis; // off while dying
-    bool randomDamage = false; // draw typeItems from damageType at every enabling
+    bool randomDamage = false;                  // draw typeItems from damageType at every enabling
     std::vector<DamageAndSprite> damageType;
     Engine::Ref<Engine::Image> icon; // shows the drawn kind
-    float delay = 1.5f; // from the start of the death to the cloud and the disabling
+    float delay = 1.5f;              // from the start of the death to the cloud and the disabling
 };
 
 } // namespace Enemy

@@ -40,9 +40,9 @@ private:
     void Tint(float amount);
     template <class Health> bool Follow(Health* health);
 
-    std::string body = "Body";            // the child whose meshes flash, with everything under it
-    Engine::Color color{1, 1, 1, 1};      // the flash's colour
-    float duration = 0.1f;                // seconds from a hit to the own colours again
+    std::string body = "Body";       // the child whose meshes flash, with everything under it
+    Engine::Color color{1, 1, 1, 1}; // the flash's colour
+    float duration = 0.1f;           // seconds from a hit to the own colours again
 
     std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
     bool gathered = false;

@@ -73,7 +73,8 @@ bool PlayerDamage::InSight(Engine::GameObject& t) {
     if (glm::dot(Engine::Normalized(position - hero), eye.Forward()) < FOV) return false;
     // The first collider along the line of sight must sit on the candidate's own root.
     const Engine::Vec3 origin = eye.Position();
-    if (!GetWorld().System<Engine::PhysicsWorld>().Raycast(origin, position - origin, hit, attackDistance)) return false;
+    if (!GetWorld().System<Engine::PhysicsWorld>().Raycast(origin, position - origin, hit, attackDistance))
+        return false;
     return &hit.collider->GetGameObject() == &t;
 }
 
@@ -173,8 +174,7 @@ void PlayerDamage::Launch(Engine::GameObject& aim, Shot shot) {
     projectile->GetGameObject().SetActive(true);
     // Two plain pointers, so the callback needs no heap; the projectile calls
     // it from its own flight, and this component ends open flights when it goes.
-    projectile->FlyToTarget(HandModel(currentWeaponType), &aim,
-                            [this, projectile] { OnProjectileHit(*projectile); });
+    projectile->FlyToTarget(HandModel(currentWeaponType), &aim, [this, projectile] { OnProjectileHit(*projectile); });
 }
 
 void PlayerDamage::OnProjectileHit(Items::ArrowScript& projectile) {

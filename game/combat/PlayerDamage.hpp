@@ -78,11 +78,11 @@ private:
     void Launch(Engine::GameObject& aim, Shot shot);
     void OnProjectileHit(Items::ArrowScript& projectile);
 
-    Engine::Ref<Engine::Animator> animator; // "AttackAvailable" and "ThrowAvailable"
-    float attackDistance = 15;              // the greatest distance, also the sight ray's length
+    Engine::Ref<Engine::Animator> animator;   // "AttackAvailable" and "ThrowAvailable"
+    float attackDistance = 15;                // the greatest distance, also the sight ray's length
     Engine::Ref<Engine::GameObject> enemyEye; // forward: the view direction; position: where sight rays start
     std::vector<Engine::Ref<Engine::GameObject>> target; // every attackable object, filled once
-    Engine::Ref<Items::PoolItems> pool;     // where projectiles come from
+    Engine::Ref<Items::PoolItems> pool;                  // where projectiles come from
     Engine::Ref<BossManager> bossManager;
     std::vector<Engine::Ref<Enemy::EnemyManager>> enemyManagers;
     Engine::Ref<Engine::GameObject> arrow; // the hand models, also the launch points
@@ -90,7 +90,7 @@ private:
     Engine::Ref<Engine::GameObject> sword;
     Engine::Ref<Engine::GameObject> suriken;
     Engine::Ref<Engine::GameObject> axe;
-    float FOV = 0.5f; // the smallest cosine between the view direction and a target
+    float FOV = 0.5f;       // the smallest cosine between the view direction and a target
     Engine::RaycastHit hit; // the last sight ray's result
     float minDistanse = std::numeric_limits<float>::max();
 

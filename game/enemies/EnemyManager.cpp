@@ -86,7 +86,8 @@ std::int32_t EnemyManager::WaveLimit(const EnemyData& group) {
         const EnemyHealth* health = HealthOf(member);
         return health && health->RandimizePosition;
     });
-    return static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(candidates), group.spawnPoins.size()));
+    return static_cast<std::int32_t>(
+        std::min<std::size_t>(static_cast<std::size_t>(candidates), group.spawnPoins.size()));
 }
 
 Engine::Routine EnemyManager::LastUpgrate() {
@@ -219,7 +220,8 @@ void EnemyData::Describe(Engine::TypeBuilder<EnemyData>& type) {
 }
 
 void EnemyManagerData::Describe(Engine::TypeBuilder<EnemyManagerData>& type) {
-    type.Field("enemyCounts", &EnemyManagerData::enemyCounts).Field("activeBigEnemy", &EnemyManagerData::activeBigEnemy);
+    type.Field("enemyCounts", &EnemyManagerData::enemyCounts)
+        .Field("activeBigEnemy", &EnemyManagerData::activeBigEnemy);
 }
 
 void EnemyManager::Describe(Engine::TypeBuilder<EnemyManager>& type) {

@@ -28,9 +28,9 @@ class EnemyHealth;
 
 // One group: its templates, its pool, where it spawns, its wave and its chest.
 struct EnemyData {
-    std::vector<Engine::Ref<Engine::GameObject>> prefabs; // templates, each with an EnemyHealth
-    Engine::Ref<Engine::GameObject> BigEnemy; // placed in the scene, switched off; may be empty
-    std::vector<Engine::Ref<Engine::GameObject>> pool; // filled before the first frame
+    std::vector<Engine::Ref<Engine::GameObject>> prefabs;    // templates, each with an EnemyHealth
+    Engine::Ref<Engine::GameObject> BigEnemy;                // placed in the scene, switched off; may be empty
+    std::vector<Engine::Ref<Engine::GameObject>> pool;       // filled before the first frame
     std::vector<Engine::Ref<Engine::GameObject>> spawnPoins; // the i-th enemy of a wave goes to the i-th
     std::int32_t amount = 0;   // instances per template; the wave size that unlocks the big enemies
     std::int32_t countNow = 0; // the current wave size
@@ -47,8 +47,7 @@ struct EnemyManagerData {
     static void Describe(Engine::TypeBuilder<EnemyManagerData>& type);
 };
 
-class EnemyManager : public Engine::Behaviour,
-                     public Game::SaveLoadSystem::Saveable<EnemyManager, EnemyManagerData> {
+class EnemyManager : public Engine::Behaviour, public Game::SaveLoadSystem::Saveable<EnemyManager, EnemyManagerData> {
 public:
     std::vector<EnemyData> enemies; // the groups; a group's place here is its place in enemyCounts
 
@@ -75,9 +74,9 @@ private:
     Engine::Routine CheckEnemy();
     Engine::Routine CheckChest();
 
-    float yPositionSpawn = 0; // not read
-    float timerSpawn = 3;     // not read: a new wave always waits 5 s
-    std::vector<std::int32_t> count; // each group's wave size, filled at the first waves
+    float yPositionSpawn = 0;                                    // not read
+    float timerSpawn = 3;                                        // not read: a new wave always waits 5 s
+    std::vector<std::int32_t> count;                             // each group's wave size, filled at the first waves
     std::vector<Engine::Ref<Engine::GameObject>> enemyChangeNow; // candidates of the wave being spawned
     bool countIsRecord_ = false; // `count` became the record's list: they change together
 };

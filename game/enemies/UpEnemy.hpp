@@ -26,12 +26,12 @@ public:
 private:
     void Lift(float height);
 
-    Engine::Vec3 position{0}; // not used
+    Engine::Vec3 position{0};                  // not used
     Engine::Ref<Engine::GameObject> meshEnemy; // the enemy's model
     Engine::Ref<Engine::GameObject> canvas;    // the label above it (hit points, kind icon)
-    Engine::Vec3 startPositionMesh{0};   // not used
-    Engine::Vec3 startPositionCanvas{0}; // not used
-    bool check = false; // lifted now
+    Engine::Vec3 startPositionMesh{0};         // not used
+    Engine::Vec3 startPositionCanvas{0};       // not used
+    bool check = false;                        // lifted now
 };
 
 } // namespace Enemy

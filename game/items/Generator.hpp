@@ -26,7 +26,7 @@ class PoolItems;
 
 class Generator : public Engine::Behaviour {
 public:
-    Engine::Event<> ThrowEvent; // once for every item thrown to the hero
+    Engine::Event<> ThrowEvent;     // once for every item thrown to the hero
     Engine::Ref<WeaponData> weapon; // only confirms the kind
     // The kind published to mercenaries and the tutorial.
     TypeItems typeItems = TypeItems::Arrow;

@@ -68,8 +68,7 @@ Engine::GameObject* ItemVisualiser::ItemSection::DeactivateInstanse() {
 }
 
 void ItemVisualiser::ItemSection::DeactivateAll() {
-    while (DeactivateInstanse()) {
-    }
+    while (DeactivateInstanse()) {}
 }
 
 Engine::GameObject* ItemVisualiser::ItemSection::LastShown() const {

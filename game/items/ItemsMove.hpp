@@ -22,7 +22,7 @@ public:
 
     static void Describe(Engine::TypeBuilder<ItemsMove>& type);
 
-    static constexpr float kRiseHeight = 3.0f;   // absolute world height, not above the start
+    static constexpr float kRiseHeight = 3.0f; // absolute world height, not above the start
     static constexpr float kHandOverDistance = 0.1f;
 
 private:

@@ -69,7 +69,8 @@ void PilePop::OnDisable() {
 }
 
 int PilePop::Popping() const {
-    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const Slot& slot) { return bool(slot.copy); }));
+    return static_cast<int>(
+        std::count_if(slots.begin(), slots.end(), [](const Slot& slot) { return bool(slot.copy); }));
 }
 
 void PilePop::Describe(Engine::TypeBuilder<PilePop>& type) {

@@ -18,7 +18,7 @@ template <class T> class TypeBuilder;
 namespace Items {
 
 struct PointData {
-    Engine::Event<> AttachEvent; // raised by the object that attaches itself here
+    Engine::Event<> AttachEvent;           // raised by the object that attaches itself here
     Engine::Ref<Engine::GameObject> point; // where the attached object is held
     TypeItems typeItems = TypeItems::Chest;
     bool busy = false;

@@ -23,8 +23,7 @@ void PoolItems::SpawnTest() {
 
 std::size_t PoolItems::Size() const {
     std::size_t size = 0;
-    for (const ItemsPoolData& pool : itemsPools)
-        size += pool.listItems.size();
+    for (const ItemsPoolData& pool : itemsPools) size += pool.listItems.size();
     return size;
 }
 

@@ -19,7 +19,7 @@ namespace Items {
 class ArrowScript;
 
 struct ItemsPoolData {
-    Engine::Ref<ArrowScript> prefabItem; // the template of the pool's items
+    Engine::Ref<ArrowScript> prefabItem;             // the template of the pool's items
     std::vector<Engine::Ref<ArrowScript>> listItems; // filled at creation
     std::int32_t countItems = 0;
     TypeItems type = TypeItems::Arrow;
@@ -40,7 +40,6 @@ public:
     void ActiveItem(Engine::Vec3 position, TypeItems type, bool ToPlayer, Engine::Ref<Engine::GameObject> target);
     // How many items all the pools hold.
     std::size_t Size() const;
-
 
     static void Describe(Engine::TypeBuilder<PoolItems>& type);
 

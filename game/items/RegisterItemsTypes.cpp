@@ -17,7 +17,8 @@
 namespace Items {
 
 void RegisterItemsTypes(Engine::TypeRegistry& registry) {
-    registry.AddEnum<TypeItems>("TypeItems", {{"Arrow", 0}, {"Sword", 1}, {"Chest", 2}, {"StarSmall", 3}, {"BigAxe", 4}});
+    registry.AddEnum<TypeItems>("TypeItems",
+                                {{"Arrow", 0}, {"Sword", 1}, {"Chest", 2}, {"StarSmall", 3}, {"BigAxe", 4}});
     registry.AddRecord<Weapon>("Weapon");
     registry.AddAsset<WeaponData>("WeaponData");
     registry.AddRecord<ArrowData>("ArrowData");

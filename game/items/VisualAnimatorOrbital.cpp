@@ -4,16 +4,10 @@
 
 namespace Items {
 
-void VisualAnimatorOrbital::Activate(TypeItems, int) {
-    ReportNotImplemented("VisualAnimatorOrbital", "Activate");
-}
+void VisualAnimatorOrbital::Activate(TypeItems, int) { ReportNotImplemented("VisualAnimatorOrbital", "Activate"); }
 
-void VisualAnimatorOrbital::Deactivate(TypeItems, int) {
-    ReportNotImplemented("VisualAnimatorOrbital", "Deactivate");
-}
+void VisualAnimatorOrbital::Deactivate(TypeItems, int) { ReportNotImplemented("VisualAnimatorOrbital", "Deactivate"); }
 
-void VisualAnimatorOrbital::Describe(Engine::TypeBuilder<VisualAnimatorOrbital>& type) {
-    type.Base<ItemVisualiser>();
-}
+void VisualAnimatorOrbital::Describe(Engine::TypeBuilder<VisualAnimatorOrbital>& type) { type.Base<ItemVisualiser>(); }
 
 } // namespace Items

@@ -51,7 +51,7 @@ private:
 
     Engine::Ref<VisualiserConfig> Config;
     std::vector<Engine::Ref<Engine::GameObject>> Storage; // shown copies in pile order; index = grid place
-    std::vector<int> unshown; // per section: items carried beyond what the pile shows
+    std::vector<int> unshown;                             // per section: items carried beyond what the pile shows
     int runningScatters = 0;
     static constexpr Engine::NextPhysicsStep interval{}; // the one wait every scatter step reuses
     Engine::Vec3 visualCashedLocalPos{0};

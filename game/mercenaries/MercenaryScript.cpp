@@ -131,7 +131,9 @@ Engine::GameObject* MercenaryScript::ReserveChest() {
     return nullptr;
 }
 
-void MercenaryScript::HoldWalk(Engine::Ref<Engine::GameObject> target) { heldWalk_ = StartRoutine(Path(std::move(target))); }
+void MercenaryScript::HoldWalk(Engine::Ref<Engine::GameObject> target) {
+    heldWalk_ = StartRoutine(Path(std::move(target)));
+}
 
 Engine::Ref<Engine::GameObject> MercenaryScript::GeneratorPointFor(Items::TypeItems kind) const {
     // The last matching point wins. Kinds collected at an earlier enabling

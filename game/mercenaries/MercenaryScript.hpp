@@ -43,12 +43,12 @@ class MercenaryStatsTable;
 
 class MercenaryScript : public Engine::Behaviour {
 public:
-    Items::ArrowData arrowData; // the weapon in hand
-    bool haveChest = false;  // carries a chest (set by the chest that it picks up)
-    bool haveWeapon = false; // holds one weapon item
-    Engine::Ref<Engine::GameObject> pointThrow; // the hand: throws start here, a chest is held here
+    Items::ArrowData arrowData;                           // the weapon in hand
+    bool haveChest = false;                               // carries a chest (set by the chest that it picks up)
+    bool haveWeapon = false;                              // holds one weapon item
+    Engine::Ref<Engine::GameObject> pointThrow;           // the hand: throws start here, a chest is held here
     Items::TypeItems typeItems = Items::TypeItems::Arrow; // the kind its chosen enemy needs
-    Engine::Ref<Engine::GameObject> TargetNow; // where the latest walking step led; cleared by the watchdog
+    Engine::Ref<Engine::GameObject> TargetNow;            // where the latest walking step led; cleared by the watchdog
 
     void Awake() override;
     void OnEnable() override;
@@ -73,12 +73,12 @@ public:
 
     static void Describe(Engine::TypeBuilder<MercenaryScript>& type);
 
-    static constexpr float kStepInterval = 0.1f;   // between two steps of a walk
-    static constexpr float kBaseRadius = 2.0f;     // arrival at a waiting point tagged "Base"
-    static constexpr float kPointRadius = 0.5f;    // arrival anywhere else
-    static constexpr float kChestReached = 1.0f;   // a reserved chest this close counts as reached
-    static constexpr int kAvoidWalking = 50;       // avoidance priority while walking
-    static constexpr int kAvoidStanding = 1;       // and when it has arrived
+    static constexpr float kStepInterval = 0.1f; // between two steps of a walk
+    static constexpr float kBaseRadius = 2.0f;   // arrival at a waiting point tagged "Base"
+    static constexpr float kPointRadius = 0.5f;  // arrival anywhere else
+    static constexpr float kChestReached = 1.0f; // a reserved chest this close counts as reached
+    static constexpr int kAvoidWalking = 50;     // avoidance priority while walking
+    static constexpr int kAvoidStanding = 1;     // and when it has arrived
 
 private:
     // One thrown item on its way, so that the hit callback needs no allocation.
@@ -107,8 +107,8 @@ private:
     // The level's further managers (the areas behind the gates): their groups
     // come after enemyManager's in `targets` and `chests`.
     std::vector<Engine::Ref<Enemy::EnemyManager>> otherEnemyManagers;
-    float maxDistance = 1; // below this distance to its enemy it stops and throws
-    float speed = 3.5f;    // the agent's speed while walking, from the stats table
+    float maxDistance = 1;                                   // below this distance to its enemy it stops and throws
+    float speed = 3.5f;                                      // the agent's speed while walking, from the stats table
     std::vector<Engine::Ref<Engine::GameObject>> generators; // one point in each generator's volume
     Engine::Ref<Items::PoolItems> pool;
     Engine::Ref<Engine::GameObject> waitingPoint; // where it stands idle and carries chests
@@ -117,11 +117,11 @@ private:
     std::vector<Engine::Ref<DowerChest>> chests;          // every group's chest
     Engine::Ref<Engine::NavMeshAgent> agent;
     Engine::Ref<Enemy::EnemyHealth> targetNow;
-    bool move = false;          // the waiting loop runs
-    bool openChest = false;     // the last selection chose a chest
-    bool chestSelected = false; // a chest is reserved and being fetched
-    Engine::Ref<Engine::GameObject> chest; // the reserved chest
-    std::vector<Items::TypeItems> GeneratorsType;            // the kind of each generator point
+    bool move = false;                                         // the waiting loop runs
+    bool openChest = false;                                    // the last selection chose a chest
+    bool chestSelected = false;                                // a chest is reserved and being fetched
+    Engine::Ref<Engine::GameObject> chest;                     // the reserved chest
+    std::vector<Items::TypeItems> GeneratorsType;              // the kind of each generator point
     std::vector<Engine::Ref<Enemy::EnemyHealth>> enemyHealths; // index for index with targets
 
     Engine::Routine heldWalk_; // the walk the last ChooseTarget started

@@ -22,7 +22,8 @@ void MercenaryStatsTable::Describe(Engine::TypeBuilder<MercenaryStatsTable>& typ
         .Field("StatChangedEvent", &MercenaryStatsTable::StatChangedEvent);
     DescribeSaveable(type);
     type.Operation("SetStat", &MercenaryStatsTable::SetStat)
-        .Property("CanPickChest", static_cast<bool (MercenaryStatsTable::*)() const>(&MercenaryStatsTable::CanPickChest),
+        .Property("CanPickChest",
+                  static_cast<bool (MercenaryStatsTable::*)() const>(&MercenaryStatsTable::CanPickChest),
                   static_cast<void (MercenaryStatsTable::*)(bool)>(&MercenaryStatsTable::CanPickChest));
 }
 

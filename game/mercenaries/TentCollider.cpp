@@ -10,6 +10,8 @@ void TentCollider::OnTriggerExit(Engine::GameObject& other) {
     if (other.CompareTag("Player") && _collider) _collider->isTrigger = false;
 }
 
-void TentCollider::Describe(Engine::TypeBuilder<TentCollider>& type) { type.Field("_collider", &TentCollider::_collider); }
+void TentCollider::Describe(Engine::TypeBuilder<TentCollider>& type) {
+    type.Field("_collider", &TentCollider::_collider);
+}
 
 } // namespace Mercenary

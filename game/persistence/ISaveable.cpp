@@ -17,7 +17,8 @@ bool detail::IsRegistered(const ISaveable& saveable) {
 }
 
 void detail::Retire(const ISaveable& saveable, std::optional<std::string> lastRecord) {
-    if (SaveManager* manager = SaveManager::Instanse.Get()) manager->DirtyObjects.Retire(saveable, std::move(lastRecord));
+    if (SaveManager* manager = SaveManager::Instanse.Get())
+        manager->DirtyObjects.Retire(saveable, std::move(lastRecord));
 }
 
 } // namespace Game::SaveLoadSystem

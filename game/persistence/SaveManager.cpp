@@ -171,7 +171,8 @@ void SaveManager::SerializeData() {
     headers.reserve(DirtyObjects.Count());
     for (const SaveRegistry::Entry& entry : DirtyObjects.Entries()) {
         std::string text = entry.object ? entry.object->SaveData() : entry.lastRecord;
-        headers.emplace_back(entry.guid, static_cast<std::int32_t>(body.size()), static_cast<std::int32_t>(text.size()));
+        headers.emplace_back(entry.guid, static_cast<std::int32_t>(body.size()),
+                             static_cast<std::int32_t>(text.size()));
         body += text;
     }
     std::vector<std::uint8_t> bytes = EncodeSaveFile(headers, body);
@@ -253,11 +254,10 @@ SaveManager::DeserializeData(const std::vector<std::uint8_t>& saveFile) {
     std::uint32_t raw = 0;
     for (int i = 0; i < 4; ++i) raw |= static_cast<std::uint32_t>(saveFile[static_cast<std::size_t>(i)]) << (8 * i);
     const auto headerLength = static_cast<std::int32_t>(raw); // two's complement, as C++20 defines it
-    if (headerLength < 0)
-        throw SaveFileError("the header length " + std::to_string(headerLength) + " is negative");
+    if (headerLength < 0) throw SaveFileError("the header length " + std::to_string(headerLength) + " is negative");
     if (static_cast<std::size_t>(headerLength) > size - 4)
-        throw SaveFileError("the header length " + std::to_string(headerLength) + " reaches past the end of the file (" +
-                            std::to_string(size) + " bytes)");
+        throw SaveFileError("the header length " + std::to_string(headerLength) +
+                            " reaches past the end of the file (" + std::to_string(size) + " bytes)");
     const auto headerEnd = saveFile.begin() + 4 + headerLength;
     std::string body(headerEnd, saveFile.end());
     std::string header(saveFile.begin() + 4, headerEnd);
@@ -310,10 +310,11 @@ void SaveManager::Initialize() {
             KeepFileAsRead();
             continue;
         }
-        const std::string where = "entry " + std::to_string(i) + " (" + entry.ID.ToString() + ", \"" +
-                                  it->second->name() + "\")";
-        bool inside = entry.position >= 0 && entry.length >= 0 &&
-                      static_cast<std::uint64_t>(entry.position) + static_cast<std::uint64_t>(entry.length) <= body.size();
+        const std::string where =
+            "entry " + std::to_string(i) + " (" + entry.ID.ToString() + ", \"" + it->second->name() + "\")";
+        bool inside =
+            entry.position >= 0 && entry.length >= 0 &&
+            static_cast<std::uint64_t>(entry.position) + static_cast<std::uint64_t>(entry.length) <= body.size();
         if (!inside) {
             ReportDamage(where + " at " + std::to_string(entry.position) + " with length " +
                          std::to_string(entry.length) + " reaches past the end of the body (" +
@@ -322,7 +323,7 @@ void SaveManager::Initialize() {
         }
         try {
             it->second->LoadData(std::string_view(body).substr(static_cast<std::size_t>(entry.position),
-                                                              static_cast<std::size_t>(entry.length)));
+                                                               static_cast<std::size_t>(entry.length)));
         } catch (const Engine::RecordJsonError& error) {
             ReportDamage(where + " is not a valid record: " + error.what() + "; loading stops there");
             return;

@@ -63,7 +63,7 @@ public:
             if (std::string wrong = Self::CheckData(record); !wrong.empty()) throw InvalidRecordError(wrong);
         }
         _Data = std::move(record);
-        if constexpr (requires(Self& self) { self.OnDataLoaded(); }) static_cast<Self&>(*this).OnDataLoaded();
+        if constexpr (requires(Self & self) { self.OnDataLoaded(); }) static_cast<Self&>(*this).OnDataLoaded();
         Registrate();
     }
 
@@ -72,11 +72,12 @@ public:
     // leave the object silently unsaved. An object in a scene may leave it
     // empty; an asset, being one of a kind, may not.
     static void DescribeSaveable(Engine::TypeBuilder<Self>& type) {
-        type.Field("ID", &Saveable::ID, [](const std::string& id) -> std::string {
-                if (Engine::Guid::Parse(id)) return "";
-                if (id.empty() && std::is_base_of_v<Engine::Component, Self>) return "";
-                return "\"" + id.substr(0, 40) + "\" is not a GUID";
-            })
+        type.Field("ID", &Saveable::ID,
+                   [](const std::string& id) -> std::string {
+                       if (Engine::Guid::Parse(id)) return "";
+                       if (id.empty() && std::is_base_of_v<Engine::Component, Self>) return "";
+                       return "\"" + id.substr(0, 40) + "\" is not a GUID";
+                   })
             .Field("_Data", &Saveable::_Data);
     }
 
@@ -87,8 +88,9 @@ protected:
         try {
             detail::Retire(*this, Codec::Write(_Data));
         } catch (const std::exception& error) {
-            Engine::Log::Error(std::string("############# SAVE SYSTEM: cannot keep the record of a destroyed object: ") +
-                               error.what());
+            Engine::Log::Error(
+                std::string("############# SAVE SYSTEM: cannot keep the record of a destroyed object: ") +
+                error.what());
             detail::Retire(*this, std::nullopt);
         }
     }

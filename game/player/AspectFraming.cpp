@@ -34,13 +34,9 @@ CameraFrame AspectFraming::Blend(const CameraFrame& wide, const CameraFrame& tal
             mix(tall.fieldOfView, wide.fieldOfView)};
 }
 
-void AspectFraming::Start() {
-    Apply();
-}
+void AspectFraming::Start() { Apply(); }
 
-void AspectFraming::LateUpdate() {
-    Apply();
-}
+void AspectFraming::LateUpdate() { Apply(); }
 
 void AspectFraming::Apply() {
     auto* camera = GetGameObject().GetComponent<Engine::Camera>();

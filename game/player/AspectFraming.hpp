@@ -31,7 +31,7 @@ struct CameraFrame {
 };
 
 class AspectFraming : public Engine::Behaviour {
-  public:
+public:
     // Fields: wide, tall.
     static void Describe(Engine::TypeBuilder<AspectFraming>& type);
 
@@ -45,7 +45,7 @@ class AspectFraming : public Engine::Behaviour {
     CameraFrame wide;
     CameraFrame tall{9.0f / 16.0f, 14.5f, 7.5f, 57, 80};
 
-  private:
+private:
     void Apply();
 
     float appliedAspect_ = 0; // the aspect last framed (0: none yet)

@@ -11,9 +11,7 @@ void CameraMove::Describe(Engine::TypeBuilder<CameraMove>& type) {
         .Field("playerVector", &CameraMove::playerVector);
 }
 
-void CameraMove::FixedUpdate() {
-    Follow();
-}
+void CameraMove::FixedUpdate() { Follow(); }
 
 void CameraMove::SetOffset(float height, float along) {
     yPositions = height;

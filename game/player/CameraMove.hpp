@@ -20,7 +20,7 @@ public:
     // Puts the object at the hero's position plus the offset now (as a physics step does).
     void Follow();
 
-  private:
+private:
     Engine::Ref<Engine::GameObject> player;
     float yPositions = 3.5f; // height above the hero
     float zPositions = -4;   // along world z; negative is behind

@@ -15,9 +15,7 @@ namespace {
 constexpr float kSweepShare = 0.65f; // of the period the hand moves; it rests at the end for the rest
 } // namespace
 
-void DragHintData::Describe(Engine::TypeBuilder<DragHintData>& type) {
-    type.Field("dragged", &DragHintData::dragged);
-}
+void DragHintData::Describe(Engine::TypeBuilder<DragHintData>& type) { type.Field("dragged", &DragHintData::dragged); }
 
 void DragHint::Describe(Engine::TypeBuilder<DragHint>& type) {
     type.Field("hint", &DragHint::hint)

@@ -22,7 +22,7 @@ struct DragHintData {
 };
 
 class DragHint : public Engine::Behaviour, public Game::SaveLoadSystem::Saveable<DragHint, DragHintData> {
-  public:
+public:
     static constexpr float kDeflection = 0.05f; // the joystick's least deflection that counts as a drag
 
     // Fields: hint, hand, sweep, period, ID, _Data.
@@ -36,7 +36,7 @@ class DragHint : public Engine::Behaviour, public Game::SaveLoadSystem::Saveable
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     Engine::Ref<Engine::GameObject> hint;    // the whole hint, shown until the first drag
     Engine::Ref<Engine::RectTransform> hand; // moved along the sweep
     Engine::Vec2 sweep{160, 0};              // canvas units from the hand's place to the sweep's end

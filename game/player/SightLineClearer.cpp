@@ -98,9 +98,8 @@ void SightLineClearer::LateUpdate() {
         if (piece.bounds.Overlaps(sight)) {
             for (const Engine::Ref<Engine::MeshRenderer>& renderer : piece.renderers) {
                 Engine::Vec3 onSight, onBox;
-                if (renderer &&
-                    Engine::Geometry::SegmentBoxDistanceSquared(eye, seen, DrawnBox(*renderer), onSight, onBox) <=
-                    margin * margin) {
+                if (renderer && Engine::Geometry::SegmentBoxDistanceSquared(eye, seen, DrawnBox(*renderer), onSight,
+                                                                            onBox) <= margin * margin) {
                     blocks = true;
                     break;
                 }
@@ -110,8 +109,8 @@ void SightLineClearer::LateUpdate() {
         const float goal = blocks ? fadedOpacity : 1.0f;
         if (piece.opacity == goal) continue;
         const float step = fadeSpeed * GetWorld().GetTime().DeltaTime();
-        Apply(piece, piece.opacity < goal ? std::min(goal, piece.opacity + step)
-                                          : std::max(goal, piece.opacity - step));
+        Apply(piece,
+              piece.opacity < goal ? std::min(goal, piece.opacity + step) : std::max(goal, piece.opacity - step));
     }
 }
 

@@ -36,8 +36,8 @@ private:
     struct Piece {
         Engine::Aabb bounds;
         std::vector<Engine::Ref<Engine::MeshRenderer>> renderers; // scenery may go before the camera does
-        bool faded = false; // stands in the way
-        float opacity = 1;  // drawn now
+        bool faded = false;                                       // stands in the way
+        float opacity = 1;                                        // drawn now
     };
     void Apply(Piece& piece, float opacity);
 

@@ -48,8 +48,8 @@ void AnimationStateInvoker::Bind(Engine::Animator& animator) {
                                   [&](auto& component) { return listener.component->IsInstance(*component); });
         // A controller shared by objects without that component reaches nobody there.
         if (found == components.end()) continue;
-        OnStateEvent.AddBinding({found->get(), listener.component, listener.operation,
-                                 Engine::EventBinding::Arguments::None, nullptr});
+        OnStateEvent.AddBinding(
+            {found->get(), listener.component, listener.operation, Engine::EventBinding::Arguments::None, nullptr});
     }
 }
 

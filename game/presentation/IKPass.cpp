@@ -2,4 +2,6 @@
 
 #include "engine/base/Log.hpp"
 
-void IKPass::OnStateIK(Engine::Animator&, const Engine::AnimatorStateInfo&, int) { Engine::Log::Recurring("State IK!"); }
+void IKPass::OnStateIK(Engine::Animator&, const Engine::AnimatorStateInfo&, int) {
+    Engine::Log::Recurring("State IK!");
+}

@@ -57,8 +57,7 @@ void OfferAffordance::Update() {
         offset.x = shakeDistance * fade * std::sin(elapsed * kShakesPerSecond * glm::two_pi<float>());
     }
     if (button)
-        if (Engine::RectTransform* rect = button->GetRectTransform())
-            rect->SetAnchoredPosition(buttonPlace_ + offset);
+        if (Engine::RectTransform* rect = button->GetRectTransform()) rect->SetAnchoredPosition(buttonPlace_ + offset);
     Show(Short());
 }
 

@@ -24,7 +24,7 @@ namespace Trade {
 class Trader;
 
 class OfferAffordance : public Engine::Behaviour {
-  public:
+public:
     // Fields: trader, button, price, readyColor, shortColor, priceColor,
     // shortPriceColor, shakeSeconds, shakeDistance, UnaffordableTap. Bindable: Tapped.
     static void Describe(Engine::TypeBuilder<OfferAffordance>& type);
@@ -40,7 +40,7 @@ class OfferAffordance : public Engine::Behaviour {
 
     Engine::Event<> UnaffordableTap;
 
-  private:
+private:
     void Show(bool isShort);
 
     Engine::Ref<Trader> trader;

@@ -27,7 +27,9 @@ void Trader::TradeSection::Buy() {
 }
 
 void Trader::TradeSection::Describe(Engine::TypeBuilder<TradeSection>& type) {
-    type.Field("Storage", &TradeSection::Storage).Field("Price", &TradeSection::Price).Field("Action", &TradeSection::Action);
+    type.Field("Storage", &TradeSection::Storage)
+        .Field("Price", &TradeSection::Price)
+        .Field("Action", &TradeSection::Action);
 }
 
 void Trader::Start() {

@@ -19,8 +19,7 @@ void AdvertPanel::Watch() {
     // before it can be destroyed, so the service never calls a panel that is
     // gone; a bare pointer fits the callback's own storage, so a tap on Watch
     // allocates nothing.
-    if (!GetWorld().System<Engine::AdvertService>().Play([this] { Rewarded(); }))
-        return; // another advert is playing
+    if (!GetWorld().System<Engine::AdvertService>().Play([this] { Rewarded(); })) return; // another advert is playing
     playing = true;
     ShowPlaying(true);
 }

@@ -48,9 +48,8 @@ Engine::Routine CoinFlight::SimulatePhysics(Engine::Transform& target, Engine::R
     float TargetDeltaMagnitude = 0;
     for (;;) {
         // Without a destination the coin has nowhere to go: it goes back to the pool.
-        if (!destination ||
-            glm::distance(target.Position(), destination->GetTransform().Position()) <=
-                TargetDeltaMagnitude + kArrivalSlack) {
+        if (!destination || glm::distance(target.Position(), destination->GetTransform().Position()) <=
+                                TargetDeltaMagnitude + kArrivalSlack) {
             if (destination) ArrivedEvent.Invoke();
             GetGameObject().SetActive(false);
             co_return;
@@ -58,8 +57,8 @@ Engine::Routine CoinFlight::SimulatePhysics(Engine::Transform& target, Engine::R
         TargetDeltaMagnitude = glm::distance(target.Position(), oldTargetPos);
         oldTargetPos = target.Position();
         // The first homing step can run inside the last physics step, where the frame time is the step's.
-        target.SetPosition(
-            Engine::MoveTowards(target.Position(), destination->GetTransform().Position(), currentSpeed * time.DeltaTime()));
+        target.SetPosition(Engine::MoveTowards(target.Position(), destination->GetTransform().Position(),
+                                               currentSpeed * time.DeltaTime()));
         currentSpeed *= speedDelta;
         target.SetEulerAngles(target.EulerAngles() + rotationDelta * time.DeltaTime());
         co_await Engine::NextFrame{};

@@ -35,9 +35,9 @@ private:
     Engine::Routine SimulatePhysics(Engine::Transform& target, Engine::Ref<Engine::GameObject> destination,
                                     float duration);
 
-    float ImpulseY = 20; // starting upward speed
-    float ImpulseX = 5;  // bound of the random starting speed along world x
-    float ImpulseZ = 5;  // bound of the random starting speed along world z
+    float ImpulseY = 20;                                 // starting upward speed
+    float ImpulseX = 5;                                  // bound of the random starting speed along world x
+    float ImpulseZ = 5;                                  // bound of the random starting speed along world z
     static constexpr Engine::NextPhysicsStep interval{}; // the one wait every rising coin shares
 
 public:

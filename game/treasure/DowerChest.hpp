@@ -72,7 +72,7 @@ private:
 
     Engine::Event<> OpenEvent;
     Engine::Event<> CloseEvent;
-    Engine::Event<> HideEvent; // its listeners switch the chest off at the end of the hide animation
+    Engine::Event<> HideEvent;      // its listeners switch the chest off at the end of the hide animation
     Engine::Event<> DeliveredEvent; // carried into the drop zone: its coins are paid
     Engine::Ref<Cash> cash;
     Items::TypeItems type = Items::TypeItems::Chest; // the kind of carry slot that takes it

@@ -27,7 +27,8 @@ struct GeneratorGoldData {
     static void Describe(Engine::TypeBuilder<GeneratorGoldData>& type);
 };
 
-class GeneratorGold : public Engine::Behaviour, public Game::SaveLoadSystem::Saveable<GeneratorGold, GeneratorGoldData> {
+class GeneratorGold : public Engine::Behaviour,
+                      public Game::SaveLoadSystem::Saveable<GeneratorGold, GeneratorGoldData> {
 public:
     static constexpr float kStartDelay = 1.0f;
     static constexpr std::int32_t kMaxCoinsShown = 10;

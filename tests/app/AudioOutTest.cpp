@@ -220,9 +220,10 @@ TEST(AudioOut, EveryClipIsMadeAtLoadShortUnlessItIsMusicAndTheAutopilotsPlayHear
     level.Finish();
     std::string played;
     for (const Engine::SoundClip* clip : clips) played += clip->GetName() + " " + std::to_string(clip->Plays()) + "\n";
-    for (const char* moment : {"CampMusic", "GeneratorHopSound", "ItemLandSound", "ArrowShotSound", "HitSound",
-                               "EnemyDownSound", "ChestOpenSound", "ChestPickUpSound", "ChestDeliveredSound",
-                               "CoinTickSound", "TutorialGoalSound", "FootstepSound", "PurchaseSound", "SwordThrowSound"}) {
+    for (const char* moment :
+         {"CampMusic", "GeneratorHopSound", "ItemLandSound", "ArrowShotSound", "HitSound", "EnemyDownSound",
+          "ChestOpenSound", "ChestPickUpSound", "ChestDeliveredSound", "CoinTickSound", "TutorialGoalSound",
+          "FootstepSound", "PurchaseSound", "SwordThrowSound"}) {
         const auto found = std::find_if(clips.begin(), clips.end(),
                                         [&](const Engine::SoundClip* clip) { return clip->GetName() == moment; });
         ASSERT_NE(found, clips.end()) << moment;

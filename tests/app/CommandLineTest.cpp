@@ -7,9 +7,10 @@ using App::Options;
 using App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlagOfAHeadlessRun) {
-    auto result = ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--scene", "2", "--seconds", "12.5",
-                                    "--seed", "7", "--input", "in.jsonl", "--record", "out.jsonl", "--dump",
-                                    "state.json", "--frame-time", "0.02", "--autopilot", "--audio-out", "mix.wav"});
+    auto result = ParseCommandLine({"--headless",   "--data-dir", "/tmp/d",      "--scene",     "2",
+                                    "--seconds",    "12.5",       "--seed",      "7",           "--input",
+                                    "in.jsonl",     "--record",   "out.jsonl",   "--dump",      "state.json",
+                                    "--frame-time", "0.02",       "--autopilot", "--audio-out", "mix.wav"});
     ASSERT_TRUE(std::holds_alternative<Options>(result));
     const Options& options = std::get<Options>(result);
     EXPECT_TRUE(options.headless);

@@ -47,13 +47,12 @@ DumpedScene::DumpedScene(const std::filesystem::path& dump, int width, int heigh
         for (const nlohmann::json& entry : dumpedScene["objects"]) {
             const std::string& path = entry["path"].get_ref<const std::string&>();
             std::optional<std::size_t> parent;
-            if (auto found = latest.find(ParentPath(path));
-                found != latest.end() && !ParentPath(path).empty())
+            if (auto found = latest.find(ParentPath(path)); found != latest.end() && !ParentPath(path).empty())
                 parent = found->second;
             std::string name(path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1));
-            Engine::GameObject& mirror =
-                parent ? world_->CreateGameObject(name, objects_[*parent].mirror->GetTransform())
-                       : world_->CreateGameObject(name, &scene);
+            Engine::GameObject& mirror = parent
+                                             ? world_->CreateGameObject(name, objects_[*parent].mirror->GetTransform())
+                                             : world_->CreateGameObject(name, &scene);
             Engine::Transform& transform = mirror.GetTransform();
             transform.SetLocalPosition(Vector3(entry["position"], Engine::Vec3(0)));
             transform.SetLocalEulerAngles(Vector3(entry["rotation"], Engine::Vec3(0)));
@@ -98,8 +97,7 @@ std::vector<DumpedScene::Object> DumpedScene::Below(const Object& object, std::s
     std::string ending = "/" + std::string(name);
     std::vector<Object> found;
     // Its subtree follows it in the dump; a pooled twin at the same path ends it.
-    for (std::size_t i = object.index + 1; i < objects_.size() && PathOf(objects_[i]).starts_with(prefix);
-         ++i)
+    for (std::size_t i = object.index + 1; i < objects_.size() && PathOf(objects_[i]).starts_with(prefix); ++i)
         if (PathOf(objects_[i]).ends_with(ending)) found.push_back(objects_[i]);
     return found;
 }
@@ -145,9 +143,8 @@ PictureBox DumpedScene::UiBox(const Object& object) const {
     Engine::Vec2 pivot = Vector2(Fields(object, "RectTransform"), "pivot", Engine::Vec2(0.5f));
     // The canvas places UI in screen pixels from the bottom left.
     Engine::Vec2 lowerLeft = Engine::Vec2(transform.Position()) - size * pivot;
-    return {
-        static_cast<int>(lowerLeft.x), static_cast<int>(static_cast<float>(height_) - lowerLeft.y - size.y),
-        static_cast<int>(lowerLeft.x + size.x), static_cast<int>(static_cast<float>(height_) - lowerLeft.y)};
+    return {static_cast<int>(lowerLeft.x), static_cast<int>(static_cast<float>(height_) - lowerLeft.y - size.y),
+            static_cast<int>(lowerLeft.x + size.x), static_cast<int>(static_cast<float>(height_) - lowerLeft.y)};
 }
 
 PictureBox BoxAround(Engine::Vec2 centre, float halfWidth, float halfHeight) {

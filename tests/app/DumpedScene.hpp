@@ -30,7 +30,7 @@ struct PictureBox {
 };
 
 class DumpedScene {
-  public:
+public:
     struct Object {
         Engine::GameObject* mirror = nullptr; // its transform as dumped
         const nlohmann::json* dump = nullptr;
@@ -68,7 +68,7 @@ class DumpedScene {
     // The rectangle of a screen-space UI object (its RectTransform) in the picture.
     PictureBox UiBox(const Object& object) const;
 
-  private:
+private:
     int width_, height_;
     nlohmann::json dump_;
     std::unique_ptr<Engine::World> world_;

@@ -43,14 +43,12 @@ std::optional<Engine::Vec2> HeroPointOnScreen(int width, int height, float above
         camera.SetMinimumHorizontalFieldOfView(fields.value("minimumHorizontalFieldOfView", 0.0f));
         // The hero stands at the origin; the camera keeps its offset from it and its own rotation,
         // both as the framing for the screen's shape sets them where the camera has one.
-        Engine::Vec3 rotation =
-            Vector(object["transform"].value("rotation", nlohmann::json::array({0, 0, 0})));
+        Engine::Vec3 rotation = Vector(object["transform"].value("rotation", nlohmann::json::array({0, 0, 0})));
         Engine::Vec3 place{0, offset.value("yPositions", 3.5f), offset.value("zPositions", -4.0f)};
         if (const nlohmann::json* framing = Component(object, "AspectFraming")) {
             auto frame = [](const nlohmann::json& f) {
-                return Player::CameraFrame{f.value("aspect", 1.0f), f.value("height", 0.0f),
-                                           f.value("back", 0.0f), f.value("pitch", 0.0f),
-                                           f.value("fieldOfView", 60.0f)};
+                return Player::CameraFrame{f.value("aspect", 1.0f), f.value("height", 0.0f), f.value("back", 0.0f),
+                                           f.value("pitch", 0.0f), f.value("fieldOfView", 60.0f)};
             };
             Player::CameraFrame chosen = Player::AspectFraming::Blend(
                 frame((*framing)["fields"]["wide"]), frame((*framing)["fields"]["tall"]), camera.Aspect());

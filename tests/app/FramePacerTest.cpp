@@ -16,7 +16,7 @@ std::vector<double> Waits(int maxFps, const std::vector<double>& shownAt) {
     std::vector<double> waits;
     for (double ms : shownAt) {
         auto wait = pacer.WaitAfterFrame(start + std::chrono::duration_cast<FramePacer::Clock::duration>(
-                                                      std::chrono::duration<double, std::milli>(ms)));
+                                                     std::chrono::duration<double, std::milli>(ms)));
         waits.push_back(std::chrono::duration<double, std::milli>(wait).count());
     }
     return waits;

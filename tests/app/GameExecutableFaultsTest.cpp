@@ -74,8 +74,8 @@ std::string SaveOf(const std::vector<std::pair<std::string, std::string>>& recor
     std::string header = "[", body;
     for (const auto& [guid, record] : records) {
         if (header.size() > 1) header += ",";
-        header += R"({"ID":")" + guid + R"(","position":)" + std::to_string(body.size()) +
-                  R"(,"length":)" + std::to_string(record.size()) + "}";
+        header += R"({"ID":")" + guid + R"(","position":)" + std::to_string(body.size()) + R"(,"length":)" +
+                  std::to_string(record.size()) + "}";
         body += record;
     }
     header += "]";
@@ -104,8 +104,8 @@ TEST(GameExecutableFaults, ASceneOrTimelineNestedFarPastTheStackIsBadDataNamingT
     for (int i = 0; i < levels; ++i) scene += "{\"name\": \"Level\", \"children\": [";
     for (int i = 0; i < levels; ++i) scene += "]}";
     folder.Write("Deep.json", scene + "]}\n");
-    folder.Write("deep.jsonl", "{\"t\":0.1,\"type\":\"pause\",\"x\":" + std::string(100000, '[') +
-                                   std::string(100000, ']') + "}\n");
+    folder.Write("deep.jsonl",
+                 "{\"t\":0.1,\"type\":\"pause\",\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}\n");
     const std::vector<std::string> extra[] = {{"--scene", (folder / "Deep.json").string()},
                                               {"--input", (folder / "deep.jsonl").string()}};
     for (const auto& flags : extra) {
@@ -208,19 +208,22 @@ TEST(GameExecutableFaults, ASavedSpeedThatWouldBreakTheWorldIsRefusedNamingItsOb
         const char* said; // what the log calls it
     };
     // A float past 3.4e38 is no float at all: the file is damaged there.
-    const Case cases[] = {{"6e9", "REFUSED RECORD"}, {"3e38", "REFUSED RECORD"}, {"-5", "REFUSED RECORD"},
-                          {"0", "REFUSED RECORD"}, {"1e39", "is not a valid record"}};
+    const Case cases[] = {{"6e9", "REFUSED RECORD"},
+                          {"3e38", "REFUSED RECORD"},
+                          {"-5", "REFUSED RECORD"},
+                          {"0", "REFUSED RECORD"},
+                          {"1e39", "is not a valid record"}};
     for (auto [speed, said] : cases) {
         SCOPED_TRACE(speed);
         TempFolder folder;
         ContinuedGame(folder);
-        const std::string saved = SaveOf(kHeroStatsGuid, std::string(R"({"currentStat":{"speed":)") + speed +
-                                                             R"(,"animationSpeed":1}})");
+        const std::string saved =
+            SaveOf(kHeroStatsGuid, std::string(R"({"currentStat":{"speed":)") + speed + R"(,"animationSpeed":1}})");
         folder.Write("save.data", saved);
         folder.Write("walk.jsonl", "{\"t\":0.1,\"type\":\"key_down\",\"key\":\"W\"}\n");
         std::vector<std::string> arguments = Headless(folder, "1");
-        arguments.insert(arguments.end(), {"--input", (folder / "walk.jsonl").string(), "--dump",
-                                           (folder / "dump.json").string()});
+        arguments.insert(arguments.end(),
+                         {"--input", (folder / "walk.jsonl").string(), "--dump", (folder / "dump.json").string()});
         TestSupport::RunningGame game(arguments);
         GameRun run = game.Wait(60);
         EXPECT_FALSE(run.timedOut) << "the hero's move never ended";

@@ -28,16 +28,13 @@ using TestSupport::TempFolder;
 const std::string kPrecious = "a file of the player's own\n";
 
 std::vector<std::string> HeadlessOn(const TempFolder& folder, std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments = {"--headless", "--seconds", "0.3", "--data-dir",
-                                          folder.Path().string()};
+    std::vector<std::string> arguments = {"--headless", "--seconds", "0.3", "--data-dir", folder.Path().string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }
 
 // A settings file the game reports as damaged: a warning on the console at every start.
-void DamagedSettings(const TempFolder& folder) {
-    folder.Write("settings.json", "{\"Scene\": 0, damaged");
-}
+void DamagedSettings(const TempFolder& folder) { folder.Write("settings.json", "{\"Scene\": 0, damaged"); }
 
 // How the game's standard streams are set up when it starts.
 enum class Streams {
@@ -52,8 +49,7 @@ int RunWithStreams(const std::vector<std::string>& arguments, Streams streams, d
     std::vector<std::string> text{GAME_EXECUTABLE};
     text.insert(text.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& argument : text)
-        argv.push_back(argument.data());
+    for (std::string& argument : text) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -99,9 +95,7 @@ int RunWithStreams(const std::vector<std::string>& arguments, Streams streams, d
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool Says(const GameRun& run, const std::string& words) {
-    return run.errorOutput.find(words) != std::string::npos;
-}
+bool Says(const GameRun& run, const std::string& words) { return run.errorOutput.find(words) != std::string::npos; }
 
 } // namespace
 
@@ -119,8 +113,7 @@ TEST(GameExecutableHost, NothingInTheDataFolderIsWrittenThroughASymbolicLink) {
     for (const char* name : {".write-probe", "game.log", "analytics.jsonl"})
         EXPECT_EQ(elsewhere.Read(std::string("victim") + name), kPrecious) << name << " was written through";
     EXPECT_TRUE(Says(run, (folder / "game.log").string() + " is a symbolic link")) << run.errorOutput;
-    EXPECT_FALSE(Says(run, "progress will not be saved"))
-        << "the planted probe made the folder look read-only";
+    EXPECT_FALSE(Says(run, "progress will not be saved")) << "the planted probe made the folder look read-only";
     EXPECT_TRUE(folder.Has("save.data"));
 }
 
@@ -148,8 +141,8 @@ TEST(GameExecutableHost, ALockFileThatIsNotTheGamesOwnIsRefusedAndTheGameDoesNot
         std::filesystem::create_directory(folder / "data");
         folder.Write("victim", kPrecious);
         c.plant(folder / "victim", folder / "data" / "game.lock");
-        GameRun run = TestSupport::RunGame(
-            {"--headless", "--seconds", "0.3", "--data-dir", (folder / "data").string()});
+        GameRun run =
+            TestSupport::RunGame({"--headless", "--seconds", "0.3", "--data-dir", (folder / "data").string()});
         EXPECT_EQ(run.exitStatus, 1) << run.errorOutput;
         EXPECT_TRUE(Says(run, (folder / "data" / "game.lock").string() + " " + c.said)) << run.errorOutput;
         EXPECT_EQ(folder.Read("victim"), kPrecious);
@@ -173,8 +166,7 @@ TEST(GameExecutableHost, AnErrorStreamWhoseReaderHasGoneNeverEndsTheGameBeforeIt
     DamagedSettings(folder); // something to say on the console at once
     EXPECT_EQ(RunWithStreams(HeadlessOn(folder), Streams::ErrorReaderGone), 0) << "killed by SIGPIPE";
     EXPECT_TRUE(folder.Has("save.data"));
-    EXPECT_NE(folder.Read("game.log").find("APP PAUSED. GAME RUNNING"), std::string::npos)
-        << folder.Read("game.log");
+    EXPECT_NE(folder.Read("game.log").find("APP PAUSED. GAME RUNNING"), std::string::npos) << folder.Read("game.log");
 }
 
 TEST(GameExecutableHost, StandardStreamsClosedAtStartNeverCarryLogLinesIntoTheFilesOfTheDataFolder) {
@@ -186,8 +178,7 @@ TEST(GameExecutableHost, StandardStreamsClosedAtStartNeverCarryLogLinesIntoTheFi
         EXPECT_TRUE(std::regex_match(folder.Read("game.lock"), std::regex("[0-9]+\n")))
             << "game.lock holds: " << folder.Read("game.lock");
         for (const char* name : {"save.data", "settings.json", "analytics.jsonl"})
-            EXPECT_EQ(folder.Read(name).find("game: "), std::string::npos)
-                << name << ": " << folder.Read(name);
+            EXPECT_EQ(folder.Read(name).find("game: "), std::string::npos) << name << ": " << folder.Read(name);
         EXPECT_NE(folder.Read("game.log").find("settings"), std::string::npos) << "the log lost the warning";
     }
 }
@@ -196,8 +187,8 @@ TEST(GameExecutableHost, ATimelineThatIsNoFileIsRefusedAsABadFlagWithoutBlocking
     TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / "fifo.jsonl").c_str(), 0600), 0);
     std::filesystem::create_directory(folder / "folder.jsonl");
-    const std::string inputs[] = {(folder / "fifo.jsonl").string(), (folder / "folder.jsonl").string(),
-                                  "/dev/null", (folder / "missing.jsonl").string()};
+    const std::string inputs[] = {(folder / "fifo.jsonl").string(), (folder / "folder.jsonl").string(), "/dev/null",
+                                  (folder / "missing.jsonl").string()};
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         TestSupport::RunningGame game(HeadlessOn(folder, {"--input", input}));

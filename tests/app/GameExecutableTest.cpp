@@ -37,7 +37,10 @@ TEST(GameExecutable, ExitsWithTheStatusThatNamesWhatHappened) {
         {"a headless run of the camp", {"--headless", "--seconds", "0.3", "--data-dir", "{dir}/data"}, 0, {}},
         {"an unknown flag", {"--frobnicate"}, 2, {"--frobnicate"}},
         {"a flag without its value", {"--headless", "--seconds"}, 2, {"--seconds"}},
-        {"a window size that is no size", {"--window-size", "1280x0"}, 2, {"game: --window-size 1280x0", "WIDTHxHEIGHT"}},
+        {"a window size that is no size",
+         {"--window-size", "1280x0"},
+         2,
+         {"game: --window-size 1280x0", "WIDTHxHEIGHT"}},
         {"a scene file with a misspelt field",
          {"--headless", "--seconds", "0.3", "--data-dir", "{dir}/data", "--scene", "{dir}/Bad.json"},
          3,
@@ -53,8 +56,8 @@ TEST(GameExecutable, ExitsWithTheStatusThatNamesWhatHappened) {
         TestSupport::GameRun run = TestSupport::RunGame(WithFolder(c.arguments, folder));
         EXPECT_EQ(run.exitStatus, c.status) << c.what << "\n" << run.errorOutput;
         for (const std::string& words : c.saidOnStderr)
-            EXPECT_NE(run.errorOutput.find(words), std::string::npos)
-                << c.what << ": no \"" << words << "\" in\n" << run.errorOutput;
+            EXPECT_NE(run.errorOutput.find(words), std::string::npos) << c.what << ": no \"" << words << "\" in\n"
+                                                                      << run.errorOutput;
     }
 }
 
@@ -102,12 +105,11 @@ TEST(GameExecutable, ADamagedOrMissingSettingsFileLoadsTheSaveFileInsteadOfStart
         ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
         EXPECT_NE(folder.Read("dump.json").find("\"savingStuff\": 9"), std::string::npos) << "the save was not loaded";
         EXPECT_NE(folder.Read("game.log").find(c.said), std::string::npos);
-        auto saved = Game::SaveLoadSystem::SaveManager::DeserializeData(
-            Engine::Files::ReadAllBytes(folder / "save.data").bytes);
+        auto saved =
+            Game::SaveLoadSystem::SaveManager::DeserializeData(Engine::Files::ReadAllBytes(folder / "save.data").bytes);
         EXPECT_NE(saved.second.find("\"savingStuff\":9"), std::string::npos) << "the pause saved what was loaded";
     }
 }
-
 
 // Every line the executable prints names it, and says each thing once.
 TEST(GameExecutable, ItsMessagesStartWithItsNameAndSayEachThingOnce) {
@@ -162,8 +164,8 @@ TEST(GameExecutable, AReadOnlyDataFolderIsReportedOnceAtStartNotAtEverySave) {
     TestSupport::TempFolder folder;
     folder.Write("pauses.jsonl", "{\"t\":0.1,\"type\":\"pause\"}\n{\"t\":0.2,\"type\":\"resume\"}\n"
                                  "{\"t\":0.3,\"type\":\"pause\"}\n{\"t\":0.4,\"type\":\"resume\"}\n");
-    TestSupport::GameRun run = TestSupport::RunGame({"--headless", "--seconds", "0.5", "--data-dir", "/proc/self",
-                                                     "--input", (folder / "pauses.jsonl").string()});
+    TestSupport::GameRun run = TestSupport::RunGame(
+        {"--headless", "--seconds", "0.5", "--data-dir", "/proc/self", "--input", (folder / "pauses.jsonl").string()});
     EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
     const std::string said = "progress will not be saved: the folder /proc/self cannot be written";
     std::size_t first = run.errorOutput.find(said);

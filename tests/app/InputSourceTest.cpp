@@ -56,7 +56,8 @@ struct QuittingSource : App::InputSource {
     std::vector<double> frames;
     void Frame(Engine::World&, double now) override {
         frames.push_back(now);
-        if (frames.size() == 3) session->Deliver({now, TimelineEventType::Quit, Engine::Vec2(0), Engine::KeyCode::None});
+        if (frames.size() == 3)
+            session->Deliver({now, TimelineEventType::Quit, Engine::Vec2(0), Engine::KeyCode::None});
     }
 };
 

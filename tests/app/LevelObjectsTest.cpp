@@ -26,9 +26,7 @@ TEST(LevelObjects, EveryNameLeadsToAnObjectOfTheShippedLevelAndEveryGroupToItsCh
         ASSERT_LT(group.index, static_cast<int>(manager->enemies.size()));
         EXPECT_EQ(manager->enemies[group.index].chest.Get(),
                   App::LevelObjects::Get(world, group.chest).GetComponent<DowerChest>());
-        if (!group.gate.empty()) {
-            EXPECT_NE(App::LevelObjects::Find(world, group.gate), nullptr);
-        }
+        if (!group.gate.empty()) { EXPECT_NE(App::LevelObjects::Find(world, group.gate), nullptr); }
     }
 }
 
@@ -36,7 +34,5 @@ TEST(LevelObjects, AnUnknownNameIsAnErrorThatNamesIt) {
     try {
         App::LevelObjects::PathOf("Dragon");
         FAIL() << "no error";
-    } catch (const std::out_of_range& error) {
-        EXPECT_NE(std::string(error.what()).find("Dragon"), std::string::npos);
-    }
+    } catch (const std::out_of_range& error) { EXPECT_NE(std::string(error.what()).find("Dragon"), std::string::npos); }
 }

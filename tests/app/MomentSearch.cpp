@@ -2,9 +2,8 @@
 
 namespace TestSupport {
 
-std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile,
-                                 double limit, const std::function<int(ScenarioTest::LevelRun&)>& score,
-                                 int width, int height) {
+std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile, double limit,
+                                 const std::function<int(ScenarioTest::LevelRun&)>& score, int width, int height) {
     App::Options options;
     options.headless = true;
     options.autopilot = true;

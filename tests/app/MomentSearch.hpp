@@ -19,9 +19,8 @@ constexpr float kSearchFrame = 0.1f;
 // of that size with the same data folder, input and frame length reaches that frame
 // as it was, so it ends there with --seconds (a half frame before the clock, so that
 // rounding cannot make it one frame late). The search writes into its data folder.
-std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile,
-                                 double limit, const std::function<int(ScenarioTest::LevelRun&)>& score,
-                                 int width = App::kHeadlessScreenWidth,
-                                 int height = App::kHeadlessScreenHeight);
+std::optional<double> FindMoment(const std::filesystem::path& dataFolder, const std::string& inputFile, double limit,
+                                 const std::function<int(ScenarioTest::LevelRun&)>& score,
+                                 int width = App::kHeadlessScreenWidth, int height = App::kHeadlessScreenHeight);
 
 } // namespace TestSupport

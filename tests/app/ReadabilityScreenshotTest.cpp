@@ -42,9 +42,8 @@ Shot Take(const TestSupport::TempFolder& folder, const std::string& name, const 
           std::vector<std::string> arguments) {
     const std::string stem = name + "-" + size.Name();
     const std::string png = (folder / (stem + ".png")).string(), dump = (folder / (stem + ".json")).string();
-    arguments.insert(arguments.end(),
-                     {"--window-size", size.Name(), "--max-fps", "0", "--data-dir",
-                      (folder / ("data-" + stem)).string(), "--screenshot", png, "--dump", dump});
+    arguments.insert(arguments.end(), {"--window-size", size.Name(), "--max-fps", "0", "--data-dir",
+                                       (folder / ("data-" + stem)).string(), "--screenshot", png, "--dump", dump});
     Shot shot;
     shot.run = TestSupport::RunGame(arguments);
     shot.picture = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).bytes);
@@ -52,8 +51,7 @@ Shot Take(const TestSupport::TempFolder& folder, const std::string& name, const 
     const std::filesystem::path kept = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
     std::error_code ignored;
     std::filesystem::create_directories(kept, ignored);
-    std::filesystem::copy_file(png, kept / (stem + ".png"), std::filesystem::copy_options::overwrite_existing,
-                               ignored);
+    std::filesystem::copy_file(png, kept / (stem + ".png"), std::filesystem::copy_options::overwrite_existing, ignored);
     return shot;
 }
 
@@ -75,17 +73,15 @@ std::optional<PictureBox> BoxOf(const Shot& shot, const DumpedScene::Object& ele
     return TestSupport::BoxAround(*middle, half, half * size.y / size.x);
 }
 
-float Luminance(Engine::Vec3 p) {
-    return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z;
-}
+float Luminance(Engine::Vec3 p) { return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z; }
 
 // What the dark strokes of an icon on its pale disc look like, as shape measures of the mask.
 struct MaskShape {
     int pixels = 0;
     float elongation = 0; // the long axis over the short one (square root of the moments' ratio)
-    float axis = 0;     // the long axis's angle, degrees from the picture's x axis, counter-clockwise, 0..180
-    float topHeavy = 0; // the centroid's height above the box's middle, as a share of the box's height
-    float sideHeavy = 0; // the centroid's distance right of the middle, as a share of the box's width
+    float axis = 0;       // the long axis's angle, degrees from the picture's x axis, counter-clockwise, 0..180
+    float topHeavy = 0;   // the centroid's height above the box's middle, as a share of the box's height
+    float sideHeavy = 0;  // the centroid's distance right of the middle, as a share of the box's width
     std::string Describe() const {
         return std::to_string(pixels) + " px, elongation " + std::to_string(elongation) + ", axis " +
                std::to_string(axis) + ", top-heavy " + std::to_string(topHeavy) + ", side-heavy " +
@@ -138,8 +134,7 @@ TEST(ReadabilityScreenshots, TheFourKindsPlatesShowIconsToldApartByTheirShapeAlo
     const std::string scene = std::string(GAME_TEST_DATA_DIR) + "/scenes/Plates.json";
     for (const Size& size : kSizes) {
         SCOPED_TRACE(size.Name());
-        Shot shot =
-            Take(folder, "plates", size, {"--scene", scene, "--seconds", "1", "--frame-time", "0.05"});
+        Shot shot = Take(folder, "plates", size, {"--scene", scene, "--seconds", "1", "--frame-time", "0.05"});
         if (!Drawn(shot)) continue;
         std::string seen;
         for (const char* kind : {"Arrow", "Sword", "StarSmall", "BigAxe"}) {
@@ -179,36 +174,32 @@ TEST(ReadabilityScreenshots, AGatesPriceStaysReadableOverAnEnemysPlateBehindIt) 
         EXPECT_EQ(text->value("text", ""), "3000");
         // The price's block: four digits of 0.9 m lines, about 2.2 x 0.9 m.
         auto middle = shot.scene->PicturePoint(price->mirror->GetTransform().Position());
-        auto side = shot.scene->PicturePoint(price->mirror->GetTransform().Position() +
-                                             shot.scene->CameraRight() * 1.1f);
+        auto side =
+            shot.scene->PicturePoint(price->mirror->GetTransform().Position() + shot.scene->CameraRight() * 1.1f);
         ASSERT_TRUE(middle && side);
         float half = glm::length(*side - *middle);
         PictureBox priceBox = TestSupport::BoxAround(*middle, half * 0.9f, half * 0.25f);
         std::optional<PictureBox> plateBox = BoxOf(shot, *plate);
         ASSERT_TRUE(plateBox);
         // The scene is staged so: the enemy stands behind the gate and its plate behind the price.
-        EXPECT_GT(
-            glm::dot(plate->mirror->GetTransform().Position() - price->mirror->GetTransform().Position(),
-                     Engine::Vec3(0, 0, 1)),
-            1.0f);
+        EXPECT_GT(glm::dot(plate->mirror->GetTransform().Position() - price->mirror->GetTransform().Position(),
+                           Engine::Vec3(0, 0, 1)),
+                  1.0f);
         PictureBox overlap{std::max(priceBox.left, plateBox->left), std::max(priceBox.top, plateBox->top),
-                           std::min(priceBox.right, plateBox->right),
-                           std::min(priceBox.bottom, plateBox->bottom)};
+                           std::min(priceBox.right, plateBox->right), std::min(priceBox.bottom, plateBox->bottom)};
         ASSERT_GT(overlap.Area(), priceBox.Area() / 10) << "the plate does not lie behind the price";
 
         // Inside the price's block only its digits, its back and blends of the two may show.
         const nlohmann::json* back = DumpedScene::Fields(*price, "TextMesh");
         const Engine::Vec3 ink(1, 0.9f, 0.4f);
-        const Engine::Vec3 plateBack((*back)["backColor"][0], (*back)["backColor"][1],
-                                     (*back)["backColor"][2]);
+        const Engine::Vec3 plateBack((*back)["backColor"][0], (*back)["backColor"][1], (*back)["backColor"][2]);
         int gold = 0, foreign = 0;
         for (int y = priceBox.top; y < priceBox.bottom; ++y)
             for (int x = priceBox.left; x < priceBox.right; ++x) {
                 Engine::Vec3 p = TestSupport::PixelAt(shot.picture, x, y);
                 gold += glm::length(p - ink) < 0.2f ? 1 : 0;
-                float along = glm::clamp(glm::dot(p - plateBack, ink - plateBack) /
-                                             glm::dot(ink - plateBack, ink - plateBack),
-                                         0.0f, 1.0f);
+                float along = glm::clamp(
+                    glm::dot(p - plateBack, ink - plateBack) / glm::dot(ink - plateBack, ink - plateBack), 0.0f, 1.0f);
                 foreign += glm::length(p - (plateBack + (ink - plateBack) * along)) > 0.1f ? 1 : 0;
             }
         EXPECT_GT(gold, priceBox.Area() / 25) << "the price's digits do not show";
@@ -227,15 +218,13 @@ TEST(ReadabilityScreenshots, TheSmithsPanelGreysALineThePlayerCannotPayAndMarksI
         // a drag through the camera's tilt, steeper upright, so there the same way on the ground is a
         // drag further down the screen: by the ratio of the tilts' cosines (44 and 57 degrees).
         const float x = size.width / 2.0f, y = size.height / 2.0f, across = 65;
-        const float down = size.width > size.height
-                               ? 76
-                               : 76 * std::cos(glm::radians(44.0f)) / std::cos(glm::radians(57.0f));
+        const float down =
+            size.width > size.height ? 76 : 76 * std::cos(glm::radians(44.0f)) / std::cos(glm::radians(57.0f));
         const std::string input = "smith-" + size.Name() + ".jsonl";
-        const std::string to =
-            ",\"x\":" + std::to_string(x + across) + ",\"y\":" + std::to_string(y - down) + "}\n";
+        const std::string to = ",\"x\":" + std::to_string(x + across) + ",\"y\":" + std::to_string(y - down) + "}\n";
         folder.Write(input, "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":" + std::to_string(x) +
-                                ",\"y\":" + std::to_string(y) + "}\n{\"t\":0.15,\"type\":\"pointer_move\"" +
-                                to + "{\"t\":4.0,\"type\":\"pointer_up\"" + to);
+                                ",\"y\":" + std::to_string(y) + "}\n{\"t\":0.15,\"type\":\"pointer_move\"" + to +
+                                "{\"t\":4.0,\"type\":\"pointer_up\"" + to);
         Shot shot = Take(folder, "smith", size,
                          {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / input).string()});
         if (!Drawn(shot)) continue;
@@ -263,8 +252,7 @@ TEST(ReadabilityScreenshots, TheSmithsPanelGreysALineThePlayerCannotPayAndMarksI
                 }
             for (int py = priceBox.top; py < priceBox.bottom; ++py)
                 for (int px = priceBox.left; px < priceBox.right; ++px)
-                    redPixels +=
-                        glm::length(TestSupport::PixelAt(shot.picture, px, py) - red) < 0.15f ? 1 : 0;
+                    redPixels += glm::length(TestSupport::PixelAt(shot.picture, px, py) - red) < 0.15f ? 1 : 0;
             EXPECT_GT(greyPixels, buyBox.Area() * 6 / 10) << "the Buy button is not greyed";
             EXPECT_EQ(greenPixels, 0) << "the Buy button still shows green";
             EXPECT_GT(redPixels, priceBox.Area() / 50) << "the price is not marked";
@@ -282,15 +270,12 @@ TEST(ReadabilityScreenshots, TheCampAndAFightAtBothSizesAreKeptToBeLookedAt) {
         Shot camp = Take(folder, "camp", size, {"--autopilot", "--seconds", "3", "--frame-time", "0.05"});
         Shot fight = Take(folder, "fight", size, {"--autopilot", "--seconds", "29.5", "--frame-time", "0.1"});
         for (const Shot* shot : {&camp, &fight})
-            if (Drawn(*shot)) {
-                EXPECT_GT(TestSupport::LuminanceVariance(shot->picture), 0.002) << "blank";
-            }
+            if (Drawn(*shot)) { EXPECT_GT(TestSupport::LuminanceVariance(shot->picture), 0.002) << "blank"; }
         std::optional<DumpedScene::Object> hero = camp.scene->First("Hero");
         ASSERT_TRUE(hero);
         std::optional<Engine::Vec2> at = camp.scene->PicturePoint(hero->mirror->GetTransform().Position());
         ASSERT_TRUE(at);
-        EXPECT_GT(at->y, 0.3f * size.height)
-            << "the hero stands too low: the screen shows too much behind it";
+        EXPECT_GT(at->y, 0.3f * size.height) << "the hero stands too low: the screen shows too much behind it";
         EXPECT_LT(at->y, 0.75f * size.height);
     }
 }
@@ -324,8 +309,8 @@ TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
         ASSERT_TRUE(text);
         EXPECT_EQ(text->value("text", ""), "1800");
         auto middle = shot.scene->PicturePoint(price->mirror->GetTransform().Position());
-        auto side = shot.scene->PicturePoint(price->mirror->GetTransform().Position() +
-                                             shot.scene->CameraRight() * 1.1f);
+        auto side =
+            shot.scene->PicturePoint(price->mirror->GetTransform().Position() + shot.scene->CameraRight() * 1.1f);
         ASSERT_TRUE(middle && side) << "the price is behind the camera";
         float half = glm::length(*side - *middle);
         PictureBox box = TestSupport::BoxAround(*middle, half * 0.9f, half * 0.25f);
@@ -335,8 +320,7 @@ TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
         int gold = 0;
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x)
-                gold += glm::length(TestSupport::PixelAt(shot.picture, x, y) - Engine::Vec3(1, 0.9f, 0.4f)) <
-                        0.2f;
+                gold += glm::length(TestSupport::PixelAt(shot.picture, x, y) - Engine::Vec3(1, 0.9f, 0.4f)) < 0.2f;
         EXPECT_GT(gold, box.Area() / 25) << "the price's digits do not show";
     }
 }

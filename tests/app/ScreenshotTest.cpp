@@ -46,8 +46,7 @@ double ShareOf(const Engine::Bitmap& shot, PictureBox box, const std::function<b
     if (box.Area() == 0) return 0;
     int count = 0;
     for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            count += test(TestSupport::PixelAt(shot, x, y)) ? 1 : 0;
+        for (int x = box.left; x < box.right; ++x) count += test(TestSupport::PixelAt(shot, x, y)) ? 1 : 0;
     return static_cast<double>(count) / box.Area();
 }
 
@@ -63,24 +62,17 @@ std::function<bool(Engine::Vec3)> Near(const Engine::Color& colour) {
     };
 }
 
-float Luminance(Engine::Vec3 p) {
-    return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z;
-}
-bool Dark(Engine::Vec3 p) {
-    return Luminance(p) < 0.3f;
-}
-bool Bright(Engine::Vec3 p) {
-    return Luminance(p) > 0.85f;
-}
+float Luminance(Engine::Vec3 p) { return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z; }
+bool Dark(Engine::Vec3 p) { return Luminance(p) < 0.3f; }
+bool Bright(Engine::Vec3 p) { return Luminance(p) > 0.85f; }
 
 bool Inside(const PictureBox& box, const Engine::Bitmap& shot) {
-    return box.left >= 0 && box.top >= 0 && box.right <= shot.width && box.bottom <= shot.height &&
-           box.Area() > 0;
+    return box.left >= 0 && box.top >= 0 && box.right <= shot.width && box.bottom <= shot.height && box.Area() > 0;
 }
 
 std::string Describe(const PictureBox& box) {
-    return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ") to (" +
-           std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
+    return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ") to (" + std::to_string(box.right) +
+           ", " + std::to_string(box.bottom) + ")";
 }
 
 // One window run's last frame: its picture, the scene as it stood then, and what the game logged.
@@ -91,11 +83,11 @@ struct Picture {
     std::string log;
 };
 
-Picture TakePicture(const TestSupport::TempFolder& folder, const std::string& name,
-                    std::vector<std::string> arguments, const std::string& dataFolder = "data") {
+Picture TakePicture(const TestSupport::TempFolder& folder, const std::string& name, std::vector<std::string> arguments,
+                    const std::string& dataFolder = "data") {
     const std::string png = (folder / (name + ".png")).string(), dump = (folder / (name + ".json")).string();
-    arguments.insert(arguments.end(), {"--max-fps", "0", "--data-dir", (folder / dataFolder).string(),
-                                       "--screenshot", png, "--dump", dump});
+    arguments.insert(arguments.end(), {"--max-fps", "0", "--data-dir", (folder / dataFolder).string(), "--screenshot",
+                                       png, "--dump", dump});
     Picture picture;
     picture.run = TestSupport::RunGame(arguments);
     picture.shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).bytes);
@@ -146,9 +138,8 @@ TEST(Screenshots, TheCampShowsTheCashCounterAndTheTutorialGuideAtTheHero) {
     // The pointer lies at the hero's feet, and the camera shows the hero below the middle.
     std::optional<Engine::Vec2> feet = TestSupport::HeroPointOnScreen(shot.width, shot.height, 0);
     ASSERT_TRUE(feet) << "the camp scene has no follow camera";
-    const int nearHero =
-        TestSupport::PixelsLikeAround(shot, kTutorialYellow, static_cast<int>(feet->x),
-                                      static_cast<int>(feet->y), shot.width / 8, shot.height / 4);
+    const int nearHero = TestSupport::PixelsLikeAround(shot, kTutorialYellow, static_cast<int>(feet->x),
+                                                       static_cast<int>(feet->y), shot.width / 8, shot.height / 4);
     EXPECT_GT(nearHero, 300) << "the tutorial's pointer and marker do not show near the hero";
 }
 
@@ -160,8 +151,8 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
     // first clearing's wave (it is saved); the window run then fetches arrows,
     // walks back into the clearing and shoots.
     TestSupport::GameRun prepared =
-        TestSupport::RunGame({"--headless", "--autopilot", "--seconds", "130", "--frame-time", "0.1",
-                              "--data-dir", (folder / "data").string()});
+        TestSupport::RunGame({"--headless", "--autopilot", "--seconds", "130", "--frame-time", "0.1", "--data-dir",
+                              (folder / "data").string()});
     ASSERT_EQ(prepared.exitStatus, 0) << prepared.errorOutput;
     // The moment of the first minute back with the most live enemies' plates on the
     // screen, one of them hurt.
@@ -228,12 +219,12 @@ TEST(Screenshots, AFightShowsTheEnemiesWithTheirHitPointAndKindPlatesWhileTheHer
         double digits = ShareOf(picture.shot, *plate, Bright);
         double icon = ShareOf(picture.shot, *plate, Near(*iconBack));
         // A body hit a moment ago flashes white (a hired mercenary's throws land too).
-        double bodyShare = standing ? std::max(ShareOf(picture.shot, *standing, Like(*body)),
-                                               ShareOf(picture.shot, *standing, Bright))
-                                    : 0;
-        seen += "\n  " + (*enemy.dump)["path"].get<std::string>() + ": plate at " + Describe(*plate) +
-                " dark " + std::to_string(dark) + ", hit points " + std::to_string(digits) + ", icon " +
-                std::to_string(icon) + ", body " + std::to_string(bodyShare);
+        double bodyShare =
+            standing ? std::max(ShareOf(picture.shot, *standing, Like(*body)), ShareOf(picture.shot, *standing, Bright))
+                     : 0;
+        seen += "\n  " + (*enemy.dump)["path"].get<std::string>() + ": plate at " + Describe(*plate) + " dark " +
+                std::to_string(dark) + ", hit points " + std::to_string(digits) + ", icon " + std::to_string(icon) +
+                ", body " + std::to_string(bodyShare);
         // Another enemy, a marker or a shot may cover part of one; most show whole.
         if (dark > 0.15 && digits > 0.01 && icon > 0.02 && bodyShare > 0.05) ++shown;
     }
@@ -250,9 +241,8 @@ TEST(Screenshots, TheSmithsPanelShowsItsThreeLinesWithPricesAndButtons) {
     folder.Write("smith.jsonl", "{\"t\":0.1,\"type\":\"pointer_down\",\"x\":640,\"y\":360}\n"
                                 "{\"t\":0.15,\"type\":\"pointer_move\",\"x\":705,\"y\":284}\n"
                                 "{\"t\":4.0,\"type\":\"pointer_up\",\"x\":705,\"y\":284}\n");
-    Picture picture =
-        TakePicture(folder, "smith",
-                    {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / "smith.jsonl").string()});
+    Picture picture = TakePicture(
+        folder, "smith", {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / "smith.jsonl").string()});
     if (!Drawn(picture)) return;
     const DumpedScene& scene = *picture.scene;
     std::optional<DumpedScene::Object> panel = scene.First("UI/SmithPanel");
@@ -288,8 +278,7 @@ TEST(Screenshots, TheSmithsPanelShowsItsThreeLinesWithPricesAndButtons) {
         std::optional<Engine::Color> colour =
             part.component ? DumpedScene::ColourOf(*object, part.component) : std::nullopt;
         ASSERT_TRUE(colour || !part.component) << "no colour in its " << part.component;
-        double share =
-            ShareOf(picture.shot, box, colour ? Near(*colour) : std::function<bool(Engine::Vec3)>(Bright));
+        double share = ShareOf(picture.shot, box, colour ? Near(*colour) : std::function<bool(Engine::Vec3)>(Bright));
         EXPECT_GT(share, part.share) << "it does not show at " << Describe(box);
     }
 }
@@ -357,9 +346,8 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
     if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
     TestSupport::TempFolder folder;
     // A phone held upright, a new game: the autopilot walks to the arrow generator the guide points to.
-    Picture picture =
-        TakePicture(folder, "portrait",
-                    {"--window-size", "720x1280", "--autopilot", "--seconds", "3", "--frame-time", "0.05"});
+    Picture picture = TakePicture(
+        folder, "portrait", {"--window-size", "720x1280", "--autopilot", "--seconds", "3", "--frame-time", "0.05"});
     if (!Drawn(picture)) return;
     ASSERT_EQ(picture.shot.width, 720);
     ASSERT_EQ(picture.shot.height, 1280);
@@ -372,10 +360,8 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
     EXPECT_TRUE(Inside(scene.UiBox(*counter), picture.shot)) << "the counter is cut off";
     std::optional<Engine::Color> coinColour = DumpedScene::ColourOf(*coin, "Image");
     ASSERT_TRUE(coinColour);
-    EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*coin), Near(*coinColour)), 0.5)
-        << "the counter's coin does not show";
-    EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*amount), Bright), 0.008)
-        << "the counter's amount does not show";
+    EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*coin), Near(*coinColour)), 0.5) << "the counter's coin does not show";
+    EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*amount), Bright), 0.008) << "the counter's amount does not show";
 
     // The guide's pointer at the hero's feet and the marker over the goal, both whole in the picture.
     struct Thing {
@@ -391,8 +377,7 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
         std::optional<PictureBox> box =
             WorldBox(picture, object->mirror->GetTransform().Position(), thing.width, thing.height);
         ASSERT_TRUE(box && Inside(*box, picture.shot)) << "cut off";
-        EXPECT_GT(ShareOf(picture.shot, *box, Like(*colour)), 0.03)
-            << "its colour does not show at " << Describe(*box);
+        EXPECT_GT(ShareOf(picture.shot, *box, Like(*colour)), 0.03) << "its colour does not show at " << Describe(*box);
     }
     std::optional<DumpedScene::Object> hero = scene.First("Hero");
     ASSERT_TRUE(hero);
@@ -450,7 +435,8 @@ TEST(Screenshots, ThePauseMenuFitsAWideAndAnUprightScreenAndKeepsItsSwitchesAcro
             << "the game below the menu is not dimmed";
         for (const char* button : {"Resume", "HowToPlay", "Sound", "Music"}) {
             SCOPED_TRACE(button);
-            std::optional<DumpedScene::Object> object = scene.First(std::string("PauseMenu/Panel/Box/Settings/") + button);
+            std::optional<DumpedScene::Object> object =
+                scene.First(std::string("PauseMenu/Panel/Box/Settings/") + button);
             ASSERT_TRUE(object && object->active);
             std::optional<Engine::Color> colour = DumpedScene::ColourOf(*object, "Image");
             ASSERT_TRUE(colour);

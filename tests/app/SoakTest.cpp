@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr double kFrame = 0.1;         // long frames keep the wall time short
-constexpr double kPauseEvery = 300;    // seconds of the session's clock
+constexpr double kFrame = 0.1;      // long frames keep the wall time short
+constexpr double kPauseEvery = 300; // seconds of the session's clock
 constexpr double kPauseLength = 2;
 
 double GameMinutes() {
@@ -133,16 +133,19 @@ struct Soak {
     TestSupport::TempFolder folder;
     std::vector<std::string> Common(const std::string& dump) const {
         // --verbose: the books are kept from the cash lines, which the console shows only then.
-        return {"--headless", "--verbose", "--seed", "1", "--data-dir", folder.Path().string(), "--frame-time",
-                std::to_string(kFrame), "--dump", (folder.Path() / dump).string()};
+        return {"--headless",   "--verbose",
+                "--seed",       "1",
+                "--data-dir",   folder.Path().string(),
+                "--frame-time", std::to_string(kFrame),
+                "--dump",       (folder.Path() / dump).string()};
     }
     // The autopilot for `gameSeconds` with its pauses.
     TestSupport::GameRun Play(double gameSeconds, const std::string& dump) {
         const auto timeline = folder.Path() / (dump + ".pauses");
         const double seconds = WritePauses(timeline, gameSeconds);
         auto arguments = Common(dump);
-        arguments.insert(arguments.end(), {"--autopilot", "--seconds", std::to_string(seconds), "--input",
-                                           timeline.string()});
+        arguments.insert(arguments.end(),
+                         {"--autopilot", "--seconds", std::to_string(seconds), "--input", timeline.string()});
         TestSupport::RunningGame game(arguments);
         return game.Wait(3 * 3600 + gameSeconds);
     }

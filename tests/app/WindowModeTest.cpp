@@ -11,7 +11,6 @@
 #include "tests/engine/graphics/PngTestSupport.hpp"
 #include "tests/support/TempFolder.hpp"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -68,10 +67,9 @@ TEST(WindowMode, AFingerDraggedFromEachCornerOfTheWindowMovesTheHero) {
     auto heroAfter = [&](const std::string& timeline) -> std::optional<Engine::Vec3> {
         folder.Write("drag.jsonl", timeline);
         // Fixed frames: on a loaded machine the wall clock's long frames swallowed the drag.
-        TestSupport::GameRun run =
-            TestSupport::RunGame({"--seconds", "1.5", "--frame-time", "0.02", "--data-dir",
-                                  (folder / "data").string(), "--input", (folder / "drag.jsonl").string(),
-                                  "--dump", (folder / "dump.json").string()});
+        TestSupport::GameRun run = TestSupport::RunGame(
+            {"--seconds", "1.5", "--frame-time", "0.02", "--data-dir", (folder / "data").string(), "--input",
+             (folder / "drag.jsonl").string(), "--dump", (folder / "dump.json").string()});
         EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
         std::filesystem::remove_all(folder / "data"); // every run a new game
         return DumpedHeroPosition(folder / "dump.json");
@@ -164,8 +162,7 @@ TEST(WindowMode, AGivenFrameTimeMakesTheWindowRunEndWhereTheHeadlessRunOfTheSame
                                "{\"t\":0.55,\"type\":\"key_up\",\"key\":\"Q\"}\n"
                                "{\"t\":1.3,\"type\":\"pointer_up\",\"x\":700,\"y\":400}\n");
     folder.Write("nothing.jsonl", "");
-    auto stateAfter = [&](const std::string& name, const std::string& timeline,
-                          std::vector<std::string> mode) {
+    auto stateAfter = [&](const std::string& name, const std::string& timeline, std::vector<std::string> mode) {
         std::vector<std::string> arguments = {"--seconds",    "2.5",
                                               "--frame-time", "0.025",
                                               "--seed",       "4",
@@ -190,8 +187,7 @@ TEST(WindowMode, AGivenFrameTimeMakesTheWindowRunEndWhereTheHeadlessRunOfTheSame
         return std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z);
     };
     EXPECT_TRUE(*heroInWindow == *heroHeadless)
-        << "the hero ends at " << text(*heroInWindow) << " in the window, at " << text(*heroHeadless)
-        << " headless";
+        << "the hero ends at " << text(*heroInWindow) << " in the window, at " << text(*heroHeadless) << " headless";
     EXPECT_TRUE(windowed == headless) << "the two runs' states differ elsewhere than at the hero";
 }
 
@@ -199,9 +195,9 @@ TEST(WindowMode, TheWindowOpensAtTheSizeAsked) {
     std::string why;
     if (!DisplayOpens(why)) GTEST_SKIP() << "no display: " << why;
     TestSupport::TempFolder folder;
-    TestSupport::GameRun run = TestSupport::RunGame(
-        {"--seconds", "0.1", "--frame-time", "0.05", "--window-size", "480x640", "--data-dir",
-         (folder / "data").string(), "--screenshot", (folder / "shot.png").string()});
+    TestSupport::GameRun run =
+        TestSupport::RunGame({"--seconds", "0.1", "--frame-time", "0.05", "--window-size", "480x640", "--data-dir",
+                              (folder / "data").string(), "--screenshot", (folder / "shot.png").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
     EXPECT_EQ(shot.width, 480);

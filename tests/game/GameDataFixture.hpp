@@ -47,7 +47,8 @@ struct GameDataFixture : ::testing::Test {
     std::unique_ptr<Engine::World> world;
 
     GameDataFixture() {
-        for (const char* folder : {"scenes", "assets", "animators", "templates"}) std::filesystem::create_directory(data / folder);
+        for (const char* folder : {"scenes", "assets", "animators", "templates"})
+            std::filesystem::create_directory(data / folder);
         data.Write("build.json", R"({"scenes": ["scenes/Level.json"]})");
         data.Write("assets/WeaponData.json", kWeaponData);
     }

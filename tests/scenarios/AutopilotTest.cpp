@@ -23,7 +23,8 @@ std::vector<Decision> Decisions(const LevelRun& run) {
     for (const std::string& line : run.log.Texts()) {
         if (!line.starts_with("autopilot ")) continue;
         const std::size_t stamp = line.find(" s: ");
-        if (stamp != std::string::npos) decisions.push_back({std::stod(line.substr(10, stamp - 10)), line.substr(stamp + 4)});
+        if (stamp != std::string::npos)
+            decisions.push_back({std::stod(line.substr(10, stamp - 10)), line.substr(stamp + 4)});
     }
     return decisions;
 }

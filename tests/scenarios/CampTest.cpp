@@ -175,9 +175,10 @@ TEST(Camp, APauseStopsTheHeroTheGeneratorsAndThePileUntilTheResume) {
 TEST(Camp, AFingerThatGoesDownNearAnyCornerOfTheScreenSteersTheHero) {
     const float right = App::kHeadlessScreenWidth - 20.0f;
     const float top = App::kHeadlessScreenHeight - 20.0f;
-    // The top right corner holds the pause button (116 px square with its margin): there the finger goes down just below it.
-    for (Engine::Vec2 corner : {Engine::Vec2(20, 20), Engine::Vec2(right, 20), Engine::Vec2(20, top),
-                                Engine::Vec2(right, top - 110)}) {
+    // The top right corner holds the pause button (116 px square with its margin): there the finger goes down just
+    // below it.
+    for (Engine::Vec2 corner :
+         {Engine::Vec2(20, 20), Engine::Vec2(right, 20), Engine::Vec2(20, top), Engine::Vec2(right, top - 110)}) {
         SCOPED_TRACE(testing::Message() << "a finger down at " << corner.x << ", " << corner.y);
         TestSupport::TempFolder folder;
         CampRun run(folder);
@@ -252,8 +253,8 @@ TEST(CampWorldEdge, TheGroundCoversAllTheCameraShowsFromAnyCornerOfTheMap) {
         run.At("Hero").GetTransform().SetPosition(stand);
         run.Seconds(0.1f);
         const float w = App::kHeadlessScreenWidth, h = App::kHeadlessScreenHeight;
-        for (Engine::Vec2 pixel : {Engine::Vec2(0, 0), Engine::Vec2(w, 0), Engine::Vec2(0, h), Engine::Vec2(w, h),
-                                   Engine::Vec2(w / 2, h)}) {
+        for (Engine::Vec2 pixel :
+             {Engine::Vec2(0, 0), Engine::Vec2(w, 0), Engine::Vec2(0, h), Engine::Vec2(w, h), Engine::Vec2(w / 2, h)}) {
             Engine::Vec3 near = camera->ScreenToWorldPoint({pixel.x, pixel.y, camera->NearClipPlane()});
             Engine::Vec3 far = camera->ScreenToWorldPoint({pixel.x, pixel.y, camera->FarClipPlane()});
             if (far.y >= 0) continue; // sky
@@ -413,8 +414,8 @@ TEST(CampReadability, EveryGeneratorHasItsOwnStrongFillColourAndAnEmblemFacingTh
     // Flat emblems show their face, not their edge, to the follow camera.
     Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
     ASSERT_NE(camera, nullptr);
-    for (const char* flatPart : {"Generators/StarSmallGenerator/Emblem/Model/Hub",
-                                 "Generators/SwordGenerator/Emblem/Model/Blade"}) {
+    for (const char* flatPart :
+         {"Generators/StarSmallGenerator/Emblem/Model/Hub", "Generators/SwordGenerator/Emblem/Model/Blade"}) {
         auto& part = *run.At(flatPart).GetComponent<Engine::MeshRenderer>();
         // Both parts are thin along their mesh's y.
         Engine::Vec3 face = Engine::Normalized(InWorld(part, {0, 1, 0}) - InWorld(part, {0, 0, 0}));

@@ -132,8 +132,7 @@ TEST(CampView, TheGatesLintelGivesWayWhileTheHeroWalksUnderIt) {
     run.Press(Engine::KeyCode::Q); // the cash for gate 1
     auto& lintel = *run.At("Gate1/Overhead/Lintel").GetComponent<Engine::MeshRenderer>();
     Engine::Vec3 gate = run.At("Gate1").GetTransform().Position();
-    run.DragHero({Engine::Vec3(gate.x, 0, gate.z - 3), Engine::Vec3(gate.x, 0, gate.z + 3)},
-                 [] { return false; });
+    run.DragHero({Engine::Vec3(gate.x, 0, gate.z - 3), Engine::Vec3(gate.x, 0, gate.z + 3)}, [] { return false; });
     run.Seconds(0.2f);
     ASSERT_GT(run.HeroPosition().z, gate.z + 2) << "the hero did not walk through the paid gate";
     EXPECT_LT(lintel.Opacity(), 1) << "the lintel between the camera and the hero under it is not faded";

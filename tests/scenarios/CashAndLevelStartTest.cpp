@@ -116,7 +116,8 @@ TEST(CashAndLevelStart, QTwiceShowsTwentyThousandWhichTheQuitSavesAndTheNextStar
         ASSERT_EQ(events.size(), 3u);
         EXPECT_EQ(events[2]["event"], "level_start");
         EXPECT_EQ(events[2]["params"]["level_count"], 2);
-        EXPECT_EQ(run.At("Hero").GetTransform().Position(), run.At("GameManager/SpawnPoint1").GetTransform().Position());
+        EXPECT_EQ(run.At("Hero").GetTransform().Position(),
+                  run.At("GameManager/SpawnPoint1").GetTransform().Position());
     }
 }
 
@@ -131,7 +132,9 @@ TEST(CashAndLevelStart, AChestsWorthOfCoinsFliesFromTheDropZoneToTheCounter) {
     ASSERT_NE(camera, nullptr);
 
     // The point the coins fly to shows on the counter, wherever the camera is.
-    auto pointOnScreen = [&] { return Engine::Vec2(camera->WorldToScreenPoint(coins->point->GetTransform().Position())); };
+    auto pointOnScreen = [&] {
+        return Engine::Vec2(camera->WorldToScreenPoint(coins->point->GetTransform().Position()));
+    };
     auto onCounter = [&](Engine::Vec2 pixel) {
         auto corners = run.At("UI/CashCounter").GetComponent<Engine::RectTransform>()->WorldCorners();
         return pixel.x >= corners[0].x - 10 && pixel.x <= corners[2].x && pixel.y >= corners[0].y &&

@@ -18,7 +18,8 @@ struct CloudRun : LevelRun {
         std::vector<Engine::Vec3> at;
         for (Engine::ParticleEffect* cloud :
              session.GetWorld().FindComponents<Engine::ParticleEffect>(*session.GetWorld().ActiveScene()))
-            if (cloud->GetGameObject().ActiveInHierarchy() && cloud->GetGameObject().Path().starts_with("CloudManager/"))
+            if (cloud->GetGameObject().ActiveInHierarchy() &&
+                cloud->GetGameObject().Path().starts_with("CloudManager/"))
                 at.push_back(cloud->GetTransform().Position());
         return at;
     }
@@ -40,8 +41,10 @@ struct CloudRun : LevelRun {
         EXPECT_EQ(up.size(), enemies);
         EXPECT_EQ(clouds.size(), up.size()) << "one cloud per enemy that showed up";
         for (const Engine::Vec3& enemy : up) {
-            auto cloud = std::find_if(clouds.begin(), clouds.end(), [&](Engine::Vec3 c) { return Flat(c, enemy) < 0.3f; });
-            ASSERT_NE(cloud, clouds.end()) << "no cloud where the enemy at " << enemy.x << ", " << enemy.z << " showed up";
+            auto cloud =
+                std::find_if(clouds.begin(), clouds.end(), [&](Engine::Vec3 c) { return Flat(c, enemy) < 0.3f; });
+            ASSERT_NE(cloud, clouds.end())
+                << "no cloud where the enemy at " << enemy.x << ", " << enemy.z << " showed up";
             clouds.erase(cloud);
         }
     }
@@ -63,8 +66,9 @@ TEST(EnemyClouds, EveryGroupRestoredAtItsLargestWaveHasACloudForEachOfItsEnemies
     CloudRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     // As a player's save brings them back: every group at its limit, the big enemies unlocked.
-    run.At("Forest/EnemyManager").GetComponent<Enemy::EnemyManager>()->LoadData(
-        R"({"enemyCounts":[3,4],"activeBigEnemy":true})");
+    run.At("Forest/EnemyManager")
+        .GetComponent<Enemy::EnemyManager>()
+        ->LoadData(R"({"enemyCounts":[3,4],"activeBigEnemy":true})");
     for (const char* manager : {"Ravine/EnemyManager", "Highlands/EnemyManager"})
         run.At(manager).GetComponent<Enemy::EnemyManager>()->LoadData(R"({"enemyCounts":[4],"activeBigEnemy":false})");
     run.Seconds(0.15f);

@@ -49,7 +49,8 @@ public:
                 lastHit_[flash] = world_.GetTime().Now();
                 hitThisFrame_.push_back(flash);
             };
-            if (auto* enemy = flash->GetGameObject().GetComponent<Enemy::EnemyHealth>()) enemy->HitTaken.AddListener(hit);
+            if (auto* enemy = flash->GetGameObject().GetComponent<Enemy::EnemyHealth>())
+                enemy->HitTaken.AddListener(hit);
             else if (auto* boss = flash->GetGameObject().GetComponent<BossHealth>()) boss->HitTaken.AddListener(hit);
         }
     }

@@ -73,8 +73,7 @@ TEST(Forest, AClearedGroupsChestCarriedHomePaysAndTheGroupComesBackLargerAndSave
         EXPECT_LT(glm::distance(chest.GetTransform().LocalScale(), Engine::Vec3(1)), 1e-3f) << "shown again whole";
 
         Pause(run);
-        EXPECT_NE(folder.Read("save.data").find(R"({"enemyCounts":[2,1],"activeBigEnemy":false})"),
-                  std::string::npos);
+        EXPECT_NE(folder.Read("save.data").find(R"({"enemyCounts":[2,1],"activeBigEnemy":false})"), std::string::npos);
         EXPECT_FALSE(run.session.Quit().has_value());
     }
     {

@@ -46,7 +46,7 @@ TEST(HeroInACrowd, SwordEnemiesCrowdingItAgainstARockNeverPinTheHeroButTheRockSt
     Engine::GameObject& hero = run.At("Hero");
     const Engine::Vec2 middle(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
     const Push pushes[] = {
-        {"west", {-1, 0}}, {"south-west", {-1, -1}}, {"south", {0, -1}},   {"south-east", {1, -1}},
+        {"west", {-1, 0}}, {"south-west", {-1, -1}}, {"south", {0, -1}},      {"south-east", {1, -1}},
         {"east", {1, 0}},  {"north-east", {1, 1}},   {"north-west", {-1, 1}},
     };
     for (const Push& push : pushes) {

@@ -56,7 +56,8 @@ TEST(LevelWiring, EveryEnemyManagerIsASourceOfTargetsForTheHeroAndTheMercenaries
     auto* mercenary = level.run.At("MercenaryManager/MercenaryTemplate").GetComponent<Mercenary::MercenaryScript>();
     ASSERT_NE(mercenary, nullptr);
     mercenarySources.insert(GameField<Engine::Ref<Enemy::EnemyManager>>(*mercenary, "enemyManager").Get());
-    for (const auto& manager : GameField<Managers>(*mercenary, "otherEnemyManagers")) mercenarySources.insert(manager.Get());
+    for (const auto& manager : GameField<Managers>(*mercenary, "otherEnemyManagers"))
+        mercenarySources.insert(manager.Get());
     const auto managers = level.All<Enemy::EnemyManager>();
     ASSERT_GE(managers.size(), 3u) << "the forest, the ravine and the highlands";
     for (const Enemy::EnemyManager* manager : managers) {
@@ -87,8 +88,8 @@ TEST(LevelWiring, EveryKindThatHurtsAnEnemyOrABossHasAGeneratorHandingItOut) {
         for (const HealthBoss& section : boss->healths) needed.emplace(section.typeItems, PathOf(boss));
     ASSERT_FALSE(needed.empty());
     for (const auto& [kind, who] : needed)
-        EXPECT_TRUE(handedOut.contains(kind)) << who << " is hurt by " << static_cast<int>(kind)
-                                              << ", which no generator hands out";
+        EXPECT_TRUE(handedOut.contains(kind))
+            << who << " is hurt by " << static_cast<int>(kind) << ", which no generator hands out";
 }
 
 TEST(LevelWiring, EverySaveableHasAnIdentityOfItsOwn) {
@@ -155,7 +156,8 @@ TEST(LevelWiring, AnAreasWalkingEnemiesCannotWalkOutOfIt) {
                 ++walkers;
                 for (const Engine::Vec3& from : points) {
                     SCOPED_TRACE(member->Path() + " from a spawn point of " + name);
-                    EXPECT_EQ(navigation.PathStatus(from, points.front(), mask), Engine::NavMeshPathStatus::PathComplete)
+                    EXPECT_EQ(navigation.PathStatus(from, points.front(), mask),
+                              Engine::NavMeshPathStatus::PathComplete)
                         << "it cannot walk its own area";
                     for (const auto& [what, at] : outside)
                         EXPECT_NE(navigation.PathStatus(from, at, mask), Engine::NavMeshPathStatus::PathComplete)

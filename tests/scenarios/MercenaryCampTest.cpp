@@ -64,7 +64,8 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         ASSERT_TRUE(run.WalkTo("HirePad", 0.4f));
         run.Seconds(1);
         ASSERT_EQ(run.Hired().size(), 1u) << "the first step on the pad hires one mercenary";
-        EXPECT_LT(LevelRun::Flat(run.Hired()[0]->GetTransform().Position(), run.At("MercenaryTent").GetTransform().Position()),
+        EXPECT_LT(LevelRun::Flat(run.Hired()[0]->GetTransform().Position(),
+                                 run.At("MercenaryTent").GetTransform().Position()),
                   6.0f)
             << "it comes out of the tent";
         EXPECT_EQ(run.SignPrice(), "100");
@@ -77,7 +78,7 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         // Chest carrying at the smith, then the first building stage, which clears
         // the fallen trees that cut group 1's clearing off.
         ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -1.5f), 0.5f)); // north of the shop, whose pad faces the camp
-        run.WalkTo("Camp/Smith/Shop", 0.6f); // the shop stops the hero at its door
+        run.WalkTo("Camp/Smith/Shop", 0.6f);                      // the shop stops the hero at its door
         ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy())
             << "the hero stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
         run.Tap("UI/SmithPanel/ChestLine/Offer/Buy");
@@ -94,8 +95,8 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
         for (const Items::ArrowData& stack : run.At("Hero").GetComponent<Items::Inventory>()->Items)
             ASSERT_EQ(stack.amount, 0) << "the hero carries no weapons: every kill is the mercenaries'";
         const std::int32_t before = run.Gold().amount();
-        std::set<Items::TypeItems> fetched;          // kinds handed to mercenaries at generators
-        std::set<std::size_t> groupsHit;             // groups that lost enemies
+        std::set<Items::TypeItems> fetched; // kinds handed to mercenaries at generators
+        std::set<std::size_t> groupsHit;    // groups that lost enemies
         int kills = 0, carriedHome = 0;
         std::vector<bool> wasAlive, carrying;
         std::vector<Enemy::EnemyHealth*> enemies;

@@ -235,8 +235,7 @@ TEST(PauseMenu, AChestDeliveredAPurchaseAGateOpeningAndABossDownVibrateOnceEachW
     traders[0]->Trade(true);
     run.Named("Gate1").GetComponent<Gate>()->OnTriggerEnter(run.Named("Hero"));
     auto& boss = *run.Named("GuardBoss1").GetComponent<BossHealth>();
-    for (const HealthBoss& section : std::vector<HealthBoss>(boss.healths))
-        boss.TakeDamage(1000, section.typeItems);
+    for (const HealthBoss& section : std::vector<HealthBoss>(boss.healths)) boss.TakeDamage(1000, section.typeItems);
     boss.TakeDamage(1, boss.healths.front().typeItems); // a boss already down is no new moment
     EXPECT_EQ(pulses, (std::vector<int>{40, 30, 80, 150}));
 

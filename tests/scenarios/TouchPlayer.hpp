@@ -25,9 +25,7 @@ struct TouchPlayer : LevelRun {
     static constexpr std::array<std::string_view, 4> kGenerators{"ArrowGenerator", "SwordGenerator",
                                                                  "StarSmallGenerator", "BigAxeGenerator"};
 
-    Engine::GameObject& Object(std::string_view name) {
-        return App::LevelObjects::Get(session.GetWorld(), name);
-    }
+    Engine::GameObject& Object(std::string_view name) { return App::LevelObjects::Get(session.GetWorld(), name); }
     template <class T> T& Part(std::string_view name) { return *Object(name).GetComponent<T>(); }
     Engine::Vec3 Place(std::string_view name) { return Object(name).GetTransform().Position(); }
     Engine::Vec3 Hero() { return Place("Hero"); }
@@ -46,8 +44,7 @@ struct TouchPlayer : LevelRun {
     }
     void Wait(float seconds) {
         Lift();
-        for (float t = 0; t < seconds; t += kFrame)
-            Frame();
+        for (float t = 0; t < seconds; t += kFrame) Frame();
     }
     void TapButton(std::string_view name) {
         Lift();
@@ -133,8 +130,7 @@ struct TouchPlayer : LevelRun {
         const std::string_view generator = GeneratorOf(kind);
         if (generator.empty()) return false;
         if (!WalkTo(Place(generator), 1.2f, limit)) return false; // in its ring, beside its post
-        for (float t = 0; t < limit && Carried(kind) < want; t += kFrame)
-            Frame();
+        for (float t = 0; t < limit && Carried(kind) < want; t += kFrame) Frame();
         return Carried(kind) >= want;
     }
 
@@ -148,9 +144,7 @@ struct TouchPlayer : LevelRun {
                 up.push_back(member->GetComponent<Enemy::EnemyHealth>());
         return up;
     }
-    int WaveSize(const App::LevelObjects::EnemyGroup& group) {
-        return Manager(group).enemies[group.index].countNow;
-    }
+    int WaveSize(const App::LevelObjects::EnemyGroup& group) { return Manager(group).enemies[group.index].countNow; }
 
     // Brings the group down: carries what its enemies need (fetched at the
     // generators), walks up to the nearest one and lets the hero shoot.
@@ -166,14 +160,12 @@ struct TouchPlayer : LevelRun {
             }
             Enemy::EnemyHealth* nearest = up.front();
             for (Enemy::EnemyHealth* enemy : up)
-                if (Flat(enemy->GetTransform().Position(), Hero()) <
-                    Flat(nearest->GetTransform().Position(), Hero()))
+                if (Flat(enemy->GetTransform().Position(), Hero()) < Flat(nearest->GetTransform().Position(), Hero()))
                     nearest = enemy;
             WalkTo(nearest->GetTransform().Position(), 5, 40, [&] { return !nearest->alive; });
             // Stands while the hero shoots; closer when nothing falls.
             const int before = nearest->HitPoints();
-            for (float waited = 0; waited < 3 && nearest->alive; waited += kFrame)
-                Frame();
+            for (float waited = 0; waited < 3 && nearest->alive; waited += kFrame) Frame();
             if (nearest->alive && nearest->HitPoints() == before) {
                 // Too close to aim at (a follower at the hero's heels): a few steps
                 // off, then a step back towards it, so that it stands in front.
@@ -186,8 +178,7 @@ struct TouchPlayer : LevelRun {
                     Frame();
                 }
                 Lift();
-                for (float waited = 0; waited < 2 && nearest->alive; waited += kFrame)
-                    Frame();
+                for (float waited = 0; waited < 2 && nearest->alive; waited += kFrame) Frame();
             }
             t += 6;
         }

@@ -53,9 +53,7 @@ struct LevelRun : ScenarioTest::LevelRun {
         Send(App::TimelineEventType::PointerUp, middle);
         Seconds(kFrame);
     }
-    static Engine::Vec2 ScreenMiddle() {
-        return {App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f};
-    }
+    static Engine::Vec2 ScreenMiddle() { return {App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f}; }
     // A finger drags from mid-screen towards where `place` shows, steering as
     // the hero walks, and lets go once the hero is within `near` metres (or
     // after `limit` seconds).
@@ -179,9 +177,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         run.DragHeroTo({0, 0, 67}, 0.8f);
         EXPECT_GT(run.HeroPosition().z, 64) << "through the gate into the ravine";
 
-        if (run.advertsDeclined > 0) {
-            EXPECT_TRUE(run.HeroWalks()) << "closing the advert panel frees the hero";
-        }
+        if (run.advertsDeclined > 0) { EXPECT_TRUE(run.HeroWalks()) << "closing the advert panel frees the hero"; }
         ASSERT_FALSE(run.session.Quit().has_value());
     }
     {
@@ -197,6 +193,7 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         run.Seconds(1.5f);
         EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "an open gate shows its leaves open after a restart";
         EXPECT_EQ(run.Get<GeneratorGold>("GoldMine1").GoldNow(), 0);
-        EXPECT_EQ(run.Get<Engine::TextMesh>("GoldMine1/Sign/Stock").GetText(), "0/30") << "the bought mine stays bought";
+        EXPECT_EQ(run.Get<Engine::TextMesh>("GoldMine1/Sign/Stock").GetText(), "0/30")
+            << "the bought mine stays bought";
     }
 }

@@ -50,8 +50,7 @@ Reached WhatIsReached(TouchPlayer& player) {
     Reached reached;
     reached.cash = player.Cash();
     reached.tutorial = player.Part<Tutorial>("Hero").SaveData();
-    for (const EnemyGroup& group : App::LevelObjects::EnemyGroups())
-        reached.waves.push_back(player.WaveSize(group));
+    for (const EnemyGroup& group : App::LevelObjects::EnemyGroups()) reached.waves.push_back(player.WaveSize(group));
     reached.barrierUp = player.Object("Barrier").ActiveSelf();
     reached.gate1Closed = !GateOpen(player, "Gate1");
     reached.gate2Closed = !GateOpen(player, "Gate2");
@@ -60,8 +59,7 @@ Reached WhatIsReached(TouchPlayer& player) {
 
 std::ostream& operator<<(std::ostream& out, const Reached& reached) {
     out << "cash " << reached.cash << ", tutorial " << reached.tutorial << ", waves";
-    for (int wave : reached.waves)
-        out << " " << wave;
+    for (int wave : reached.waves) out << " " << wave;
     return out << ", barrier " << reached.barrierUp << ", gates closed " << reached.gate1Closed << " "
                << reached.gate2Closed;
 }
@@ -86,8 +84,7 @@ struct PointerFollower {
     // The generator whose ring fills (the hero stands at it), or none.
     std::string_view FillingRing() {
         for (std::string_view generator : TouchPlayer::kGenerators)
-            if (player.Part<Engine::Image>(std::string(generator) + "Ring").FillAmount() > 0)
-                return generator;
+            if (player.Part<Engine::Image>(std::string(generator) + "Ring").FillAmount() > 0) return generator;
         return {};
     }
     bool MarkerOver(std::string_view generator) {
@@ -107,8 +104,7 @@ struct PointerFollower {
         for (std::string_view price :
              {"SmithHeroSpeedPrice", "SmithMercenaryStrengthPrice", "SmithChestCarryingPrice"}) {
             Engine::GameObject& label = player.Object(price);
-            if (label.ActiveInHierarchy() &&
-                std::stoi(player.Part<Engine::Text>(price).GetText()) <= player.Cash())
+            if (label.ActiveInHierarchy() && std::stoi(player.Part<Engine::Text>(price).GetText()) <= player.Cash())
                 return true;
         }
         return false;
@@ -149,10 +145,8 @@ struct PointerFollower {
         if (!ring.empty() && MarkerOver(ring) && !waitedHere && !waiting)
             waiting = true, weaponsBefore = Weapons(), landedFor = -1; // none yet
         // The batch hops over one weapon at a time: it has landed once no more come for a moment.
-        if (waiting && Weapons() > weaponsBefore)
-            weaponsBefore = Weapons(), landedFor = 0;
-        else if (waiting && landedFor >= 0 && (landedFor += kFrame) > 0.15f)
-            waiting = false, waitedHere = true;
+        if (waiting && Weapons() > weaponsBefore) weaponsBefore = Weapons(), landedFor = 0;
+        else if (waiting && landedFor >= 0 && (landedFor += kFrame) > 0.15f) waiting = false, waitedHere = true;
     }
     void Walk(std::string_view ring) {
         Engine::GameObject& pointer = player.Object("TutorialPointer");
@@ -170,8 +164,7 @@ struct PointerFollower {
                 progressFrom = player.Hero();
                 progressFor = 0;
             }
-            if (detour > 0)
-                detour -= kFrame, ahead = side * Engine::Vec3(-ahead.z, 0, ahead.x) + 0.3f * ahead;
+            if (detour > 0) detour -= kFrame, ahead = side * Engine::Vec3(-ahead.z, 0, ahead.x) + 0.3f * ahead;
             player.Steer(player.Hero() + ahead);
         } else {
             player.Lift();
@@ -196,7 +189,7 @@ struct PointerFollower {
 };
 
 class Walkthrough : public ::testing::Test {
-  protected:
+protected:
     TouchPlayer& Start() {
         player.reset();
         player.emplace(folder);
@@ -279,15 +272,12 @@ TEST_F(Walkthrough, FromANewGameThroughEveryAreaByTouchOnly) {
         SCOPED_TRACE("the tutorial and the first forest group");
         PointerFollower follower(*run);
         ASSERT_EQ(follower.Cursor(), 0);
-        for (float t = 0; t < 300 && follower.Cursor() < 10; t += kFrame)
-            follower.Frame();
+        for (float t = 0; t < 300 && follower.Cursor() < 10; t += kFrame) follower.Frame();
         ASSERT_FALSE(follower.visits.empty()) << "the pointer never led to the smith; " << run->Where();
         EXPECT_EQ(follower.visits.front().deliveredBefore, 1)
             << "the walk the pointer led from the first chest to the smith passes over the drop zone";
-        EXPECT_TRUE(follower.visits.front().affordable)
-            << "the first visit to the smith finds a line to afford";
-        EXPECT_TRUE(follower.visits.front().smithInSight)
-            << "the smith is drawn whole while the hero is at it";
+        EXPECT_TRUE(follower.visits.front().affordable) << "the first visit to the smith finds a line to afford";
+        EXPECT_TRUE(follower.visits.front().smithInSight) << "the smith is drawn whole while the hero is at it";
         ASSERT_EQ(follower.Cursor(), 10) << "the tutorial did not end; " << run->Where();
         EXPECT_EQ(follower.deliveries, 2) << "each pass carried the chest home";
         EXPECT_TRUE(follower.rightCash) << "each delivery paid exactly the chest's coins";
@@ -302,9 +292,8 @@ TEST_F(Walkthrough, FromANewGameThroughEveryAreaByTouchOnly) {
     {
         SCOPED_TRACE("the second forest group, behind the watchtower's first stage");
         run->Press(Engine::KeyCode::Q);
-        ASSERT_TRUE(run->WalkTo(run->Place("BuildPad"), 0.4f, 60, [&] {
-            return !run->Object("Barrier").ActiveSelf();
-        })) << run->Where();
+        ASSERT_TRUE(run->WalkTo(run->Place("BuildPad"), 0.4f, 60, [&] { return !run->Object("Barrier").ActiveSelf(); }))
+            << run->Where();
         ClearAndCarryHome(*run, Group("Forest1"));
     }
     run = &Restart();

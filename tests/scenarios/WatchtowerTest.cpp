@@ -32,7 +32,9 @@ struct WatchtowerRun : LevelRun {
         }
         return shown;
     }
-    int CountedStage() { return At("Building").GetComponent<Game::BuildingSystem::ManagerStagesBuilding>()->CurrentStage(); }
+    int CountedStage() {
+        return At("Building").GetComponent<Game::BuildingSystem::ManagerStagesBuilding>()->CurrentStage();
+    }
     std::string PadPrice() { return At("Building/BuildPad/Sign").GetComponent<Engine::TextMesh>()->GetText(); }
     void WalkTo(Engine::Vec3 place) {
         DragHero({place}, [&] { return Flat(HeroPosition(), place) <= 0.4f; });

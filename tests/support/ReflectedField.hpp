@@ -12,8 +12,7 @@
 namespace TestSupport {
 
 // The address of field `name` of type V in `owner`; throws when there is no such field.
-template <class V, class Owner>
-V& FieldOf(const Engine::TypeRegistry& registry, Owner& owner, std::string_view name) {
+template <class V, class Owner> V& FieldOf(const Engine::TypeRegistry& registry, Owner& owner, std::string_view name) {
     const Engine::TypeInfo* info = nullptr;
     void* address = nullptr;
     if constexpr (std::is_base_of_v<Engine::Object, Owner>) {

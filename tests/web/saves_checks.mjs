@@ -71,6 +71,9 @@ export async function checkKeepingSaves({ browser, url, page, check, outputDir }
     const cash = await giveCash(first);
     check(await second.evaluate(() => window.Module === undefined && window.gameFirstFrame === undefined),
           `${how}: the second tab runs no game, so it cannot save over the first`);
+    // Saved by a hide first: a close while visible is checked above, and the
+    // second tab's start must not race the first's last save here.
+    await setHidden(first, true);
     await first.close();
     await second.bringToFront();
     await firstFrame(second);

@@ -38,11 +38,9 @@ double MicrosecondsPerFrame(bool buildFrames, int run) {
         session.Frame(kFrame);
         if (buildFrames) builder.Build(session.GetWorld(), Engine::Vec2(1280, 720));
     };
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        frame();
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMeasuredFrames; ++i)
-        frame();
+    for (int i = 0; i < kMeasuredFrames; ++i) frame();
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / kMeasuredFrames;
 }
@@ -54,8 +52,8 @@ int main() {
         bool build = run == 1;
         double cost = MicrosecondsPerFrame(build, run);
         if (cost < 0) return 1;
-        std::printf("%s (wasm)  %8.1f us per frame\n",
-                    build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0", cost);
+        std::printf("%s (wasm)  %8.1f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
+                    cost);
     }
     return 0;
 }

@@ -36,8 +36,8 @@ struct PeakEvent {
     int count;
 };
 // One frame at the level's busiest, as sounds.
-constexpr PeakEvent kPeakFrame[] = {{"ItemLandSound", 2}, {"GeneratorHopSound", 4}, {"HitSound", 3},
-                                    {"ArrowShotSound", 1}, {"SwordThrowSound", 1},  {"CoinTickSound", 3},
+constexpr PeakEvent kPeakFrame[] = {{"ItemLandSound", 2},  {"GeneratorHopSound", 4}, {"HitSound", 3},
+                                    {"ArrowShotSound", 1}, {"SwordThrowSound", 1},   {"CoinTickSound", 3},
                                     {"EnemyDownSound", 2}, {"FootstepSound", 1}};
 
 void BM_AudioPeakFrame(benchmark::State& state) {

@@ -43,7 +43,11 @@ void BM_SettingsLoad(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SettingsLoad)->RangeMultiplier(4)->Range(625, 40000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsLoad)
+    ->RangeMultiplier(4)
+    ->Range(625, 40000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SettingsFlushAfterOneChange(benchmark::State& state) {
     SettingsFile settings(static_cast<int>(state.range(0)));

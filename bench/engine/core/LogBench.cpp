@@ -20,8 +20,8 @@ void BM_LogLine(benchmark::State& state) {
     Engine::Log::SetStandardErrorEnabled(false);
     auto file = std::make_shared<Engine::FileSink>(path.string());
     Engine::Log::AddSink(file);
-    const char* line = warning ? "the save folder is slow to answer (a warning that repeats)" :
-                                 "ChooseOff: the enemy is no longer anybody's target";
+    const char* line = warning ? "the save folder is slow to answer (a warning that repeats)"
+                               : "ChooseOff: the enemy is no longer anybody's target";
     auto write = [&] { Engine::Log::Write(warning ? Engine::LogLevel::Warning : Engine::LogLevel::Info, line); };
     for (int i = 0; i < 100; ++i) write();
     Bench::AllocationScope allocations;

@@ -42,8 +42,8 @@ void BM_FrameWith1000Behaviours(benchmark::State& state) {
     for (auto _ : state) world.Step(kFrame);
     const double perFrame = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = perFrame;
-    state.counters["behaviours_per_s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["behaviours_per_s"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (perFrame > 0) state.SkipWithError("the frame allocates in steady state");
 }
 BENCHMARK(BM_FrameWith1000Behaviours)->Unit(benchmark::kMicrosecond);

@@ -74,7 +74,8 @@ template <class Query> void RunQueries(benchmark::State& state, Query query) {
         auto start = std::chrono::steady_clock::now();
         query(level.queries[i]);
         auto stop = std::chrono::steady_clock::now();
-        if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+        if (times.size() < times.capacity())
+            times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
         i = (i + 1) % level.queries.size();
         ++runs;
     }

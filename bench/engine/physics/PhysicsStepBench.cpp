@@ -54,9 +54,8 @@ struct Field {
     void Step() {
         angle += 0.02f;
         for (std::size_t i = 0; i < movers.size(); ++i)
-            movers[i]->SetPosition(centres[i] +
-                                   Vec3(std::cos(angle + static_cast<float>(i)) * 6, 0,
-                                        std::sin(angle + static_cast<float>(i)) * 6));
+            movers[i]->SetPosition(centres[i] + Vec3(std::cos(angle + static_cast<float>(i)) * 6, 0,
+                                                     std::sin(angle + static_cast<float>(i)) * 6));
         world.System<PhysicsWorld>().OnPhysicsStep();
     }
 };

@@ -34,7 +34,7 @@ namespace {
 
 // Walks its object round a circle.
 class Walker : public Behaviour {
-  public:
+public:
     Vec3 centre{0};
     float phase = 0;
     void Update() override {
@@ -59,8 +59,7 @@ struct CampScene {
         Shape(world.CreateGameObject("Ground"), MeshKind::Plane, {0.4f, 0.62f, 0.32f, 1}).SetScale({6, 1, 6});
         auto place = [&](const char* name, float spread) -> GameObject& {
             GameObject& object = world.CreateGameObject(name);
-            object.GetTransform().SetPosition(
-                {random.Range(-spread, spread), 0, random.Range(-spread, spread)});
+            object.GetTransform().SetPosition({random.Range(-spread, spread), 0, random.Range(-spread, spread)});
             return object;
         };
         for (int i = 0; i < 12; ++i) { // huts: walls and a roof
@@ -163,8 +162,7 @@ std::optional<FontAtlas> LoadFont() {
 
 void BM_HeadlessFrame200Shapes(benchmark::State& state) {
     CampScene scene;
-    for (int i = 0; i < 120; ++i)
-        scene.world.Step(1.0f / 60);
+    for (int i = 0; i < 120; ++i) scene.world.Step(1.0f / 60);
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -182,8 +180,7 @@ void BM_BuildFrame200Shapes(benchmark::State& state) {
     CampScene scene;
     std::optional<FontAtlas> font = LoadFont();
     FrameBuilder builder(font ? &*font : nullptr);
-    for (int i = 0; i < 10; ++i)
-        builder.Build(scene.world, {1280, 720});
+    for (int i = 0; i < 10; ++i) builder.Build(scene.world, {1280, 720});
     Bench::AllocationScope allocations;
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -219,12 +216,9 @@ void BM_WindowFrame200Shapes1280x720(benchmark::State& state) {
         renderer->Draw(builder.Build(scene.world, window->FramebufferSize()));
         window->SwapBuffers(0);
     };
-    for (int i = 0; i < 10; ++i)
-        frame();
-    for (auto _ : state)
-        frame();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (int i = 0; i < 10; ++i) frame();
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(window->Description());
 }
 BENCHMARK(BM_WindowFrame200Shapes1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();

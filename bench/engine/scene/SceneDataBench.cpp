@@ -56,9 +56,12 @@ void Register(TypeRegistry& registry) {
 std::string CrateObject(const std::string& name, const std::string& lid, const std::string& next) {
     return R"({"name": ")" + name + R"(", "transform": {"position": [1, 0, 2], "rotation": [0, 45, 0]},
         "components": [{"type": "Crate", "fields": {"coins": 10, "speed": 2.5, "label": "crate",
-            "offset": [0, 1, 0], "lid": ")" + lid + R"(", "next": ")" + next + R"(", "levels": [1, 2, 3],
-            "OpenEvent": [{"target": ")" + lid + R"(", "operation": "SetActive", "argument": true},
-                          {"target": ")" + next + R"(", "component": "Crate", "operation": "Open"}]}}],
+            "offset": [0, 1, 0], "lid": ")" +
+           lid + R"(", "next": ")" + next + R"(", "levels": [1, 2, 3],
+            "OpenEvent": [{"target": ")" +
+           lid + R"(", "operation": "SetActive", "argument": true},
+                          {"target": ")" +
+           next + R"(", "component": "Crate", "operation": "Open"}]}}],
         "children": [{"name": "Lid"}]})";
 }
 

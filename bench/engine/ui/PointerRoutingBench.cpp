@@ -33,7 +33,8 @@ void BM_RouteADragOver300Elements(benchmark::State& state) {
     for (int p = 0; p < 30; ++p) {
         GameObject& panel = world.CreateGameObject("Panel", canvas.GetTransform());
         panel.AddComponent<RectTransform>().SetSizeDelta({300, 300});
-        panel.GetTransform().SetPosition({static_cast<float>(100 + (p % 6) * 170), static_cast<float>(200 + (p / 6) * 330), 0});
+        panel.GetTransform().SetPosition(
+            {static_cast<float>(100 + (p % 6) * 170), static_cast<float>(200 + (p / 6) * 330), 0});
         for (int e = 0; e < 10; ++e) {
             GameObject& element = world.CreateGameObject("Element", panel.GetTransform());
             element.AddComponent<RectTransform>().SetSizeDelta({40, 40});

@@ -71,7 +71,7 @@ void BM_ForestWaveCycle(benchmark::State& state) {
             if (auto* enemy = member->GetComponent<Enemy::EnemyHealth>(); enemy->alive) enemy->TakeDamage(99);
         while (!group.chest->open) level.Session().Frame(kFrame);
         for (int i = 0; i < 120; ++i) level.Session().Frame(kFrame); // the dead go
-        group.chest->GetGameObject().SetActive(false); // carried home and hidden
+        group.chest->GetGameObject().SetActive(false);               // carried home and hidden
         while (!group.chest->GetGameObject().ActiveSelf()) level.Session().Frame(kFrame);
     };
     for (int i = 0; i < 60; ++i) level.Session().Frame(kFrame);

@@ -29,8 +29,10 @@ std::string Trader(const std::string& name, const std::string& listener) {
     return R"({"name": ")" + name + R"(", "components": [{"type": "Trader", "fields": {"TradingList": [
         {"Storage": "Cash", "Price": 100000, "Action": [{"asset": "PlayerStatsConfig", "operation": "SetStat", "argument": 0}]},
         {"Storage": "Cash", "Price": 200000, "Action": [{"asset": "PlayerStatsConfig", "operation": "SetStat", "argument": 1}]}],
-      "InitEvent": [{"target": "Smith", "component": "SmithShop", "operation": ")" + listener + R"("}],
-      "NextTradeSectionEvent": [{"target": "Smith", "component": "SmithShop", "operation": ")" + listener + R"("}]}}]})";
+      "InitEvent": [{"target": "Smith", "component": "SmithShop", "operation": ")" +
+           listener + R"("}],
+      "NextTradeSectionEvent": [{"target": "Smith", "component": "SmithShop", "operation": ")" +
+           listener + R"("}]}}]})";
 }
 
 std::string Label(const std::string& name) {
@@ -41,7 +43,8 @@ std::string Mine(int n, float x) {
     const std::string id = "601d0000-0000-4000-8000-00000000000" + std::to_string(n);
     return R"({"instance": "Level/GoldMine", "name": "Mine)" + std::to_string(n) + R"(", "transform": {"position": [)" +
            std::to_string(x) + R"(, 0, 10]}, "overrides": [{"type": "GeneratorGold", "fields": {"timeToGeneration": 0.1,
-             "maxGold": 40, "ID": ")" + id + R"(", "_Data": {"active": true}}}]})";
+             "maxGold": 40, "ID": ")" +
+           id + R"(", "_Data": {"active": true}}}]})";
 }
 
 std::string LevelText() {
@@ -57,7 +60,8 @@ std::string LevelText() {
       {"name": "Labels", "children": [)" +
            Label("P1") + ", " + Label("P2") + ", " + Label("M1") + ", " + Label("M2") + ", " + Label("C1") + ", " +
            Label("C2") + "]}, " + Trader("HeroSpeed", "PlayerUpdatePrice") + ", " +
-           Trader("MercenaryStrength", "MercenaryUpdatePrice") + ", " + Trader("ChestCarrying", "CanPickebleChestPrice") +
+           Trader("MercenaryStrength", "MercenaryUpdatePrice") + ", " +
+           Trader("ChestCarrying", "CanPickebleChestPrice") +
            R"(,
       {"name": "Building", "components": [{"type": "ManagerStagesBuilding", "fields": {
         "stages": ["Building/S0", "Building/S1", "Building/S2"]}}],
@@ -67,7 +71,8 @@ std::string LevelText() {
       {"instance": "Level/Gate", "name": "Gate1", "transform": {"position": [0, 0, 62]}},
       {"instance": "Level/Gate", "name": "Gate2", "transform": {"position": [0, 0, 102]},
        "overrides": [{"type": "Gate", "fields": {"price": 6000}}]},
-      )" + Mine(1, 11) + ", " + Mine(2, 14) + R"(,
+      )" + Mine(1, 11) +
+           ", " + Mine(2, 14) + R"(,
       {"name": "AdvertChest", "components": [{"type": "ADSChestManager", "fields": {"area": "AdvertChest/Area",
         "chest": "AdvertChest/Chest", "panelUI": "AdvertChest/Panel", "cash": "Cash", "coins": 250, "firstLevel": true}}],
        "children": [{"name": "Area", "transform": {"position": [11, 0, 2], "scale": [2, 1, 4]}},

@@ -27,7 +27,7 @@ public:
     const std::string& Description() const { return description_; }
 
 private:
-    static constexpr std::size_t kBuffers = 8;   // at 60 frames a second, about 130 ms queued at most
+    static constexpr std::size_t kBuffers = 8;    // at 60 frames a second, about 130 ms queued at most
     static constexpr std::size_t kStartAfter = 3; // buffers queued before (re)starting, against jitter
 
     OpenAlDevice() = default;

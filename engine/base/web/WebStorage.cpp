@@ -20,12 +20,9 @@ EMSCRIPTEN_KEEPALIVE void WebStorageLoaded() {
     if (loadedCallback) loadedCallback();
 }
 EMSCRIPTEN_KEEPALIVE void WebStorageReport(int level, const char* text) {
-    if (level >= 2)
-        Engine::Log::Error(text);
-    else if (level == 1)
-        Engine::Log::Warning(text);
-    else
-        Engine::Log::Info(text);
+    if (level >= 2) Engine::Log::Error(text);
+    else if (level == 1) Engine::Log::Warning(text);
+    else Engine::Log::Info(text);
 }
 }
 
@@ -38,8 +35,6 @@ void Mount(const std::string& folder, const std::vector<std::string>& mirrored, 
     WebStoreMount(folder.c_str(), names.c_str());
 }
 
-void Written(const std::string& path) {
-    WebStoreWritten(path.c_str());
-}
+void Written(const std::string& path) { WebStoreWritten(path.c_str()); }
 
 } // namespace Engine::WebStorage

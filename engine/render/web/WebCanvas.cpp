@@ -51,8 +51,7 @@ struct WebCanvas::Callbacks {
         for (int i = 0; i < event->numTouches; ++i) {
             const EmscriptenTouchPoint& touch = event->touches[i];
             if (!touch.isChanged) continue;
-            Vec2 position =
-                self.ToPixels(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
+            Vec2 position = self.ToPixels(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
                 if (self.touchHeld_ || self.mouseHeld_) continue; // a second finger does not steer
                 self.touchHeld_ = true;
@@ -61,10 +60,8 @@ struct WebCanvas::Callbacks {
                 self.Push(WindowEventKind::PointerDown, position);
             } else if (self.touchHeld_ && touch.identifier == self.touchId_) {
                 self.lastPointer_ = position;
-                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
-                    self.Push(WindowEventKind::PointerMove, position);
-                else
-                    self.LiftPointer(); // touchend or touchcancel
+                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) self.Push(WindowEventKind::PointerMove, position);
+                else self.LiftPointer(); // touchend or touchcancel
             }
         }
         return EM_TRUE; // no scrolling, zooming, long-press menu or emulated mouse events
@@ -73,8 +70,7 @@ struct WebCanvas::Callbacks {
     static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* event, void* data) {
         WebCanvas& self = *static_cast<WebCanvas*>(data);
         if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-        Vec2 position =
-            self.ToPixels(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
+        Vec2 position = self.ToPixels(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
         switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (self.touchHeld_ || self.mouseHeld_) return EM_TRUE;
@@ -97,9 +93,8 @@ struct WebCanvas::Callbacks {
         KeyCode key = KeyFromCode(event->code);
         if (key == KeyCode::None) return EM_FALSE;
         if (!event->repeat)
-            static_cast<WebCanvas*>(data)->Push(type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEventKind::KeyDown
-                                                                                 : WindowEventKind::KeyUp,
-                                                Vec2(0), key);
+            static_cast<WebCanvas*>(data)->Push(
+                type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp, Vec2(0), key);
         return EM_TRUE;
     }
 
@@ -160,9 +155,7 @@ WebCanvas::~WebCanvas() {
     emscripten_webgl_destroy_context(context_);
 }
 
-void WebCanvas::Push(WindowEventKind kind, Vec2 position, KeyCode key) {
-    pending_.push_back({kind, position, key});
-}
+void WebCanvas::Push(WindowEventKind kind, Vec2 position, KeyCode key) { pending_.push_back({kind, position, key}); }
 
 void WebCanvas::LiftPointer() {
     if (!mouseHeld_ && !touchHeld_) return;
@@ -180,8 +173,7 @@ void WebCanvas::OnPageVisibility(bool hidden) {
 
 Vec2 WebCanvas::ToPixels(double x, double y) const {
     if (cssSize_.x <= 0 || cssSize_.y <= 0) return Vec2(0);
-    return {static_cast<float>(x) * size_.x / cssSize_.x,
-            (cssSize_.y - static_cast<float>(y)) * size_.y / cssSize_.y};
+    return {static_cast<float>(x) * size_.x / cssSize_.x, (cssSize_.y - static_cast<float>(y)) * size_.y / cssSize_.y};
 }
 
 void WebCanvas::PollEvents(std::vector<WindowEvent>& out) {
@@ -199,8 +191,7 @@ Vec2 WebCanvas::UpdateSize() {
     cssSize_ = css;
     if (pixels != size_) {
         size_ = pixels;
-        emscripten_set_canvas_element_size(selector_.c_str(), static_cast<int>(pixels.x),
-                                           static_cast<int>(pixels.y));
+        emscripten_set_canvas_element_size(selector_.c_str(), static_cast<int>(pixels.x), static_cast<int>(pixels.y));
     }
     return size_;
 }

@@ -22,7 +22,7 @@
 namespace Engine {
 
 class WebCanvas {
-  public:
+public:
     // Takes the canvas of the CSS selector (e.g. "#canvas") and makes its
     // WebGL 2 context current; nullptr with the reason in `error` without one.
     static std::unique_ptr<WebCanvas> Open(const std::string& selector, std::string& error);
@@ -48,9 +48,8 @@ class WebCanvas {
 
     struct Callbacks; // the browser's event handlers
 
-  private:
-    explicit WebCanvas(std::string selector, int context)
-        : selector_(std::move(selector)), context_(context) {}
+private:
+    explicit WebCanvas(std::string selector, int context) : selector_(std::move(selector)), context_(context) {}
     void Push(WindowEventKind kind, Vec2 position = Vec2(0), KeyCode key = KeyCode::None);
     // Page pixels (CSS, from the canvas's top left) to drawing-buffer pixels from the bottom left.
     Vec2 ToPixels(double x, double y) const;

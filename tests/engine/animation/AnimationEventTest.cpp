@@ -79,7 +79,8 @@ TEST_F(AnimationEventTest, EventsFireInTheFrameThatPassesTheirTimeOncePerPlay) {
     Play(R"({"name": "C", "length": 1, "loop": true, "events": [
               {"time": 0.75, "function": "ShowProjectile"}, {"time": 0.25, "function": "Attack"}]})");
     Frames(20); // frame n ends at n x 0.1 s
-    EXPECT_THAT(receiver.calls, ::testing::ElementsAre("Attack@3", "ShowProjectile@8", "Attack@13", "ShowProjectile@18"));
+    EXPECT_THAT(receiver.calls,
+                ::testing::ElementsAre("Attack@3", "ShowProjectile@8", "Attack@13", "ShowProjectile@18"));
 }
 
 TEST_F(AnimationEventTest, AFrameLongerThanTheClipFiresEachEventOncePerPlayItCovers) {
@@ -96,8 +97,8 @@ TEST_F(AnimationEventTest, EventsAtTheStartAndTheEndOfALoopFireOnceEachPerPlay) 
     Play(R"({"name": "C", "length": 0.5, "loop": true, "events": [
               {"time": 0, "function": "Attack"}, {"time": 0.5, "function": "ShowProjectile"}]})");
     Frames(10);
-    EXPECT_THAT(receiver.calls, ::testing::ElementsAre("Attack@1", "ShowProjectile@5", "Attack@5", "ShowProjectile@10",
-                                                       "Attack@10"));
+    EXPECT_THAT(receiver.calls,
+                ::testing::ElementsAre("Attack@1", "ShowProjectile@5", "Attack@5", "ShowProjectile@10", "Attack@10"));
 }
 
 TEST_F(AnimationEventTest, AClipThatDoesNotLoopFiresItsEventsOnceAndStaysAtItsEnd) {
@@ -122,12 +123,14 @@ TEST_F(AnimationEventTest, TheConstantArgumentIsReadAsTheOperationsParameterType
 
 TEST_F(AnimationEventTest, AnArgumentThatDoesNotFitIsReportedOnceAndTheOperationIsNotCalled) {
     ScopedLogCapture log;
-    Play(R"({"name": "C", "length": 0.2, "loop": true, "events": [{"time": 0.1, "function": "TakeDamage", "argument": "lots"}]})");
+    Play(
+        R"({"name": "C", "length": 0.2, "loop": true, "events": [{"time": 0.1, "function": "TakeDamage", "argument": "lots"}]})");
     Frames(5);
     EXPECT_TRUE(receiver.calls.empty());
     auto lines = log.Texts();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], ::testing::HasSubstr("argument of animation event \"TakeDamage\" of clip \"C\" does not fit"));
+    EXPECT_THAT(lines[0],
+                ::testing::HasSubstr("argument of animation event \"TakeDamage\" of clip \"C\" does not fit"));
 }
 
 TEST_F(AnimationEventTest, EveryEnabledRegisteredComponentWithTheOperationGetsTheEvent) {

@@ -107,16 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"no states", R"({"states": []})", "states: a controller needs at least one state"},
         BadCase{"misspelt key", R"({"states": [{"name": "A"}], "anyStates": []})", "unknown key \"anyStates\""},
-        BadCase{"two parameters of one name",
-                R"({"parameters": [{"name": "a", "type": "bool"}, {"name": "a", "type": "float"}], "states": [{"name": "S"}]})",
-                "parameters[1]: a second parameter named \"a\""},
-        BadCase{"unknown parameter type", R"({"parameters": [{"name": "a", "type": "int"}], "states": [{"name": "S"}]})",
+        BadCase{
+            "two parameters of one name",
+            R"({"parameters": [{"name": "a", "type": "bool"}, {"name": "a", "type": "float"}], "states": [{"name": "S"}]})",
+            "parameters[1]: a second parameter named \"a\""},
+        BadCase{"unknown parameter type",
+                R"({"parameters": [{"name": "a", "type": "int"}], "states": [{"name": "S"}]})",
                 "parameters[0].type: expected \"float\", \"bool\" or \"trigger\", not \"int\""},
         BadCase{"zero clip length", R"({"clips": [{"name": "C", "length": 0}], "states": [{"name": "S"}]})",
                 "clips[0] (\"C\").length: must be greater than 0"},
-        BadCase{"event past the end",
-                R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 1.5, "function": "F"}]}], "states": [{"name": "S"}]})",
-                "clips[0] (\"C\").events[0].time: must lie within the clip, 0 to 1"},
+        BadCase{
+            "event past the end",
+            R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 1.5, "function": "F"}]}], "states": [{"name": "S"}]})",
+            "clips[0] (\"C\").events[0].time: must lie within the clip, 0 to 1"},
         BadCase{"keys out of order",
                 R"({"clips": [{"name": "C", "length": 1, "tracks": [{"path": "A", "property": "scale",
                      "keys": [{"time": 0.5, "value": [1, 1, 1]}, {"time": 0.2, "value": [2, 2, 2]}]}]}], "states": [{"name": "S"}]})",
@@ -149,9 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"parameters": [{"name": "t", "type": "trigger"}],
                     "anyState": [{"to": "S", "conditions": [{"parameter": "t", "is": false}]}], "states": [{"name": "S"}]})",
                 "anyState[0].conditions[0]: a trigger condition takes nothing but the parameter"},
-        BadCase{"self option on a state transition",
-                R"({"states": [{"name": "S", "transitions": [{"to": "S", "exitTime": 1, "canTransitionToSelf": true}]}]})",
-                "unknown key \"canTransitionToSelf\""},
+        BadCase{
+            "self option on a state transition",
+            R"({"states": [{"name": "S", "transitions": [{"to": "S", "exitTime": 1, "canTransitionToSelf": true}]}]})",
+            "unknown key \"canTransitionToSelf\""},
         BadCase{"unknown behaviour type", R"({"states": [{"name": "S", "behaviours": [{"type": "IKPas"}]}]})",
                 "behaviours[0].type: no state behaviour type named \"IKPas\""},
         BadCase{"behaviour refusing its fields", R"({"states": [{"name": "S", "behaviours": [{"type": "Picky"}]}]})",
@@ -166,10 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AnimatorControllerLoader, AFaultNamesTheLineItIsOn) {
     try {
-        Read("{\n  \"states\": [\n    {\"name\": \"S\",\n     \"transitions\": [{\"to\": \"T\", \"exitTime\": 1}]}\n  ]\n}\n");
+        Read("{\n  \"states\": [\n    {\"name\": \"S\",\n     \"transitions\": [{\"to\": \"T\", \"exitTime\": 1}]}\n  "
+             "]\n}\n");
         FAIL() << "accepted an unknown state";
     } catch (const AnimatorControllerError& error) {
-        EXPECT_THAT(error.what(), ::testing::StartsWith("data/animators/Test.json:4: states[0] (\"S\").transitions[0].to"));
+        EXPECT_THAT(error.what(),
+                    ::testing::StartsWith("data/animators/Test.json:4: states[0] (\"S\").transitions[0].to"));
     }
 }
 

@@ -65,7 +65,8 @@ TEST_F(AnimatorDataTest, AFaultyControllerStopsTheLoadNamingItsFileAndLine) {
     folder.Write("animators/Hero.json", "{\n  \"states\": [{\"name\": \"Idle\", \"clip\": \"Idel\"}]\n}\n");
     auto result = loader.LoadGameData();
     ASSERT_FALSE(result);
-    EXPECT_THAT(result.Error(), ::testing::StartsWith("animators/Hero.json:2: states[0] (\"Idle\").clip: no clip named \"Idel\""));
+    EXPECT_THAT(result.Error(),
+                ::testing::StartsWith("animators/Hero.json:2: states[0] (\"Idle\").clip: no clip named \"Idel\""));
     EXPECT_TRUE(world.System<AssetStore>().All().empty()) << "nothing of the data is kept";
 }
 

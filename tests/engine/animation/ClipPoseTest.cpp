@@ -38,9 +38,7 @@ protected:
     AnimationTest::ControllerShelf controllers;
 
     ClipPoseTest() { bow.GetTransform().SetLocalPosition({0.3f, 1, 0}); }
-    void Start() {
-        animator = &hero.AddComponent<Animator>(controllers.Read(kHero));
-    }
+    void Start() { animator = &hero.AddComponent<Animator>(controllers.Read(kHero)); }
     Vec3 BowPosition() const { return bow.GetTransform().LocalPosition(); }
 };
 
@@ -53,8 +51,11 @@ TEST_F(ClipPoseTest, TracksMoveTheNamedObjectsBetweenTheirKeys) {
         float heroScale;
     };
     // Before the first key the first value holds; after the last key, the last.
-    const Sample samples[] = {{0.1f, 0, 9, 1.1f}, {0.4f, -0.2f, 36, 1.4f}, {0.7f, -0.4f, 63, 1.7f},
-                              {0.95f, -0.4f, 85.5f, 1.95f}, {1.25f, -0.05f, 22.5f, 1.25f}}; // the loop starts over
+    const Sample samples[] = {{0.1f, 0, 9, 1.1f},
+                              {0.4f, -0.2f, 36, 1.4f},
+                              {0.7f, -0.4f, 63, 1.7f},
+                              {0.95f, -0.4f, 85.5f, 1.95f},
+                              {1.25f, -0.05f, 22.5f, 1.25f}}; // the loop starts over
     float elapsed = 0;
     for (const Sample& sample : samples) {
         world.Step(sample.afterSeconds - elapsed);

@@ -65,10 +65,10 @@ TEST_F(StateMachineBehaviourTest, BehavioursOfTheCurrentStateAreToldOfEnterUpdat
     animator.SetTrigger("Attack");
     world.Step(0.1f);
     world.Step(0.15f); // Shoot ends after 0.1 s; Idle gets the other 0.05 s
-    EXPECT_THAT(journal, ::testing::ElementsAre(
-                             "idle exit Idle 0.10", "a enter Shoot 0.00", "b enter Shoot 0.00", "a update Shoot 0.50",
-                             "b update Shoot 0.50", "a ik Shoot 0.50", "b ik Shoot 0.50", "a exit Shoot 1.00",
-                             "b exit Shoot 1.00", "idle enter Idle 0.00", "idle update Idle 0.05", "idle ik Idle 0.05"));
+    EXPECT_THAT(journal, ::testing::ElementsAre("idle exit Idle 0.10", "a enter Shoot 0.00", "b enter Shoot 0.00",
+                                                "a update Shoot 0.50", "b update Shoot 0.50", "a ik Shoot 0.50",
+                                                "b ik Shoot 0.50", "a exit Shoot 1.00", "b exit Shoot 1.00",
+                                                "idle enter Idle 0.00", "idle update Idle 0.05", "idle ik Idle 0.05"));
 }
 
 TEST_F(StateMachineBehaviourTest, TheIKPassComesOncePerFrameAfterThePoseIsApplied) {

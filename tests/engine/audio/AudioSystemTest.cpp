@@ -211,12 +211,11 @@ TEST(AudioSettings, TheSwitchesReadTheirKeysAndADamagedValueIsOnWithOneLine) {
         EXPECT_EQ(audio.SoundEnabled(), c.enabled);
         EXPECT_EQ(audio.MusicEnabled(), c.enabled);
         const std::vector<std::string> texts = log.Texts();
-        const auto lines = std::count_if(texts.begin(), texts.end(),
-                                         [](const std::string& line) { return line.find("SoundEnabled") != std::string::npos; });
+        const auto lines = std::count_if(texts.begin(), texts.end(), [](const std::string& line) {
+            return line.find("SoundEnabled") != std::string::npos;
+        });
         EXPECT_EQ(lines, c.logged ? 1 : 0) << "stored " << c.stored.value_or(-99);
-        if (c.stored) {
-            EXPECT_EQ(settings.GetInt(kSoundEnabledKey), c.stored) << "a damaged value is left as it is";
-        }
+        if (c.stored) { EXPECT_EQ(settings.GetInt(kSoundEnabledKey), c.stored) << "a damaged value is left as it is"; }
     }
 }
 

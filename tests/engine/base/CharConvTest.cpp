@@ -24,9 +24,7 @@ template <class Real> void ExpectSameReading(const std::string& text) {
         EXPECT_EQ(actual, expected) << '"' << text << '"';
         EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << '"' << text << '"';
     }
-    if (standard.ec != std::errc{}) {
-        EXPECT_EQ(actual, Real(7)) << "a refused \"" << text << "\" changes nothing";
-    }
+    if (standard.ec != std::errc{}) { EXPECT_EQ(actual, Real(7)) << "a refused \"" << text << "\" changes nothing"; }
 }
 
 const char* const kTexts[] = {"1.5",
@@ -63,13 +61,11 @@ const char* const kTexts[] = {"1.5",
 } // namespace
 
 TEST(CharConv, PortableReadingOfFloatsMatchesTheStandardLibrary) {
-    for (const char* text : kTexts)
-        ExpectSameReading<float>(text);
+    for (const char* text : kTexts) ExpectSameReading<float>(text);
 }
 
 TEST(CharConv, PortableReadingOfDoublesMatchesTheStandardLibrary) {
-    for (const char* text : kTexts)
-        ExpectSameReading<double>(text);
+    for (const char* text : kTexts) ExpectSameReading<double>(text);
 }
 
 template <class Real> void ExpectShortestWriting(Real value) {
@@ -97,8 +93,7 @@ template <class Real> void ExpectShortestWriting(Real value) {
         }
         return count;
     };
-    EXPECT_LE(digits(text), std::max<std::size_t>(1, digits(std::string_view(standard, shortest.ptr))))
-        << text;
+    EXPECT_LE(digits(text), std::max<std::size_t>(1, digits(std::string_view(standard, shortest.ptr)))) << text;
 }
 
 TEST(CharConv, PortableWritingOfFloatsReadsBackTheSameWithNoMoreDigits) {
@@ -108,8 +103,8 @@ TEST(CharConv, PortableWritingOfFloatsReadsBackTheSameWithNoMoreDigits) {
 }
 
 TEST(CharConv, PortableWritingOfDoublesReadsBackTheSameWithNoMoreDigits) {
-    const double values[] = {0.0,     -0.0,     1.0,   0.1,     1.0 / 3, 4000.02, 28800.0, 86400.001,
-                             1e300,   5e-324,   0.3,   2.0 / 3, 123456789.123456, 9007199254740993.0};
+    const double values[] = {0.0,       -0.0,  1.0,    0.1, 1.0 / 3, 4000.02,          28800.0,
+                             86400.001, 1e300, 5e-324, 0.3, 2.0 / 3, 123456789.123456, 9007199254740993.0};
     for (double value : values) ExpectShortestWriting(value);
 }
 

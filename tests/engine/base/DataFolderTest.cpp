@@ -30,9 +30,13 @@ TEST(DataFolder, TheOverrideWinsThenXdgDataHomeThenHome) {
     } cases[] = {
         {"override", r + "/given", {{"XDG_DATA_HOME", r + "/xdg"}, {"HOME", r + "/home"}}, root / "given"},
         {"XDG_DATA_HOME", "", {{"XDG_DATA_HOME", r + "/xdg"}, {"HOME", r + "/home"}}, root / "xdg/forest-camp"},
-        {"relative XDG_DATA_HOME is ignored", "", {{"XDG_DATA_HOME", "xdg"}, {"HOME", r + "/home"}},
+        {"relative XDG_DATA_HOME is ignored",
+         "",
+         {{"XDG_DATA_HOME", "xdg"}, {"HOME", r + "/home"}},
          root / "home/.local/share/forest-camp"},
-        {"empty XDG_DATA_HOME is ignored", "", {{"XDG_DATA_HOME", ""}, {"HOME", r + "/home"}},
+        {"empty XDG_DATA_HOME is ignored",
+         "",
+         {{"XDG_DATA_HOME", ""}, {"HOME", r + "/home"}},
          root / "home/.local/share/forest-camp"},
         {"HOME", "", {{"HOME", r + "/home"}}, root / "home/.local/share/forest-camp"},
     };

@@ -120,8 +120,8 @@ TEST(Files, MovingAsideNumbersTheCopiesAndReplacesOnlyTheOldestWhenAllAreTaken) 
         // Distinct times, oldest first, whatever the file system's resolution.
         auto moved = Engine::Files::MoveAside(folder / "save.data", "damaged", 3);
         ASSERT_TRUE(moved) << moved.Error();
-        std::filesystem::last_write_time(*moved, std::filesystem::file_time_type::clock::now() +
-                                                     std::chrono::hours(round));
+        std::filesystem::last_write_time(*moved,
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::hours(round));
         EXPECT_FALSE(folder.Has("save.data"));
     }
     EXPECT_EQ(folder.Read("save.data.damaged"), "copy 4"); // was the oldest

@@ -33,14 +33,10 @@ TEST(FolderLock, ALockFileThatIsNotTheGamesOwnIsRefusedAndLeftAsItWas) {
          [](const TempFolder& f) { std::filesystem::create_symlink(f / "victim", f / "data" / "game.lock"); },
          "is a symbolic link"},
         {"a symbolic link to nowhere",
-         [](const TempFolder& f) {
-             std::filesystem::create_symlink(f / "nowhere", f / "data" / "game.lock");
-         },
+         [](const TempFolder& f) { std::filesystem::create_symlink(f / "nowhere", f / "data" / "game.lock"); },
          "is a symbolic link"},
         {"a hard link",
-         [](const TempFolder& f) {
-             std::filesystem::create_hard_link(f / "victim", f / "data" / "game.lock");
-         },
+         [](const TempFolder& f) { std::filesystem::create_hard_link(f / "victim", f / "data" / "game.lock"); },
          "has other names"},
         {"a FIFO", [](const TempFolder& f) { ::mkfifo((f / "data" / "game.lock").c_str(), 0600); },
          "is not a regular file"},
@@ -57,8 +53,7 @@ TEST(FolderLock, ALockFileThatIsNotTheGamesOwnIsRefusedAndLeftAsItWas) {
         EXPECT_FALSE(taken.lock);
         EXPECT_FALSE(taken.inUse);
         EXPECT_TRUE(taken.refused);
-        EXPECT_NE(taken.error.find((folder / "data" / "game.lock").string()), std::string::npos)
-            << taken.error;
+        EXPECT_NE(taken.error.find((folder / "data" / "game.lock").string()), std::string::npos) << taken.error;
         EXPECT_NE(taken.error.find(c.said), std::string::npos) << taken.error;
         EXPECT_EQ(folder.Read("victim"), "the player's own\n");
         EXPECT_FALSE(folder.Has("nowhere")) << "the link was followed to create its target";

@@ -9,10 +9,8 @@ using Engine::Guid;
 TEST(Guid, AcceptedFormsParseToTheSameValueAndPrintInLowercase) {
     const std::string canonical = "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
     const char* forms[] = {
-        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",
-        "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
-        "0a1B2c3D-4e5F-6071-8293-a4B5c6D7e8F9",
-        "0a1b2c3d4e5f60718293a4b5c6d7e8f9",
+        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9", "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
+        "0a1B2c3D-4e5F-6071-8293-a4B5c6D7e8F9", "0a1b2c3d4e5f60718293a4b5c6d7e8f9",
         "0A1B2C3D4E5F60718293A4B5C6D7E8F9",
     };
     for (const char* form : forms) {

@@ -14,9 +14,11 @@ TEST(JsonText, FloatsTakeTheirShortestFormThatReadsBackBitForBit) {
     struct Case {
         float value;
         const char* text;
-    } cases[] = {{0.0f, "0"},         {-0.0f, "-0"},   {1.5f, "1.5"},   {3.5f, "3.5"}, {1.25f, "1.25"},
-                 {0.1f, "0.1"},       {250.0f, "250"}, {-7.75f, "-7.75"}, {1e-7f, "1e-07"},
-                 {std::numeric_limits<float>::max(), "3.4028235e+38"}};
+    } cases[] = {{0.0f, "0"},      {-0.0f, "-0"},
+                 {1.5f, "1.5"},    {3.5f, "3.5"},
+                 {1.25f, "1.25"},  {0.1f, "0.1"},
+                 {250.0f, "250"},  {-7.75f, "-7.75"},
+                 {1e-7f, "1e-07"}, {std::numeric_limits<float>::max(), "3.4028235e+38"}};
     for (auto& c : cases) {
         std::string out;
         JsonText::AppendFloat(out, c.value);

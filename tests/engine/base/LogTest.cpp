@@ -31,7 +31,8 @@ TEST(Log, CaptureReceivesEveryLineUnchangedWithItsLevel) {
 }
 
 TEST(Log, FileSinkAppendsEachLineWithItsLevelPrefix) {
-    auto path = std::filesystem::temp_directory_path() / ("log-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
+    auto path = std::filesystem::temp_directory_path() /
+                ("log-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
     std::filesystem::remove(path);
     {
         Engine::ScopedLogCapture quiet; // keeps standard error clean
@@ -131,7 +132,8 @@ TEST(Log, AFileSinkWithALimitKeepsTheCurrentAndOnePreviousFileEachAboutThatSize)
     std::ofstream(path) << std::string(5000, 'x') << "\n"; // left by earlier runs, past the limit
     for (int session = 0; session < 3; ++session) {
         Engine::FileSink sink(path, 1000);
-        for (int i = 0; i < 100; ++i) sink.Write(LogLevel::Info, "session " + std::to_string(session) + " line " + std::to_string(i));
+        for (int i = 0; i < 100; ++i)
+            sink.Write(LogLevel::Info, "session " + std::to_string(session) + " line " + std::to_string(i));
     }
     EXPECT_LE(std::filesystem::file_size(path), 1000u);
     EXPECT_LE(std::filesystem::file_size(path + ".1"), 1000u);

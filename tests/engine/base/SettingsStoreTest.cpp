@@ -57,18 +57,18 @@ TEST(SettingsStore, ADamagedFileReadsAsEmptyAndIsKeptUntilTheGameWrites) {
     const std::string deep = "{\"Scene\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const std::string longKey = "{\"" + std::string(100000, 'k') + "\": 1.5}";
     const std::string damaged[] = {
-        deep,                                  // nested far past any stack
-        longKey,                               // a huge key, quoted only in part
-        "{\"Scene\":18446744073709551615}",     // 2^64 - 1, not -1
-        "{\"Scene\":-2147483649}",              // below 32 bits
-        "{\"Scene\":1,\"Gold\":{\"a\":1}}",       // an object inside
-        "",                              // cut off before anything was written
-        "{\"Scene\":1",                  // torn
-        "[1,2]",                         // not an object
-        "{\"Scene\":\"one\"}",           // not an integer
-        "{\"Scene\":1.5}",               // not an integer
-        "{\"Scene\":2147483648}",        // past 32 bits
-        "\x89PNG\r\n\x1a\n",             // another file entirely
+        deep,                               // nested far past any stack
+        longKey,                            // a huge key, quoted only in part
+        "{\"Scene\":18446744073709551615}", // 2^64 - 1, not -1
+        "{\"Scene\":-2147483649}",          // below 32 bits
+        "{\"Scene\":1,\"Gold\":{\"a\":1}}", // an object inside
+        "",                                 // cut off before anything was written
+        "{\"Scene\":1",                     // torn
+        "[1,2]",                            // not an object
+        "{\"Scene\":\"one\"}",              // not an integer
+        "{\"Scene\":1.5}",                  // not an integer
+        "{\"Scene\":2147483648}",           // past 32 bits
+        "\x89PNG\r\n\x1a\n",                // another file entirely
     };
     for (const std::string& content : damaged) {
         SCOPED_TRACE(content.substr(0, 60));
@@ -165,8 +165,12 @@ TEST(SettingsStore, ASwitchReadsOneAndZeroAndAnythingElseAsItsDefaultWithOneLogL
         bool logged;
     };
     const Case cases[] = {
-        {std::nullopt, true, true, false}, {std::nullopt, false, false, false}, {1, false, true, false},
-        {0, true, false, false},           {7, true, true, true},               {-1, false, false, true},
+        {std::nullopt, true, true, false},
+        {std::nullopt, false, false, false},
+        {1, false, true, false},
+        {0, true, false, false},
+        {7, true, true, true},
+        {-1, false, false, true},
         {2147483647, true, true, true},
     };
     for (const Case& c : cases) {

@@ -117,8 +117,8 @@ TEST_F(CameraTest, AMinimumAcrossWidensTheViewOnANarrowScreenOnly) {
         SCOPED_TRACE(c.what);
         world.System<Screen>().SetSize(c.width, c.height);
         EXPECT_NEAR(camera.EffectiveFieldOfView(), c.expectedVertical, 1e-2f);
-        float across = glm::degrees(2 * std::atan(std::tan(glm::radians(camera.EffectiveFieldOfView()) / 2) *
-                                                  camera.Aspect()));
+        float across =
+            glm::degrees(2 * std::atan(std::tan(glm::radians(camera.EffectiveFieldOfView()) / 2) * camera.Aspect()));
         EXPECT_GE(across, 90 - 1e-2f);
         // The projection and the screen points agree with the widened view.
         Vec3 edge = camera.WorldToScreenPoint({0, 0, 10});

@@ -79,9 +79,7 @@ TEST(ComponentLists, ManyJoinsAndLeavesAgreeWithAPlainList) {
             list.Remove(item);
             expected.erase(at);
         }
-        if (round % 997 == 0) {
-            ASSERT_EQ(Ids(list), expected) << "round " << round;
-        }
+        if (round % 997 == 0) { ASSERT_EQ(Ids(list), expected) << "round " << round; }
     }
     EXPECT_EQ(Ids(list), expected);
     for (const Item& item : items)

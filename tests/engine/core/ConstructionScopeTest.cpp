@@ -7,10 +7,10 @@
 using Engine::GameObject;
 using Engine::Ref;
 using Engine::World;
-using TestSupport::HookLog;
-using TestSupport::HookRecorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using TestSupport::HookLog;
+using TestSupport::HookRecorder;
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST_F(Construction, BuiltObjectsWakeTogetherWhenTheScopeClosesParentsFirst) {
         EXPECT_THAT(Take(), IsEmpty());
     }
     EXPECT_FALSE(world.IsConstructing());
-    EXPECT_THAT(Take(), ElementsAre("p1.Awake", "p1.OnEnable", "p2.Awake", "p2.OnEnable", "child.Awake",
-                                    "child.OnEnable"));
+    EXPECT_THAT(Take(),
+                ElementsAre("p1.Awake", "p1.OnEnable", "p2.Awake", "p2.OnEnable", "child.Awake", "child.OnEnable"));
     world.Step(0.02f);
     EXPECT_THAT(TestSupport::Only(Take(), {".Start"}), ElementsAre("p1.Start", "p2.Start", "child.Start"));
 }
@@ -52,8 +52,7 @@ TEST_F(Construction, NestedScopesWakeWhenTheOutermostCloses) {
         }
         EXPECT_THAT(Take(), IsEmpty());
     }
-    EXPECT_THAT(Take(), ElementsAre("added.Awake", "added.OnEnable", "a.Awake", "a.OnEnable", "b.Awake",
-                                    "b.OnEnable"))
+    EXPECT_THAT(Take(), ElementsAre("added.Awake", "added.OnEnable", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"))
         << "older objects that got components first, then the new ones in the order they were made";
 }
 

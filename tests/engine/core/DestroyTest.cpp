@@ -6,10 +6,10 @@
 
 using Engine::GameObject;
 using Engine::Ref;
-using TestSupport::HookLog;
-using TestSupport::HookRecorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using TestSupport::HookLog;
+using TestSupport::HookRecorder;
 
 namespace {
 
@@ -92,8 +92,8 @@ TEST_F(Destruction, DestroyingTheSameThingTwiceInAFrameDestroysItOnce) {
     world.Destroy(parent);
     world.Destroy(parent);
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("s.OnDisable", "s.OnDestroy", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
-                                    "p.OnDestroy"));
+    EXPECT_THAT(Take(),
+                ElementsAre("s.OnDisable", "s.OnDestroy", "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"));
 }
 
 TEST_F(Destruction, ObjectThatNeverWokeGoesWithoutHooks) {
@@ -129,8 +129,8 @@ TEST_F(Destruction, SceneUnloadedByItsOwnComponentGoesAtTheEndOfTheFrame) {
     };
     Take();
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("u.Start", "u.FixedUpdate", "u.Update", "u.LateUpdate", "u.OnDisable",
-                                    "u.OnDestroy"));
+    EXPECT_THAT(Take(),
+                ElementsAre("u.Start", "u.FixedUpdate", "u.Update", "u.LateUpdate", "u.OnDisable", "u.OnDestroy"));
     ASSERT_EQ(world.Scenes().size(), 2u); // the persistent one and Other
     EXPECT_EQ(world.ActiveScene(), &other);
     EXPECT_EQ(other.Find("Survivor"), &survivor);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using Engine::GameObject;
-using TestSupport::HookRecorder;
 using ::testing::ElementsAre;
+using TestSupport::HookRecorder;
 
 namespace {
 

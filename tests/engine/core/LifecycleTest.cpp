@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 using Engine::GameObject;
-using TestSupport::HookLog;
-using TestSupport::HookRecorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using TestSupport::HookLog;
+using TestSupport::HookRecorder;
 
 namespace {
 
@@ -171,8 +171,8 @@ TEST_F(Lifecycle, StartsFollowTheOrderOfEnablingAndUpdatesTheOrderOfJoining) {
     b.SetEnabled(true);
     Take();
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
-                                    "b.LateUpdate"))
+    EXPECT_THAT(Take(),
+                ElementsAre("a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"))
         << "enabled again, it joins at the end";
 }
 
@@ -228,8 +228,8 @@ TEST_F(Lifecycle, ComponentEnabledDuringUpdateTakesPartFromTheNextFrame) {
     EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "b.Awake",
                                     "b.OnEnable", "a.LateUpdate"));
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
-                                    "a.LateUpdate", "b.LateUpdate"));
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                                    "b.LateUpdate"));
 }
 
 TEST_F(Lifecycle, ComponentEnabledByAStartStartsRightAfterItBeforeAnyUpdate) {
@@ -255,8 +255,8 @@ TEST_F(Lifecycle, FrameRunsItsPhasesInOrder) {
     Take();
     world.Step(0.04f); // two physics steps
     EXPECT_THAT(Take(), ElementsAre("a.Start", "d.Start", "a.FixedUpdate", "system.PhysicsStep", "a.FixedUpdate",
-                                    "system.PhysicsStep", "system.Input", "a.Update", "system.Animate",
-                                    "a.LateUpdate", "system.Draw", "d.OnDisable", "d.OnDestroy", "system.FrameEnd"));
+                                    "system.PhysicsStep", "system.Input", "a.Update", "system.Animate", "a.LateUpdate",
+                                    "system.Draw", "d.OnDisable", "d.OnDestroy", "system.FrameEnd"));
 }
 
 TEST_F(Lifecycle, ComponentAddedLaterWakesAtOnceOnAnActiveObjectOnly) {
@@ -322,8 +322,8 @@ TEST_F(Lifecycle, WhileTheApplicationIsPausedNoGameTimePassesAndNothingRuns) {
     world.SetApplicationPaused(false);
     Take();
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
-                                    "a.LateUpdate", "b.LateUpdate"));
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                                    "b.LateUpdate"));
     EXPECT_GT(world.GetTime().Now(), before);
 }
 

@@ -50,7 +50,8 @@ TEST(Random, IntegerRangesExcludeTheUpperBound) {
 TEST(Random, SameSeedRepeatsTheSameNumbers) {
     auto draw = [](Random& random) {
         std::vector<float> values;
-        for (int i = 0; i < 8; ++i) values.push_back(random.Range(0.0f, 1.0f) + static_cast<float>(random.Range(0, 100)));
+        for (int i = 0; i < 8; ++i)
+            values.push_back(random.Range(0.0f, 1.0f) + static_cast<float>(random.Range(0, 100)));
         return values;
     };
     Random a(42), b(42), c(43);

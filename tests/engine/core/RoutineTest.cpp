@@ -11,9 +11,9 @@
 using Engine::GameObject;
 using Engine::Routine;
 using Engine::RoutineState;
-using TestSupport::HookLog;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using TestSupport::HookLog;
 
 namespace {
 
@@ -226,8 +226,7 @@ TEST_P(RoutineWaitAgain, ManyRoutinesWaitingAgainResumeOncePerPoint) {
 INSTANTIATE_TEST_SUITE_P(EachWait, RoutineWaitAgain,
                          ::testing::Values(PointCase{"NextPhysicsStep", Wait::NextPhysicsStep, ""},
                                            PointCase{"NextFrame", Wait::NextFrame, ""},
-                                           PointCase{"Seconds", Wait::Seconds, ""},
-                                           PointCase{"Until", Wait::Until, ""},
+                                           PointCase{"Seconds", Wait::Seconds, ""}, PointCase{"Until", Wait::Until, ""},
                                            PointCase{"EndOfFrame", Wait::EndOfFrame, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,11 +269,9 @@ TEST_P(RoutineSeconds, WaitsForGameTime) {
 INSTANTIATE_TEST_SUITE_P(Table, RoutineSeconds,
                          ::testing::Values(SecondsCase{1.0f, 0.02f, 1, 50},
                                            SecondsCase{1.0f, 0.02f, 3, 17}, // 0.06 s of game time a frame
-                                           SecondsCase{3.0f, 1.0f / 60, 3, 60},
-                                           SecondsCase{0.2f, 0.1f, 1, 2},
+                                           SecondsCase{3.0f, 1.0f / 60, 3, 60}, SecondsCase{0.2f, 0.1f, 1, 2},
                                            SecondsCase{0.5f, 1.0f, 1, 2}, // frames cut to 1/3 s
-                                           SecondsCase{0.0f, 0.02f, 1, 1},
-                                           SecondsCase{-1.0f, 0.02f, 1, 1},
+                                           SecondsCase{0.0f, 0.02f, 1, 1}, SecondsCase{-1.0f, 0.02f, 1, 1},
                                            SecondsCase{0.5f, 0.02f, 0, -1})); // time stands still
 
 TEST_F(Routines, UntilGoesOnAtOnceWhenThePredicateHoldsAndElseWaitsForIt) {
@@ -310,8 +307,8 @@ TEST_P(RoutinePhysicsSteps, NextPhysicsStepResumesOncePerStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoutinePhysicsSteps,
-                         ::testing::Values(PhysicsCase{0.02f, 1, 1}, PhysicsCase{0.06f, 1, 3},
-                                           PhysicsCase{0.02f, 3, 3}, PhysicsCase{0.02f, 0, 0}));
+                         ::testing::Values(PhysicsCase{0.02f, 1, 1}, PhysicsCase{0.06f, 1, 3}, PhysicsCase{0.02f, 3, 3},
+                                           PhysicsCase{0.02f, 0, 0}));
 
 TEST_F(Routines, RoutineWaitsForAChildRoutineToFinish) {
     runner.StartRoutine(runner.Parent(2));
@@ -424,12 +421,12 @@ TEST_P(RoutineEndingItsOwner, FinishesItsStepThenEndsWithItsSiblings) {
     EXPECT_THAT(Take(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWay, RoutineEndingItsOwner,
-    ::testing::Values(EndCase{"DeactivatesTheObject", [](Runner& r) { r.GetGameObject().SetActive(false); }},
-                      EndCase{"StopsAllRoutines", [](Runner& r) { r.StopAllRoutines(); }},
-                      EndCase{"DestroysTheComponent", [](Runner& r) { r.GetWorld().Destroy(r); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachWay, RoutineEndingItsOwner,
+                         ::testing::Values(EndCase{"DeactivatesTheObject",
+                                                   [](Runner& r) { r.GetGameObject().SetActive(false); }},
+                                           EndCase{"StopsAllRoutines", [](Runner& r) { r.StopAllRoutines(); }},
+                                           EndCase{"DestroysTheComponent", [](Runner& r) { r.GetWorld().Destroy(r); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, RoutineRestartedDuringItsOwnStepGoesOnToItsNextWait) {
     runner.self = runner.StartRoutine(runner.RestartItself());

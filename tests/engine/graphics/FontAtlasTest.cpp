@@ -36,7 +36,7 @@ TEST(NextCodepoint, DecodesUtf8AndReadsMalformedBytesAsReplacement) {
 }
 
 class FontAtlasTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         font = TestSupport::TestFont(&error);
@@ -52,9 +52,8 @@ class FontAtlasTest : public ::testing::Test {
 
 TEST_F(FontAtlasTest, BakesVisibleGlyphsIntoTheAtlas) {
     ASSERT_EQ(font->Pixels().size(), static_cast<std::size_t>(font->Width()) * font->Height());
-    EXPECT_GT(
-        std::count_if(font->Pixels().begin(), font->Pixels().end(), [](std::uint8_t p) { return p > 128; }),
-        10000);
+    EXPECT_GT(std::count_if(font->Pixels().begin(), font->Pixels().end(), [](std::uint8_t p) { return p > 128; }),
+              10000);
     std::vector<GlyphQuad> glyphs = Lay("A");
     ASSERT_EQ(glyphs.size(), 1u);
     const GlyphQuad& a = glyphs.front();

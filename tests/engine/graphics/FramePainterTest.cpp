@@ -24,7 +24,7 @@ Box BoundsOf(const std::vector<QuadVertex>& vertices) {
 }
 
 class FramePainterTest : public ::testing::Test {
-  protected:
+protected:
     RenderFrame frame;
     FramePainter painter{frame, nullptr};
     const Color white{1, 1, 1, 1};
@@ -38,10 +38,8 @@ TEST_F(FramePainterTest, AHorizontalFillCutsTheShapeFromTheLeftEvenWhenTurned) {
         QuadCorners shown;
     };
     const Case cases[] = {
-        {"upright", FramePainter::Corners({{100, 10}, {100, 20}}), 0.25f,
-         FramePainter::Corners({{100, 10}, {25, 20}})},
-        {"over full", FramePainter::Corners({{100, 10}, {100, 20}}), 3,
-         FramePainter::Corners({{100, 10}, {100, 20}})},
+        {"upright", FramePainter::Corners({{100, 10}, {100, 20}}), 0.25f, FramePainter::Corners({{100, 10}, {25, 20}})},
+        {"over full", FramePainter::Corners({{100, 10}, {100, 20}}), 3, FramePainter::Corners({{100, 10}, {100, 20}})},
         // Turned a quarter: the "left" edge is the bottom one.
         {"turned",
          {Vec3(10, 0, 0), Vec3(0, 0, 0), Vec3(0, 40, 0), Vec3(10, 40, 0)},
@@ -52,8 +50,7 @@ TEST_F(FramePainterTest, AHorizontalFillCutsTheShapeFromTheLeftEvenWhenTurned) {
         frame.Clear();
         painter.ScreenShape(c.corners, white, QuadShape::Rect, {ImageFillMethod::Horizontal, c.amount});
         ASSERT_EQ(frame.overlayQuads.size(), 4u) << c.what;
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(frame.overlayQuads[i].position, c.shown[i]) << c.what << " corner " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.overlayQuads[i].position, c.shown[i]) << c.what << " corner " << i;
         // The shape's pattern is cut, not squeezed: the far edge samples at the fill amount.
         EXPECT_FLOAT_EQ(frame.overlayQuads[2].uv.x, std::min(c.amount, 1.0f)) << c.what;
         EXPECT_FLOAT_EQ(frame.overlayQuads[2].radialFill, 1) << c.what;
@@ -81,8 +78,7 @@ TEST_F(FramePainterTest, AnEmptyFillOrTextWithoutAFontDrawsNothing) {
     painter.WorldText("Gold", Mat4(1), {0, 0}, 1, white);
     EXPECT_TRUE(frame.overlayQuads.empty());
     EXPECT_TRUE(frame.worldQuads.empty());
-    painter.ScreenShape(square, white, QuadShape::Rect,
-                        {ImageFillMethod::None, 0}); // no fill method: all of it
+    painter.ScreenShape(square, white, QuadShape::Rect, {ImageFillMethod::None, 0}); // no fill method: all of it
     EXPECT_EQ(frame.overlayQuads.size(), 4u);
 }
 
@@ -98,16 +94,15 @@ TEST_F(FramePainterTest, PuffsFaceTheCameraAndShadowsLieFlat) {
     EXPECT_NEAR(glm::dot(glm::normalize(across), frame.camera.Right()), 1, 1e-4f);
     EXPECT_NEAR(glm::dot(glm::normalize(upward), frame.camera.Up()), 1, 1e-4f);
     EXPECT_NEAR(glm::length(across), 2, 1e-4f);
-    EXPECT_NEAR(
-        glm::distance(0.5f * (frame.worldQuads[0].position + frame.worldQuads[2].position), Vec3(1, 2, 3)), 0,
-        1e-4f);
+    EXPECT_NEAR(glm::distance(0.5f * (frame.worldQuads[0].position + frame.worldQuads[2].position), Vec3(1, 2, 3)), 0,
+                1e-4f);
     EXPECT_EQ(side(1, 0, 3), Vec3(3, 0, 0));
     EXPECT_EQ(side(1, 0, 1), Vec3(0, 0, 3));
     EXPECT_FLOAT_EQ(frame.worldQuads[4].color.a, 0.3f);
 }
 
 class FramePainterTextTest : public FramePainterTest {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         font = TestSupport::TestFont(&error);

@@ -26,9 +26,8 @@ inline const Engine::FontAtlas* TestFont(std::string* error = nullptr) {
 }
 
 // An element of `size` canvas units whose lower left corner sits `corner` units from the parent's lower left.
-inline Engine::GameObject& CanvasElement(Engine::World& world, Engine::GameObject& parent,
-                                         Engine::Vec2 corner, Engine::Vec2 size,
-                                         const char* name = "Element") {
+inline Engine::GameObject& CanvasElement(Engine::World& world, Engine::GameObject& parent, Engine::Vec2 corner,
+                                         Engine::Vec2 size, const char* name = "Element") {
     Engine::GameObject& object = world.CreateGameObject(name, parent.GetTransform());
     auto& rect = object.AddComponent<Engine::RectTransform>();
     rect.SetAnchorMin({0, 0});

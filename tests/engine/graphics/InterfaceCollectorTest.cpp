@@ -19,7 +19,7 @@ using namespace Engine;
 namespace {
 
 class InterfaceCollectorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         font = TestSupport::TestFont(&error);
@@ -52,9 +52,7 @@ class InterfaceCollectorTest : public ::testing::Test {
     std::optional<FrameBuilder> builder;
 };
 
-Color QuadColor(const std::vector<QuadVertex>& quads, std::size_t quad) {
-    return quads[quad * 4].color;
-}
+Color QuadColor(const std::vector<QuadVertex>& quads, std::size_t quad) { return quads[quad * 4].color; }
 
 TEST_F(InterfaceCollectorTest, CanvasesDrawBySortingOrderAndElementsInHierarchyOrder) {
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1};
@@ -97,12 +95,9 @@ TEST_F(InterfaceCollectorTest, SpritesPickTheShapeAndTheFillComesFromTheImage) {
         const char* sprite;
         QuadShape shape;
     };
-    const Case cases[] = {{"Circle", QuadShape::Circle},
-                          {"Ring", QuadShape::Ring},
-                          {"", QuadShape::Rect},
-                          {"Panel", QuadShape::Rect}};
-    for (const Case& c : cases)
-        AddImage(canvas.GetGameObject(), c.sprite, {0, 0}, {10, 10}, {1, 1, 1, 1}, c.sprite);
+    const Case cases[] = {
+        {"Circle", QuadShape::Circle}, {"Ring", QuadShape::Ring}, {"", QuadShape::Rect}, {"Panel", QuadShape::Rect}};
+    for (const Case& c : cases) AddImage(canvas.GetGameObject(), c.sprite, {0, 0}, {10, 10}, {1, 1, 1, 1}, c.sprite);
     Image& ring = AddImage(canvas.GetGameObject(), "Countdown", {100, 100}, {80, 80}, {1, 1, 1, 1}, "Ring");
     ring.SetFillMethod(ImageFillMethod::Radial);
     ring.SetFillAmount(0.3f);
@@ -244,8 +239,7 @@ TEST_F(InterfaceCollectorTest, AnImageWhoseSpriteNamesASpriteShapeDrawsItsPolygo
     AddImage(canvas.GetGameObject(), "Missing", {0, 0}, {10, 10}, brown, "Icons/None");
 
     const RenderFrame& frame = Build();
-    ASSERT_EQ(frame.overlayQuads.size(), 4u * 4)
-        << "three quads of polygons and the missing sprite's rectangle";
+    ASSERT_EQ(frame.overlayQuads.size(), 4u * 4) << "three quads of polygons and the missing sprite's rectangle";
     // The triangle, its last corner repeated, stretched over the 40 x 20 rectangle at (100, 200).
     EXPECT_EQ(frame.overlayQuads[0].position, Vec3(100, 200, 0));
     EXPECT_EQ(frame.overlayQuads[1].position, Vec3(140, 200, 0));

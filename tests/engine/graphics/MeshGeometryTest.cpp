@@ -45,8 +45,7 @@ TEST_P(MeshGeometryTest, EveryFaceIsFlatAndFacesOutward) {
     MeshGeometry mesh = BuildMeshGeometry(GetParam().kind);
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
-    for (std::uint16_t index : mesh.indices)
-        ASSERT_LT(index, mesh.vertices.size());
+    for (std::uint16_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
     for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
         Vec3 a = Corner(mesh, t, 0), b = Corner(mesh, t, 1), c = Corner(mesh, t, 2);
         Vec3 winding = glm::normalize(glm::cross(b - a, c - a));
@@ -57,10 +56,8 @@ TEST_P(MeshGeometryTest, EveryFaceIsFlatAndFacesOutward) {
             ASSERT_GT(glm::dot(normal, winding), 0.999f) << "triangle " << t << " winds against its normal";
         }
         // Every shape is convex about its centre, so outward means away from it.
-        if (GetParam().closed)
-            ASSERT_GT(glm::dot(centroid, winding), 0) << "triangle " << t << " faces inward";
-        else
-            ASSERT_GT(winding.y, 0.999f);
+        if (GetParam().closed) ASSERT_GT(glm::dot(centroid, winding), 0) << "triangle " << t << " faces inward";
+        else ASSERT_GT(winding.y, 0.999f);
     }
 }
 
@@ -85,9 +82,7 @@ TEST_P(ClosedMeshTest, HasNoHolesOrFlippedFaces) {
     }
 }
 
-std::string NameOf(const ::testing::TestParamInfo<MeshCase>& info) {
-    return info.param.name;
-}
+std::string NameOf(const ::testing::TestParamInfo<MeshCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, MeshGeometryTest, ::testing::ValuesIn(kMeshes), NameOf);
 INSTANTIATE_TEST_SUITE_P(EachClosedKind, ClosedMeshTest, ::testing::ValuesIn(kMeshes, kMeshes + 5), NameOf);

@@ -17,8 +17,8 @@ namespace TestSupport {
 Engine::Bitmap DecodePng(std::span<const std::uint8_t> png) {
     Engine::Bitmap image;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &image.width,
-                                            &image.height, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &image.width, &image.height, &channels, 4);
     if (!pixels) return {};
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);

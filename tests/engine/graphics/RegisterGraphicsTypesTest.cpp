@@ -13,11 +13,9 @@ namespace {
 
 // Drawing components hold no references; any lookup is a fault of the test.
 class NoReferences : public ReadContext {
-  public:
+public:
     using ReadContext::ReadContext;
-    GameObject& ResolveObject(const DataNode& node) override {
-        throw DataError(node.Line(), "no objects here");
-    }
+    GameObject& ResolveObject(const DataNode& node) override { throw DataError(node.Line(), "no objects here"); }
     Asset& ResolveAsset(const DataNode& node) override { throw DataError(node.Line(), "no assets here"); }
 };
 

@@ -13,7 +13,7 @@ using namespace Engine;
 namespace {
 
 class SceneCollectorTest : public ::testing::Test {
-  protected:
+protected:
     World world;
     Scene& scene = world.CreateScene("Main");
     RenderFrame frame;
@@ -74,9 +74,12 @@ TEST_F(SceneCollectorTest, WhatTheCameraCannotSeeIsLeftOutAndTheRestDrawnNearest
         bool seen;
     };
     const Case cases[] = {
-        {"far ahead", {0, 1.5f, 40}, true},   {"behind", {0, 1.5f, -20}, false},
-        {"near ahead", {0, 1.5f, 2}, true},   {"far to the left", {-80, 1.5f, 0}, false},
-        {"above", {0, 60, 0}, false},         {"beyond the far plane", {0, 1.5f, 5000}, false},
+        {"far ahead", {0, 1.5f, 40}, true},
+        {"behind", {0, 1.5f, -20}, false},
+        {"near ahead", {0, 1.5f, 2}, true},
+        {"far to the left", {-80, 1.5f, 0}, false},
+        {"above", {0, 60, 0}, false},
+        {"beyond the far plane", {0, 1.5f, 5000}, false},
         {"at the edge", {-11.2f, 1.5f, 0}, true}, // its box reaches into sight, its centre does not
     };
     for (const Case& c : cases) {
@@ -236,9 +239,8 @@ TEST_F(SceneCollectorTest, PlayingEffectsShowTheirParticlesAsPuffsAfterTheShadow
         const Particle& particle = effect.Particles()[puff - 1];
         Vec3 centre = 0.5f * (frame.worldQuads[puff * 4].position + frame.worldQuads[puff * 4 + 2].position);
         ExpectNear(centre, particle.position, "puff centre");
-        EXPECT_NEAR(
-            glm::distance(frame.worldQuads[puff * 4].position, frame.worldQuads[puff * 4 + 1].position),
-            particle.size, 1e-4f);
+        EXPECT_NEAR(glm::distance(frame.worldQuads[puff * 4].position, frame.worldQuads[puff * 4 + 1].position),
+                    particle.size, 1e-4f);
     }
     cloud.SetActive(false);
     Collect();
@@ -291,15 +293,14 @@ constexpr float kSpread = SceneCollector::kShadowSpread;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShadowTest,
-    ::testing::Values(
-        ShadowCase{"standing", true, MeshKind::Sphere, Vec3(1), 0, 0, true, 0.5f * kSpread, kFull},
-        ShadowCase{"wide", true, MeshKind::Box, {3, 1, 1}, 0, 0, true, 1.5f * kSpread, kFull},
-        ShadowCase{"jumping", true, MeshKind::Sphere, Vec3(1), 2, 0, true, 0.5f * kSpread, kFull * 0.5f},
-        ShadowCase{"too high", true, MeshKind::Sphere, Vec3(1), SceneCollector::kShadowFadeHeight, 0, false,
-                   0, 0},
-        ShadowCase{"sunk into the ground", true, MeshKind::Sphere, Vec3(1), -0.5f, 0, false, 0, 0},
-        ShadowCase{"raised ground", true, MeshKind::Box, Vec3(1), 1, 1, true, 0.5f * kSpread, kFull},
-        ShadowCase{"not casting", false, MeshKind::Sphere, Vec3(1), 0, 0, false, 0, 0}),
+    ::testing::Values(ShadowCase{"standing", true, MeshKind::Sphere, Vec3(1), 0, 0, true, 0.5f * kSpread, kFull},
+                      ShadowCase{"wide", true, MeshKind::Box, {3, 1, 1}, 0, 0, true, 1.5f * kSpread, kFull},
+                      ShadowCase{"jumping", true, MeshKind::Sphere, Vec3(1), 2, 0, true, 0.5f * kSpread, kFull * 0.5f},
+                      ShadowCase{"too high", true, MeshKind::Sphere, Vec3(1), SceneCollector::kShadowFadeHeight, 0,
+                                 false, 0, 0},
+                      ShadowCase{"sunk into the ground", true, MeshKind::Sphere, Vec3(1), -0.5f, 0, false, 0, 0},
+                      ShadowCase{"raised ground", true, MeshKind::Box, Vec3(1), 1, 1, true, 0.5f * kSpread, kFull},
+                      ShadowCase{"not casting", false, MeshKind::Sphere, Vec3(1), 0, 0, false, 0, 0}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)

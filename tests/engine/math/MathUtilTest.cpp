@@ -48,9 +48,7 @@ TEST_P(EulerRoundTrip, ReadsBackTheSameRotation) {
     Quat again = FromEuler(read);
     EXPECT_TRUE(Near(again * Vectors::Forward, rotation * Vectors::Forward));
     EXPECT_TRUE(Near(again * Vectors::Up, rotation * Vectors::Up));
-    if (GetParam().sameAngles) {
-        EXPECT_TRUE(Near(read, GetParam().degrees, 0.05f));
-    }
+    if (GetParam().sameAngles) { EXPECT_TRUE(Near(read, GetParam().degrees, 0.05f)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,

@@ -42,7 +42,8 @@ TEST(AgentAvoidance, SeparatesOverlapsWhereverTheyLieSharedByPriority) {
     AgentAvoidance avoidance;
     for (const Case& c : cases) {
         // A bystander far off must not change anything.
-        std::vector<AvoidanceAgent> agents{Standing(c.a, c.priorityA), Standing({40, 0, 40}), Standing(c.b, c.priorityB)};
+        std::vector<AvoidanceAgent> agents{Standing(c.a, c.priorityA), Standing({40, 0, 40}),
+                                           Standing(c.b, c.priorityB)};
         std::vector<Vec3> push;
         avoidance.Separate(agents, push);
         ASSERT_EQ(push.size(), 3u) << c.what;
@@ -65,7 +66,8 @@ TEST(AgentAvoidance, InACrowdOnlyTheNearestFewSteerAnAgent) {
     // A walker heading into a ring of standing agents: those beyond the
     // nearest few change nothing, so the crowd's cost stays bounded.
     std::vector<AvoidanceAgent> crowd{Walking({0, 0, 0}, {2, 0, 0})};
-    for (int i = 0; i < 30; ++i) crowd.push_back(Standing({0.9f + 0.12f * static_cast<float>(i), 0, i % 2 ? 0.3f : -0.35f}));
+    for (int i = 0; i < 30; ++i)
+        crowd.push_back(Standing({0.9f + 0.12f * static_cast<float>(i), 0, i % 2 ? 0.3f : -0.35f}));
     std::vector<AvoidanceAgent> nearest(crowd.begin(), crowd.begin() + 1 + AgentAvoidance::kMostNeighbours);
     AgentAvoidance avoidance;
     avoidance.Steer(crowd, 1.5f);

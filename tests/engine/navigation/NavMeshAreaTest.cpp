@@ -130,7 +130,8 @@ TEST_F(NavigationAreas, ConfinedAgentsFollowingATargetOutsideStandAtTheEdgeAndNe
     // pushing each other at the edge; a free walker goes with them.
     std::vector<NavMeshAgent*> confined;
     for (int i = 0; i < 6; ++i)
-        confined.push_back(&Agent("Confined", {-8.0f + static_cast<float>(i), 0, -8.0f + static_cast<float>(i % 3)}, kYard));
+        confined.push_back(
+            &Agent("Confined", {-8.0f + static_cast<float>(i), 0, -8.0f + static_cast<float>(i % 3)}, kYard));
     NavMeshAgent& free = Agent("Free", {-6, 0, -3}, kAllNavAreas);
     const NavMeshGrid& grid = Navigation().Grid();
     for (int frame = 0; frame < 60 * 15; ++frame) {

@@ -97,7 +97,9 @@ TEST_F(NavigationPaths, StatusTellsCompletePartialAndInvalid) {
     Wall({-5, 1, 5}, {4, 2, 4}); // a solid block
     const StatusCase cases[] = {
         {"across open ground", {-8, 0, -8}, {-2, 0, 8}, NavMeshPathStatus::PathComplete},
-        {"to a point beside a wall, within reach of the grid", {-8, 0, -8}, {5, 0, 2.6f},
+        {"to a point beside a wall, within reach of the grid",
+         {-8, 0, -8},
+         {5, 0, 2.6f},
          NavMeshPathStatus::PathComplete},
         {"into the closed pen", {-8, 0, -8}, {5, 0, 5}, NavMeshPathStatus::PathPartial},
         {"out of the closed pen", {5, 0, 5}, {-8, 0, -8}, NavMeshPathStatus::PathPartial},
@@ -209,8 +211,8 @@ TEST_F(NavigationPaths, NearestWalkableFindsTheNearestCellOfTheRegionAsAScanOfEv
         Vec3 point(random.Range(-14.0f, 14.0f), 0, random.Range(-14.0f, 14.0f));
         for (std::uint32_t region : {0u, pen, south, north})
             for (float reach : {0.6f, 3.0f, std::numeric_limits<float>::max()}) {
-                SCOPED_TRACE(testing::Message() << "point (" << point.x << ", " << point.z << ") region " << region
-                                                << " reach " << reach);
+                SCOPED_TRACE(testing::Message()
+                             << "point (" << point.x << ", " << point.z << ") region " << region << " reach " << reach);
                 float nearest = std::numeric_limits<float>::max();
                 for (int cell = 0; cell < grid.CellCount(); ++cell)
                     if (grid.IsWalkable(cell) && (!region || grid.Region(cell) == region))
@@ -222,9 +224,7 @@ TEST_F(NavigationPaths, NearestWalkableFindsTheNearestCellOfTheRegionAsAScanOfEv
                 }
                 ASSERT_GE(found, 0);
                 EXPECT_TRUE(grid.IsWalkable(found));
-                if (region) {
-                    EXPECT_EQ(grid.Region(found), region);
-                }
+                if (region) { EXPECT_EQ(grid.Region(found), region); }
                 EXPECT_NEAR(DistanceToSquare(grid, point, found), nearest, 1e-4f);
             }
     }

@@ -114,9 +114,7 @@ protected:
             bool hits = Physics().Raycast(origin, direction, hit, length, kAllLayers);
             float expected = NearestByScan(origin, direction, length);
             ASSERT_EQ(hits, expected >= 0) << "ray " << i;
-            if (hits) {
-                EXPECT_FLOAT_EQ(hit.distance, expected) << "ray " << i;
-            }
+            if (hits) { EXPECT_FLOAT_EQ(hit.distance, expected) << "ray " << i; }
 
             Vec3 half(random.Range(0.1f, 8.0f), 2, random.Range(0.1f, 8.0f));
             Aabb box{origin - half, origin + half};

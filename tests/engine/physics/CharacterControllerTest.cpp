@@ -38,9 +38,7 @@ TEST_F(CharacterMover, SlidesAlongAWallInsteadOfStopping) {
     Box({2, 1, 0}, {0.2f, 4, 40}); // a wall along Z, its face at x = 1.9
     for (int i = 0; i < 50; ++i) {
         std::uint8_t flags = mover->Move(Vec3(0.1f, 0, 0.1f));
-        if (i > 20) {
-            EXPECT_EQ(flags, CollisionSides);
-        }
+        if (i > 20) { EXPECT_EQ(flags, CollisionSides); }
     }
     EXPECT_NEAR(Position().x, 1.4f, 1e-3f); // touching: face minus radius
     EXPECT_NEAR(Position().z, 5.0f, 1e-3f); // the whole forward part of the move is kept
@@ -51,8 +49,8 @@ TEST_F(CharacterMover, SlidesAlongAWallInsteadOfStopping) {
 struct TunnelCase {
     const char* name;
     float thickness;
-    float speed;    // units per second
-    int steps;      // physics steps of 0.02 s
+    float speed; // units per second
+    int steps;   // physics steps of 0.02 s
 };
 
 TEST_F(CharacterMover, NeverPassesThroughAWall) {
@@ -134,8 +132,8 @@ TEST_F(CharacterMover, LeavesAnOverlapThroughTheNearestFace) {
 
 TEST_F(CharacterMover, AHugeMoveEndsInBoundedStepsAndNothingEverBecomesNonFinite) {
     Engine::ScopedLogCapture log;
-    mover->Move(Vec3(6e9f, 0, 0)); // a step count that grew with the distance never ended
-    EXPECT_NEAR(Position().x, 6e9f, 6e5f); // the sum of its steps
+    mover->Move(Vec3(6e9f, 0, 0));                              // a step count that grew with the distance never ended
+    EXPECT_NEAR(Position().x, 6e9f, 6e5f);                      // the sum of its steps
     for (int i = 0; i < 3; ++i) mover->Move(Vec3(3e38f, 0, 0)); // the second would reach infinity
     EXPECT_TRUE(IsFinite(Position())) << Position().x;
     EXPECT_GT(Position().x, 1e38f);

@@ -48,8 +48,8 @@ TEST_F(Raycast, PassesThroughTriggersAndIgnoreRaycastUnlessAsked) {
     RaycastHit hit;
     ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, &wall);
-    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, kDefaultRaycastLayers,
-                                  QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(
+        Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, kDefaultRaycastLayers, QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider, &trigger);
     ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, kAllLayers));
     EXPECT_EQ(hit.collider, &hidden);
@@ -103,9 +103,7 @@ TEST_F(Raycast, MeetsRotatedBoxesAndCapsulesWhereTheyAre) {
         RaycastHit hit;
         bool hits = Physics().Raycast(c.origin, c.direction, hit, 20);
         EXPECT_EQ(hits, c.hits);
-        if (hits && c.hits) {
-            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-        }
+        if (hits && c.hits) { EXPECT_NEAR(hit.distance, c.distance, 1e-3f); }
     }
 }
 

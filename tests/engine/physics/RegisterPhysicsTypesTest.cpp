@@ -30,7 +30,8 @@ TEST(RegisterPhysicsTypes, ScenesCanNameEveryColliderWithItsFieldsInOrder) {
         {"BoxCollider", {"center", "isTrigger", "size"}},
         {"SphereCollider", {"center", "isTrigger", "radius"}},
         {"CapsuleCollider", {"center", "isTrigger", "radius", "height", "direction"}},
-        {"CharacterController", {"center", "isTrigger", "radius", "height", "slopeLimit", "skinWidth", "excludeLayers"}},
+        {"CharacterController",
+         {"center", "isTrigger", "radius", "height", "slopeLimit", "skinWidth", "excludeLayers"}},
         {"Rigidbody", {}},
     };
     for (const TypeCase& c : cases) {

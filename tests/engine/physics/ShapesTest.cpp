@@ -27,8 +27,8 @@ TEST(Shapes, OverlapTellsTouchingFromSeparatedShapes) {
         {"sphere off a box corner", Box({0, 0, 0}, {2, 2, 2}), WorldShape::Sphere({1.6f, 1.6f, 0}, 0.8f), false},
         {"sphere on a box face", Box({0, 0, 0}, {2, 2, 2}), WorldShape::Sphere({1.7f, 0, 0}, 0.8f), true},
         // Bounds overlap here, but the rotated box's faces do not reach.
-        {"rotated boxes past each other's corners", Box({0, 0, 0}, {2, 2, 2}, 45),
-         Box({1.6f, 0, 1.6f}, {2, 2, 2}, 45), false},
+        {"rotated boxes past each other's corners", Box({0, 0, 0}, {2, 2, 2}, 45), Box({1.6f, 0, 1.6f}, {2, 2, 2}, 45),
+         false},
         {"rotated boxes edge on edge", Box({0, 0, 0}, {2, 2, 2}, 45), Box({1.3f, 0, 1.3f}, {2, 2, 2}, 45), true},
         // A ridge along X under a ridge along Z: only the crossing of two edges separates them.
         {"crossed ridges apart", Box({0, 0, 0}, {2, 2, 2}, 0, 0, 45), Box({0, 2.88f, 0}, {2, 2, 2}, 0, 45), false},

@@ -100,23 +100,38 @@ struct SequenceCase {
 TEST_F(TriggerContacts, ChangesDuringAContactFollowTheLifecycle) {
     auto collider = [](GameObject& o) { return o.GetComponent<Collider>(); };
     const SequenceCase cases[] = {
-        {"staying inside gives no second enter", [](GameObject&, GameObject&) {}, {},
-         [](GameObject&, GameObject& w) { w.GetTransform().SetPosition({0.3f, 0, 0}); }, {}},
-        {"leaving gives exit on both", [](GameObject&, GameObject& w) { w.GetTransform().SetPosition({9, 0, 0}); },
+        {"staying inside gives no second enter",
+         [](GameObject&, GameObject&) {},
+         {},
+         [](GameObject&, GameObject& w) {
+             w.GetTransform().SetPosition({0.3f, 0, 0});
+         },
+         {}},
+        {"leaving gives exit on both",
+         [](GameObject&, GameObject& w) {
+             w.GetTransform().SetPosition({9, 0, 0});
+         },
          {"Volume exit Player", "Walker exit Base"},
-         [](GameObject&, GameObject& w) { w.GetTransform().SetPosition({0, 0, 0}); },
+         [](GameObject&, GameObject& w) {
+             w.GetTransform().SetPosition({0, 0, 0});
+         },
          {"Volume enter Player", "Walker enter Base"}},
         {"disabled collider drops the contact silently, enabling inside enters again",
-         [&](GameObject&, GameObject& w) { collider(w)->SetEnabled(false); }, {},
+         [&](GameObject&, GameObject& w) { collider(w)->SetEnabled(false); },
+         {},
          [&](GameObject&, GameObject& w) { collider(w)->SetEnabled(true); },
          {"Volume enter Player", "Walker enter Base"}},
         {"deactivated object drops the contact silently, activating inside enters again",
-         [](GameObject& v, GameObject&) { v.SetActive(false); }, {},
+         [](GameObject& v, GameObject&) { v.SetActive(false); },
+         {},
          // The walker's collider is now the older one, so it hears first.
-         [](GameObject& v, GameObject&) { v.SetActive(true); }, {"Walker enter Base", "Volume enter Player"}},
+         [](GameObject& v, GameObject&) { v.SetActive(true); },
+         {"Walker enter Base", "Volume enter Player"}},
         {"a volume that turns solid ends the contact",
          [&](GameObject& v, GameObject&) { collider(v)->isTrigger = false; },
-         {"Volume exit Player", "Walker exit Base"}, [](GameObject&, GameObject&) {}, {}},
+         {"Volume exit Player", "Walker exit Base"},
+         [](GameObject&, GameObject&) {},
+         {}},
         {"a disabled moving body leaves a static pair that does not count",
          [](GameObject&, GameObject& w) { w.GetComponent<Rigidbody>()->SetEnabled(false); },
          {"Volume exit Player", "Walker exit Base"},

@@ -30,7 +30,8 @@ TEST(AnalyticsClient, AnEventIsOneCompactAsciiLineWithItsParametersInOrder) {
     } cases[] = {
         {AnalyticsParameters{}, R"({"event":"e","params":{}})"},
         {AnalyticsParameters{}.Set("b", 1).Set("a", -2), R"({"event":"e","params":{"b":1,"a":-2}})"},
-        {AnalyticsParameters{}.Set("time", 12.5f).Set("tiny", 0.1f), R"({"event":"e","params":{"time":12.5,"tiny":0.1}})"},
+        {AnalyticsParameters{}.Set("time", 12.5f).Set("tiny", 0.1f),
+         R"({"event":"e","params":{"time":12.5,"tiny":0.1}})"},
         {AnalyticsParameters{}.Set("whole", 3.0f).Set("zero", 0.0f).Set("huge", 1e20f).Set("count", 3),
          R"({"event":"e","params":{"whole":3.0,"zero":0.0,"huge":1e+20,"count":3}})"},
         {AnalyticsParameters{}.Set("nan", std::numeric_limits<float>::quiet_NaN()),
@@ -74,7 +75,8 @@ TEST(AnalyticsClient, SendsAppendToTheSameFileInsteadOfReplacingIt) {
     auto& analytics = world.System<AnalyticsClient>();
     analytics.Report("a", {});
     ASSERT_TRUE(analytics.Send());
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     ASSERT_EQ(::stat((folder / "analytics.jsonl").c_str(), &first), 0);
     analytics.Report("b", {});
     ASSERT_TRUE(analytics.Send());

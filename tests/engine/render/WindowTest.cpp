@@ -35,7 +35,7 @@ const Color kHeroColor{0.9f, 0.25f, 0.15f, 1};
 const Color kGroundColor{0.35f, 0.6f, 0.3f, 1};
 
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         window = Window::Open({"Window test", 640, 360, true}, error);
@@ -109,8 +109,7 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
     // Two seconds of frames, the hero walking a little circle.
     Bitmap shot;
     auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 2 || std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
-         ++frame) {
+    for (int frame = 0; frame < 2 || std::chrono::steady_clock::now() - start < std::chrono::seconds(2); ++frame) {
         float t = static_cast<float>(frame) / 60.0f;
         hero.GetTransform().SetPosition({0.2f * std::sin(t), 1, 0.2f * std::cos(t)});
         shot = Frame();
@@ -123,7 +122,8 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
     ASSERT_EQ(decoded.height, static_cast<int>(size.y));
     EXPECT_GT(LuminanceVariance(decoded), 0.002);
 
-    EXPECT_GT(TestSupport::PixelsLikeNearCentre(decoded, kHeroColor, 20, 20), 200) << "the hero's colour is not near the centre";
+    EXPECT_GT(TestSupport::PixelsLikeNearCentre(decoded, kHeroColor, 20, 20), 200)
+        << "the hero's colour is not near the centre";
 }
 
 TEST_F(WindowTest, CanvasImagesFillsAndLabelsShowWhereTheyArePlaced) {
@@ -167,13 +167,12 @@ TEST_F(WindowTest, CanvasImagesFillsAndLabelsShowWhereTheyArePlaced) {
     };
     for (const Probe& probe : probes) {
         Vec3 pixel = at(probe.x, probe.y);
-        EXPECT_EQ(LooksLike(pixel, red), probe.red) << probe.what << " at " << probe.x << "," << probe.y
-                                                    << ": " << pixel.x << " " << pixel.y << " " << pixel.z;
+        EXPECT_EQ(LooksLike(pixel, red), probe.red)
+            << probe.what << " at " << probe.x << "," << probe.y << ": " << pixel.x << " " << pixel.y << " " << pixel.z;
     }
     int textPixels = 0;
     for (int y = 290; y < 340; ++y)
-        for (int x = 20; x < 200; ++x)
-            textPixels += glm::all(glm::greaterThan(at(x, y), Vec3(0.95f)));
+        for (int x = 20; x < 200; ++x) textPixels += glm::all(glm::greaterThan(at(x, y), Vec3(0.95f)));
     EXPECT_GT(textPixels, 300) << "the label is not drawn in its box";
 }
 

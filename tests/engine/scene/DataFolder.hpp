@@ -13,7 +13,8 @@ class DataFolder {
 public:
     DataFolder() {
         std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("scene-data-" + std::to_string(seed()) + std::to_string(seed()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("scene-data-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(path_);
     }
     ~DataFolder() {

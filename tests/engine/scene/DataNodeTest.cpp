@@ -63,9 +63,7 @@ TEST(DataNode, ReadingTheWrongKindNamesWhatWasFound) {
     try {
         root.Get("a").AsInteger();
         FAIL();
-    } catch (const DataError& error) {
-        EXPECT_EQ(error.Detail(), "expected an integer, found text");
-    }
+    } catch (const DataError& error) { EXPECT_EQ(error.Detail(), "expected an integer, found text"); }
     EXPECT_THROW(root.Get("b").AsInteger(), DataError);
     EXPECT_THROW(root.Get("missing"), DataError);
     EXPECT_EQ(root.Find("missing"), nullptr);

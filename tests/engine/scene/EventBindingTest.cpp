@@ -14,8 +14,8 @@ protected:
         return Loader().LoadSceneText(R"({"objects": [
             {"name": "T", "components": [{"type": "Target"}]}, {"name": "Lamp"},
             {"name": "Hook", "components": [{"type": "Everything", "fields": {"OnAdded": [)" +
-                                              listeners + "]}}]}]}",
-                                          "scenes/Hook.json");
+                                          listeners + "]}}]}]}",
+                                      "scenes/Hook.json");
     }
 };
 
@@ -37,10 +37,10 @@ TEST_F(EventBindingTest, ListenersBoundInDataGetTheirConstantOrTheHooksArguments
     auto& hook = ComponentAt<Everything>(**result, "Hook");
     hook.OnAdded.AddListener([](Kind, std::int32_t) { Calls().push_back("run-time listener"); });
     hook.OnAdded.Invoke(Kind::Sword, 12);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true",
-                                                 "T.TakeText Attack", "T.TakeObject Lamp", "T.TakeObject none",
-                                                 "T.TakeConfig Gold", "T.TakeKind 4", "T.Added 1 12", "T.Ping",
-                                                 "run-time listener"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true", "T.TakeText Attack",
+                                        "T.TakeObject Lamp", "T.TakeObject none", "T.TakeConfig Gold", "T.TakeKind 4",
+                                        "T.Added 1 12", "T.Ping", "run-time listener"}));
 }
 
 TEST_F(EventBindingTest, EngineOperationsPropertiesAndAssetOperationsAreBindable) {
@@ -80,8 +80,9 @@ TEST_F(EventBindingTest, MisboundListenersAreRefused) {
         auto result = LoadHook(c.listener);
         EXPECT_FALSE(result);
         EXPECT_TRUE(result.Error().ends_with(c.message)) << result.Error();
-        EXPECT_NE(result.Error().find("scenes/Hook.json:3: object \"Hook\", component Everything, field \"OnAdded[0]\""),
-                  std::string::npos)
+        EXPECT_NE(
+            result.Error().find("scenes/Hook.json:3: object \"Hook\", component Everything, field \"OnAdded[0]\""),
+            std::string::npos)
             << result.Error();
     }
 }

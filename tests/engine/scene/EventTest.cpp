@@ -67,9 +67,9 @@ TEST_F(EventTest, BoundListenersReceiveTheirConstantOfEveryKind) {
     hook.AddBinding(BindConstant<Ref<SceneTest::Config>>(t, "TakeConfig", &config));
     hook.AddBinding(BindConstant<Kind>(t, "TakeKind", Kind::BigAxe));
     hook.Invoke();
-    EXPECT_EQ(calls, (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true",
-                                                   "T.TakeText Attack", "T.TakeObject Other", "T.TakeConfig Gold",
-                                                   "T.TakeKind 4"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"T.TakeInt -4", "T.TakeFloat 0.500000", "T.TakeBool true", "T.TakeText Attack",
+                                        "T.TakeObject Other", "T.TakeConfig Gold", "T.TakeKind 4"}));
 }
 
 TEST_F(EventTest, PassedOnArgumentsReachTheOperationAndTheRunTimeListeners) {

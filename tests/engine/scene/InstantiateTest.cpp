@@ -63,8 +63,8 @@ TEST_F(InstantiateTest, BoundListenersOfTheCloneCallTheClones) {
 
 TEST_F(InstantiateTest, ActiveClonesWakeAtOnceWithTheirFieldsAndInactiveOnesWait) {
     GameObject& active = Instantiate(*Find("Items/Pickup").root);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake Pickup saw Glow", "OnEnable Pickup", "Awake Glow",
-                                                 "OnEnable Glow"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"Awake Pickup saw Glow", "OnEnable Pickup", "Awake Glow", "OnEnable Glow"}));
     EXPECT_EQ(active.GetComponent<Witness>()->seen.Get(), active.Children()[0].get());
     Calls().clear();
     GameObject& sleeping = Instantiate(*Find("Items/Sleeping").root);

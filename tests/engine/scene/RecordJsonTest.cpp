@@ -85,7 +85,8 @@ const Engine::Guid kGuid = *Engine::Guid::Parse("0a1b2c3d-4e5f-6071-8293-a4b5c6d
 TEST_F(Records, RecordsAreWrittenInTheirCompactForm) {
     EXPECT_EQ(RecordJson::Write(CashData{250}, registry), R"({"amount":250})");
     EXPECT_EQ(RecordJson::Write(CashData{-2147483647 - 1}, registry), R"({"amount":-2147483648})");
-    EXPECT_EQ(RecordJson::Write(ManagerData{{4, 0, 2}, false}, registry), R"({"enemyCounts":[4,0,2],"activeBigEnemy":false})");
+    EXPECT_EQ(RecordJson::Write(ManagerData{{4, 0, 2}, false}, registry),
+              R"({"enemyCounts":[4,0,2],"activeBigEnemy":false})");
     EXPECT_EQ(RecordJson::Write(ManagerData{{}, true}, registry), R"({"enemyCounts":[],"activeBigEnemy":true})");
     EXPECT_EQ(RecordJson::Write(TableData{true, {1.5f, 3.5f, 1.25f}}, registry),
               R"({"canPickChest":true,"currentStat":{"maxDistance":1.5,"speed":3.5,"animationSpeed":1.25}})");
@@ -105,7 +106,9 @@ TEST_F(Records, WhatIsWrittenReadsBackEqualFloatsIncluded) {
         TableData table{i % 2 == 0, {someFloat(), someFloat(), someFloat()}};
         std::string text = RecordJson::Write(table, registry);
         TableData back = Parse<TableData>(text);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(back.currentStat.speed), std::bit_cast<std::uint32_t>(table.currentStat.speed)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back.currentStat.speed),
+                  std::bit_cast<std::uint32_t>(table.currentStat.speed))
+            << text;
         ASSERT_EQ(back, table) << text;
         ManagerData manager{{static_cast<std::int32_t>(random()), -1, 0}, true};
         ASSERT_EQ(Parse<ManagerData>(RecordJson::Write(manager, registry)), manager);
@@ -168,12 +171,9 @@ TEST_F(Records, AnythingButTheCompactFormIsAParseError) {
     for (const char* text : tables) EXPECT_THROW(Parse<TableData>(text), RecordJsonError) << text;
 
     const char* managers[] = {
-        R"({"enemyCounts":[ ],"activeBigEnemy":false})",
-        R"({"enemyCounts":[1,],"activeBigEnemy":false})",
-        R"({"enemyCounts":[,1],"activeBigEnemy":false})",
-        R"({"enemyCounts":[1 2],"activeBigEnemy":false})",
-        R"({"enemyCounts":[1,1.5],"activeBigEnemy":false})",
-        R"({"enemyCounts":1,"activeBigEnemy":false})",
+        R"({"enemyCounts":[ ],"activeBigEnemy":false})",     R"({"enemyCounts":[1,],"activeBigEnemy":false})",
+        R"({"enemyCounts":[,1],"activeBigEnemy":false})",    R"({"enemyCounts":[1 2],"activeBigEnemy":false})",
+        R"({"enemyCounts":[1,1.5],"activeBigEnemy":false})", R"({"enemyCounts":1,"activeBigEnemy":false})",
         R"({"enemyCounts":[1,2,"activeBigEnemy":false})",
     };
     for (const char* text : managers) EXPECT_THROW(Parse<ManagerData>(text), RecordJsonError) << text;
@@ -214,8 +214,9 @@ TEST_F(Records, ListsOfRecordsAreArrays) {
     EXPECT_EQ(RecordJson::ReadList<Entry>(text, registry), two);
     EXPECT_TRUE(RecordJson::ReadList<Entry>("[]", registry).empty());
 
-    const char* broken[] = {"", "[", "[,]", "[ ]", "{}", "[]]", "[1]",
-                            R"([{"ID":"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9","position":0,"length":14},])"};
+    const char* broken[] = {
+        "",   "[",   "[,]", "[ ]",
+        "{}", "[]]", "[1]", R"([{"ID":"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9","position":0,"length":14},])"};
     for (const char* bad : broken) EXPECT_THROW(RecordJson::ReadList<Entry>(bad, registry), RecordJsonError) << bad;
 }
 

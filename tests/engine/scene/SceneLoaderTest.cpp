@@ -68,8 +68,7 @@ TEST_F(SceneLoaderTest, SnippetsLoadOrStopWithOneMessageNamingFileLineObjectAndF
         {"enumeration number without a value",
          R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"kinds": [0, 3]}}]}]})",
          "scenes/Test.json:1: object \"A\", component Everything, field \"kinds[1]\": Kind has no value 3"},
-        {"vector of the wrong size",
-         R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+        {"vector of the wrong size", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          "scenes/Test.json:1: object \"A\", field \"transform.position\": a 3D vector needs 3 numbers, found 2"},
         {"reference to nothing",
          "{\"objects\": [{\"name\": \"Camp\"}, {\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n"
@@ -123,7 +122,8 @@ TEST_F(SceneLoaderTest, SnippetsLoadOrStopWithOneMessageNamingFileLineObjectAndF
          "the names of a path"},
         {"unknown key on a named root object", "{\"objects\": [\n{\"name\": \"Rock\", \"colour\": 1}]}",
          "scenes/Test.json:2: object \"Rock\": unknown key \"colour\""},
-        {"unknown key on a named child", "{\"objects\": [{\"name\": \"Camp\", \"children\": [\n{\"name\": \"Tent\", \"tga\": 1}]}]}",
+        {"unknown key on a named child",
+         "{\"objects\": [{\"name\": \"Camp\", \"children\": [\n{\"name\": \"Tent\", \"tga\": 1}]}]}",
          "scenes/Test.json:2: object \"Camp/Tent\": unknown key \"tga\""},
         {"duplicate field of a component",
          "{\"objects\": [{\"name\": \"Camp\", \"children\": [{\"name\": \"Tent\", \"components\": [\n"
@@ -268,7 +268,8 @@ class GameDataTest : public LoaderFixture {};
 
 TEST_F(GameDataTest, BadGameDataStopsTheLoadAndLeavesNoTemplateOrAsset) {
     const GameDataCase cases[] = {
-        {"malformed template", {{"templates/Items/Arrow.json", "{\"name\": \"Arrow\"\n\"x\": 1}"}},
+        {"malformed template",
+         {{"templates/Items/Arrow.json", "{\"name\": \"Arrow\"\n\"x\": 1}"}},
          "templates/Items/Arrow.json:2: malformed JSON: syntax error while parsing object - unexpected string "
          "literal; expected '}'"},
         {"template containing itself",
@@ -279,7 +280,8 @@ TEST_F(GameDataTest, BadGameDataStopsTheLoadAndLeavesNoTemplateOrAsset) {
          {{"templates/A.json", R"({"name": "A", "components": [{"type": "Everything", "fields": {"other": "B"}}]})"}},
          "templates/A.json:1: object \"A\", component Everything, field \"other\": path \"B\" matches no object named "
          "\"B\" under \"A\""},
-        {"unknown asset type", {{"assets/Gold.json", R"({"type": "Gold"})"}},
+        {"unknown asset type",
+         {{"assets/Gold.json", R"({"type": "Gold"})"}},
          "assets/Gold.json:1: unknown asset type \"Gold\""},
         {"asset referring to a scene path",
          {{"assets/Gold.json", R"({"type": "Config", "fields": {"Changed": [{"target": "Camp", "operation": "SetActive",
@@ -289,7 +291,8 @@ TEST_F(GameDataTest, BadGameDataStopsTheLoadAndLeavesNoTemplateOrAsset) {
         {"two assets of one name",
          {{"assets/Gold.json", R"({"type": "Config"})"}, {"assets/More/Gold.json", "{\"type\": \"Config\"}"}},
          "assets/More/Gold.json:1: asset \"Gold\": the name is taken already, by assets/Gold.json"},
-        {"build list naming a missing scene", {{"build.json", "{\"scenes\": [\n\"scenes/Camp.json\"]}"}},
+        {"build list naming a missing scene",
+         {{"build.json", "{\"scenes\": [\n\"scenes/Camp.json\"]}"}},
          "build.json:2: scene 0, \"scenes/Camp.json\", is not a file of the data folder"},
     };
     for (const GameDataCase& c : cases) {

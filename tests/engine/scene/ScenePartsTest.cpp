@@ -7,7 +7,7 @@ using namespace SceneTest;
 namespace {
 
 class ScenePartsTest : public LoaderFixture {
-  protected:
+protected:
     void SetUp() override {
         LoadGameData({{"templates/Tent.json", R"({"name": "Tent", "children": [{"name": "Door"}]})"}});
         // References both ways across the parts and into the scene's own roots.
@@ -22,8 +22,7 @@ class ScenePartsTest : public LoaderFixture {
 
     static std::vector<std::string> RootNames(const Scene& scene) {
         std::vector<std::string> names;
-        for (auto& root : scene.Roots())
-            names.push_back(root->GetName());
+        for (auto& root : scene.Roots()) names.push_back(root->GetName());
         return names;
     }
 };
@@ -63,8 +62,7 @@ TEST_F(ScenePartsTest, AMisplacedOrUnknownPartStopsTheLoadNamingFileAndLine) {
          "{\"objects\": [{\"include\": \"level/Gates.json\"},\n"
          "{\"include\": \"level/Gates.json\", \"objects\": [\n\"Gate\"]}]}",
          "scenes/Test.json:3: \"Gate\" of level/Gates.json is placed already, on line 1"},
-        {"an unknown root",
-         "{\"objects\": [{\"include\": \"level/Gates.json\", \"objects\": [\"Gate\",\n\"Gaet\"]}]}",
+        {"an unknown root", "{\"objects\": [{\"include\": \"level/Gates.json\", \"objects\": [\"Gate\",\n\"Gaet\"]}]}",
          "scenes/Test.json:2: level/Gates.json has no root named \"Gaet\""},
         {"a missing part file", R"({"objects": [{"include": "level/Ravine.json"}]})",
          "level/Ravine.json: the file cannot be read"},
@@ -78,8 +76,7 @@ TEST_F(ScenePartsTest, AMisplacedOrUnknownPartStopsTheLoadNamingFileAndLine) {
          "level/Unnamed.json:2: a root of a part file needs a \"name\", by which the scene places it"},
         {"objects that are no list", "{\"objects\":\n{}}",
          "scenes/Test.json:2: field \"objects\": expected a list, found an object"},
-        {"an unknown key of an include",
-         "{\"objects\": [\n{\"include\": \"level/Gates.json\", \"only\": []}]}",
+        {"an unknown key of an include", "{\"objects\": [\n{\"include\": \"level/Gates.json\", \"only\": []}]}",
          "scenes/Test.json:2: unknown key \"only\""},
     };
     const std::size_t scenesBefore = world.Scenes().size();
@@ -92,11 +89,10 @@ TEST_F(ScenePartsTest, AMisplacedOrUnknownPartStopsTheLoadNamingFileAndLine) {
 }
 
 TEST_F(ScenePartsTest, AFieldFaultInsideAPartNamesThePartFileAndItsLine) {
-    folder.Write("level/Bad.json",
-                 "{\"objects\": [{\"name\": \"Post\", \"components\": [{\"type\": \"Target\",\n"
-                 "\"fields\": {\"number\": \"seven\"}}]}]}");
+    folder.Write("level/Bad.json", "{\"objects\": [{\"name\": \"Post\", \"components\": [{\"type\": \"Target\",\n"
+                                   "\"fields\": {\"number\": \"seven\"}}]}]}");
     Result<Scene*> result =
         Loader().LoadSceneText(R"({"objects": [{"include": "level/Bad.json"}]})", "scenes/Test.json");
     EXPECT_EQ(result.Error(), "level/Bad.json:2: object \"Post\", component Target, field \"number\": expected "
-                            "an integer, found text");
+                              "an integer, found text");
 }

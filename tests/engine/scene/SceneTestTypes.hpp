@@ -16,7 +16,9 @@ enum class Kind { Arrow = 0, Sword = 1, Chest = 2, BigAxe = 4 };
 struct Stat {
     float speed = 1;
     std::int32_t level = 0;
-    static void Describe(Engine::TypeBuilder<Stat>& type) { type.Field("speed", &Stat::speed).Field("level", &Stat::level); }
+    static void Describe(Engine::TypeBuilder<Stat>& type) {
+        type.Field("speed", &Stat::speed).Field("level", &Stat::level);
+    }
 };
 
 // What the test components' operations and hooks were called with, in order;
@@ -68,7 +70,9 @@ public:
     void TakeFloat(float value) { Record("TakeFloat " + std::to_string(value)); }
     void TakeBool(bool value) { Record(std::string("TakeBool ") + (value ? "true" : "false")); }
     void TakeText(const std::string& value) { Record("TakeText " + value); }
-    void TakeObject(Engine::Ref<Engine::GameObject> value) { Record("TakeObject " + (value ? value->GetName() : "none")); }
+    void TakeObject(Engine::Ref<Engine::GameObject> value) {
+        Record("TakeObject " + (value ? value->GetName() : "none"));
+    }
     void TakeConfig(Engine::Ref<Config> value) { Record("TakeConfig " + (value ? value->GetName() : "none")); }
     void TakeKind(Kind value) { Record("TakeKind " + std::to_string(static_cast<int>(value))); }
     void Added(Kind kind, std::int32_t count) {

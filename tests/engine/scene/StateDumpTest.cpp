@@ -90,8 +90,8 @@ TEST_F(StateDumpTest, DumpedFieldsLoadBackToTheSameState) {
     EXPECT_EQ(first["kind"], "BigAxe");
     EXPECT_EQ(first["other"], "Camp/Smith");
     EXPECT_EQ(first["others"][1], (Json{{"template", "Coin"}, {"path", "Face"}}));
-    EXPECT_EQ(first["OnAdded"][0], (Json{{"target", "T"}, {"component", "Target"}, {"operation", "TakeInt"},
-                                         {"argument", 3}}));
+    EXPECT_EQ(first["OnAdded"][0],
+              (Json{{"target", "T"}, {"component", "Target"}, {"operation", "TakeInt"}, {"argument", 3}}));
     EXPECT_EQ(first["OnAdded"][2], (Json{{"asset", "Gold"}, {"operation", "SetAmount"}, {"argument", 1}}));
 }
 

@@ -44,13 +44,13 @@ TEST_F(TypeRegistryTest, FieldsAreListedInDeclarationOrderWithTheirKinds) {
         ValueKind kind;
     };
     const Row rows[] = {
-        {"flag", ValueKind::Bool},           {"count", ValueKind::Int},       {"speed", ValueKind::Float},
-        {"label", ValueKind::Text},          {"kind", ValueKind::Enum},       {"offset", ValueKind::Vec2},
-        {"point", ValueKind::Vec3},          {"turn", ValueKind::Quat},       {"tint", ValueKind::Color},
-        {"other", ValueKind::ObjectRef},     {"target", ValueKind::ComponentRef}, {"config", ValueKind::AssetRef},
-        {"counts", ValueKind::List},         {"kinds", ValueKind::List},      {"points", ValueKind::List},
-        {"flags", ValueKind::List},          {"corners", ValueKind::Array},   {"stat", ValueKind::Record},
-        {"stats", ValueKind::List},          {"others", ValueKind::List},     {"OnAdded", ValueKind::Event},
+        {"flag", ValueKind::Bool},       {"count", ValueKind::Int},           {"speed", ValueKind::Float},
+        {"label", ValueKind::Text},      {"kind", ValueKind::Enum},           {"offset", ValueKind::Vec2},
+        {"point", ValueKind::Vec3},      {"turn", ValueKind::Quat},           {"tint", ValueKind::Color},
+        {"other", ValueKind::ObjectRef}, {"target", ValueKind::ComponentRef}, {"config", ValueKind::AssetRef},
+        {"counts", ValueKind::List},     {"kinds", ValueKind::List},          {"points", ValueKind::List},
+        {"flags", ValueKind::List},      {"corners", ValueKind::Array},       {"stat", ValueKind::Record},
+        {"stats", ValueKind::List},      {"others", ValueKind::List},         {"OnAdded", ValueKind::Event},
     };
     const TypeInfo* info = registry.Find("Everything");
     ASSERT_NE(info, nullptr);

@@ -202,9 +202,9 @@ TEST_F(PointerRoutingTest, OverlayCanvasesLieAboveWorldSpaceOnesAndHigherSorting
     lowObject.AddComponent<Canvas>().SetSortingOrder(-1);
     Element("Low", lowObject, {350, 250}, 100);
     Pointer(PointerPhase::Down, {400, 300});
-    EXPECT_THAT(journal, ElementsAre("WorldCanvas down 400,300", "WorldCanvas up 400,300", "WorldCanvas click 400,300",
-                                     "Overlay down 400,300", "Overlay up 400,300", "Overlay click 400,300",
-                                     "Top down 400,300"));
+    EXPECT_THAT(journal,
+                ElementsAre("WorldCanvas down 400,300", "WorldCanvas up 400,300", "WorldCanvas click 400,300",
+                            "Overlay down 400,300", "Overlay up 400,300", "Overlay click 400,300", "Top down 400,300"));
 }
 
 TEST_F(PointerRoutingTest, AWorldSpaceElementIsHitWhereTheCameraShowsIt) {

@@ -93,14 +93,26 @@ TEST_P(RectLayout, ElementsSitAtTheirAnchorsPlusTheirAnchoredPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     RectTransform, RectLayout,
-    ::testing::Values(LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, -20}, {410, 280}, {100, 50}},
-                      LayoutCase{"bottom left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {20, 30}, {20, 30}, {100, 50}},
-                      LayoutCase{"top right corner, pivot at its own top right", {1, 1}, {1, 1}, {1, 1}, {100, 50},
-                                 {-10, -10}, {790, 590}, {100, 50}},
-                      LayoutCase{"stretched across, inset by the size delta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20},
-                                 {0, 0}, {400, 300}, {760, 580}},
-                      LayoutCase{"stretched along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 10}, {400, 10},
-                                 {800, 60}}));
+    ::testing::Values(
+        LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, -20}, {410, 280}, {100, 50}},
+        LayoutCase{"bottom left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {20, 30}, {20, 30}, {100, 50}},
+        LayoutCase{"top right corner, pivot at its own top right",
+                   {1, 1},
+                   {1, 1},
+                   {1, 1},
+                   {100, 50},
+                   {-10, -10},
+                   {790, 590},
+                   {100, 50}},
+        LayoutCase{"stretched across, inset by the size delta",
+                   {0, 0},
+                   {1, 1},
+                   {0.5f, 0.5f},
+                   {-40, -20},
+                   {0, 0},
+                   {400, 300},
+                   {760, 580}},
+        LayoutCase{"stretched along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 10}, {400, 10}, {800, 60}}));
 
 TEST_F(RectTransformTest, MovingTheObjectMovesTheElement) {
     RectTransform& body = Element("Body", canvasObject);

@@ -91,7 +91,8 @@ TEST_F(FlightFixture, TheFlightStartsAtTheStartPointsPlacementAndTurnsItsForward
     Engine::Transform& t = item->GetTransform();
     EXPECT_NEAR(t.Position().x, kStep, 1e-6f);
     // The forward moved towards +X as a point by at most 2 x the frame time.
-    Engine::Vec3 expected = Engine::Normalized(Engine::Vec3(2 * kStep / std::sqrt(2.0f) , 0, 1 - 2 * kStep / std::sqrt(2.0f)));
+    Engine::Vec3 expected =
+        Engine::Normalized(Engine::Vec3(2 * kStep / std::sqrt(2.0f), 0, 1 - 2 * kStep / std::sqrt(2.0f)));
     EXPECT_NEAR(t.Forward().x, expected.x, 1e-4f);
     EXPECT_NEAR(t.Forward().z, expected.z, 1e-4f);
     StepFrames(world, 100);

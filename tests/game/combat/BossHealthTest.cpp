@@ -13,7 +13,8 @@ using namespace GameTest;
 
 namespace {
 
-const char* const kBossAnimator = R"({"parameters": [{"name": "hit", "type": "trigger"}, {"name": "die", "type": "trigger"}],
+const char* const kBossAnimator =
+    R"({"parameters": [{"name": "hit", "type": "trigger"}, {"name": "die", "type": "trigger"}],
   "states": [{"name": "Stand"}]})";
 
 const char* const kGuid = "4b1d0a55-0000-4000-8000-00000000b055";
@@ -52,7 +53,8 @@ struct BossFixture : GameDataFixture {
 
     void StartWith(int arrow, int sword) {
         WriteAnimator("Boss", kBossAnimator);
-        data.Write("templates/BigCloud.json", R"({"components": [{"type": "ParticleEffect", "fields": {"duration": 1}}]})");
+        data.Write("templates/BigCloud.json",
+                   R"({"components": [{"type": "ParticleEffect", "fields": {"duration": 1}}]})");
         WriteScene(BossScene(arrow, sword));
         Start();
         const char* names[] = {"Arrow", "Sword"};

@@ -133,7 +133,7 @@ TEST_F(EnemyHealthFixture, DamageToADisabledEnemyChangesItsNumbersButStartsNothi
     EXPECT_TRUE(enemy->alive);
     EXPECT_FALSE(enemy->chooseTarget);
     EXPECT_TRUE(enemy->NotAvailable); // only the enemy manager clears it
-    EXPECT_EQ(respawns, 1); // counted from after the first enabling
+    EXPECT_EQ(respawns, 1);           // counted from after the first enabling
 }
 
 TEST_F(EnemyHealthFixture, ARespawnAfterDeathIsAtFullHealthWithACloudOfItsSize) {

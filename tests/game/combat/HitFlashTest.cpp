@@ -19,7 +19,8 @@ namespace {
 // A body of two meshes, one nested deeper, and a mesh beside the body that never flashes.
 std::string Body(const char* colour) {
     return std::string(R"("children": [
-        {"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"color": )") + colour +
+        {"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"color": )") +
+           colour +
            R"(}}],
          "children": [{"name": "Arm", "children": [{"name": "Hand", "components": [
            {"type": "MeshRenderer", "fields": {"color": [0.1, 0.2, 0.3]}}]}]}]},
@@ -58,7 +59,8 @@ struct HitFlashFixture : GameDataFixture {
         return ::testing::AssertionSuccess();
     }
     bool BodyFlashing(const std::string& object, float atLeast) {
-        return Mesh(object + "/Body").TintAmount() >= atLeast && Mesh(object + "/Body/Arm/Hand").TintAmount() >= atLeast;
+        return Mesh(object + "/Body").TintAmount() >= atLeast &&
+               Mesh(object + "/Body/Arm/Hand").TintAmount() >= atLeast;
     }
 };
 
@@ -81,7 +83,7 @@ TEST_F(HitFlashFixture, AHitTurnsTheWholeBodyWhiteForATenthOfASecondAndLeavesThe
 
 TEST_F(HitFlashFixture, OverlappingHitsStartTheFlashAgainAndItEndsOnceAfterTheLastOne) {
     EnemyHp().TakeDamage(1);
-    Frames(4); // 0.08 s
+    Frames(4);               // 0.08 s
     EnemyHp().TakeDamage(1); // a mercenary's hit lands on top of the hero's
     EXPECT_TRUE(BodyFlashing("Enemy", 1));
     Frames(4); // 0.16 s after the first hit

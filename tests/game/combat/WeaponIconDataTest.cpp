@@ -59,8 +59,7 @@ TEST_F(ShippedData, EveryWeaponKindHasItsOwnDrawnIconAndEveryPlateShowsTheIconOf
         }
         auto& icon = GameTest::FieldOf<Engine::Ref<Engine::Image>>(*health, "icon");
         ASSERT_TRUE(icon) << "no icon on the plate";
-        EXPECT_TRUE(Shape(icon->Sprite()))
-            << "the plate's first icon \"" << icon->Sprite() << "\" is no drawn shape";
+        EXPECT_TRUE(Shape(icon->Sprite())) << "the plate's first icon \"" << icon->Sprite() << "\" is no drawn shape";
     }
     EXPECT_GE(plates, 4) << "the enemy templates were not found";
 }

@@ -97,7 +97,8 @@ struct ManagerFixture : ::testing::Test, EnemyWorld {
     std::string Record() { return manager->SaveData(); }
     static bool Logged(const Engine::ScopedLogCapture& log, std::string_view part) {
         auto lines = log.Texts();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != line.npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(part) != line.npos; });
     }
 };
 
@@ -147,7 +148,7 @@ TEST_F(ManagerFixture, ARestartSpawnsTheSavedSizesAtOnceAndTheUnlockAddsTheBonus
     world.Step(kStep);
     StepSeconds(world, 0.1f);
     EXPECT_EQ(Up(0).size(), 4u);
-    EXPECT_FALSE(BigUp(0)); // its wave of 4 is not its amount of 2
+    EXPECT_FALSE(BigUp(0));                // its wave of 4 is not its amount of 2
     EXPECT_EQ(Group(0).chest->coins, 150); // 120 for four enemies at level 2, 30 for the unlock
     EXPECT_EQ(Up(1).size(), 1u);
     EXPECT_EQ(Group(1).chest->coins, 10); // no big enemy, no bonus
@@ -217,7 +218,8 @@ TEST_F(ManagerFixture, AWaveLargerThanItsCandidatesStopsPlacingAndNamesTheManage
     StepSeconds(world, 0.1f);
     EXPECT_EQ(Group(1).countNow, 4);
     EXPECT_EQ(Up(1).size(), 3u);
-    EXPECT_TRUE(Logged(log, "EnemyManager \"EnemyManager\": group 1 has no candidate left for enemy 4 of its wave of 4"));
+    EXPECT_TRUE(
+        Logged(log, "EnemyManager \"EnemyManager\": group 1 has no candidate left for enemy 4 of its wave of 4"));
     EXPECT_EQ(Up(0).size(), 1u); // the other groups still spawn
 }
 

@@ -247,7 +247,8 @@ TEST_F(GeneratorFixture, ThePublishedKindFollowsTheProducedKindOnlyWhenTheTableH
 TEST_F(GeneratorFixture, ACountdownOfNoTimeIsReportedAndHandsOutNothing) {
     Engine::ScopedLogCapture log;
     Generator& generator = MakeGenerator(0.0f, 0);
-    EXPECT_TRUE(log.Contains("Generator at Generator: timer must be greater than 0 (is 0); the station hands out nothing"));
+    EXPECT_TRUE(
+        log.Contains("Generator at Generator: timer must be greater than 0 (is 0); the station hands out nothing"));
     generator.OnTriggerEnter(*hero); // would spin forever without waiting
     Frames(10);
     EXPECT_TRUE(throws.empty());

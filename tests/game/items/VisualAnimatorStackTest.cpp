@@ -101,7 +101,8 @@ TEST_F(PileFixture, CopiesFillALayerRowByRowThenRiseByALayer) {
         Engine::Vec3 place;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}}, {1, {0.3f, 0, 0}}, {2, {0, 0, 0.25f}}, {5, {0.3f, 0, 0.5f}}, {6, {0, 0.2f, 0}}, {13, {0.3f, 0.4f, 0}},
+        {0, {0, 0, 0}},       {1, {0.3f, 0, 0}}, {2, {0, 0, 0.25f}},
+        {5, {0.3f, 0, 0.5f}}, {6, {0, 0.2f, 0}}, {13, {0.3f, 0.4f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -116,7 +117,8 @@ TEST_F(PileFixture, AGridBelowOneIsReportedAndCountsAsOne) {
     Engine::ScopedLogCapture log;
     SetField(config, "_Grid", std::array<std::int32_t, 2>{0, 3});
     config.OnEnable(); // as when the asset is loaded
-    EXPECT_TRUE(log.Contains("VisualiserConfig \"Pile\": _Grid must be at least 1 on both axes (is 0, 3); 1 is used instead"));
+    EXPECT_TRUE(
+        log.Contains("VisualiserConfig \"Pile\": _Grid must be at least 1 on both axes (is 0, 3); 1 is used instead"));
     MakePile();
     Engine::GameObject& copy = world.CreateGameObject("Copy", back->GetTransform());
     pile->SetPos(copy, 4); // one per row: the fifth copy in the second layer's second row
@@ -168,7 +170,7 @@ TEST_F(PileFixture, RandomMirrorNegatesTheAnglesOfAboutHalfTheCopies) {
 
 TEST_F(PileFixture, EachAddedItemShowsACopyAtTheNextPlaceOfThePile) {
     MakePile();
-    EXPECT_EQ(Shown("ArrowCopy"), 0); // the pools start hidden
+    EXPECT_EQ(Shown("ArrowCopy"), 0);    // the pools start hidden
     pile->Activate(TypeItems::Arrow, 3); // one more than the pool holds: it grows
     pile->Activate(TypeItems::BigAxe, 2);
     ASSERT_EQ(pile->Pile().size(), 5u);
@@ -273,7 +275,7 @@ TEST_F(PileFixture, ClearAnimatedScattersEveryCopyAndHidesThemAllWhenItEnds) {
     EXPECT_TRUE(pile->Pile().empty());
     EXPECT_EQ(pile->RunningScatters(), 3);
     for (auto* copy : copies) EXPECT_EQ(copy->Parent(), nullptr); // flying in world space
-    StepFrames(world, 25);                                           // half a second
+    StepFrames(world, 25);                                        // half a second
     Engine::Transform& t = copies[0]->GetTransform();
     EXPECT_GT(t.Position().y, start.y + 2.0f);
     EXPECT_NEAR(t.LocalScale().x, 1.0f - 2 * 0.5f / std::sqrt(3.0f), 0.03f);

@@ -118,9 +118,9 @@ TEST_F(AnalyticsFixture, APauseReportsLevelFinishWithEveryKeyInOrderAndTheProgre
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1]["event"], "level_finish");
     const Json& p = events[1]["params"];
-    EXPECT_EQ(Keys(p), (std::vector<std::string>{"level_finish", "level_name", "level_count", "level_diff",
-                                                 "level_loop", "level_random", "level_type", "result", "time",
-                                                 "progress", "continue"}));
+    EXPECT_EQ(Keys(p),
+              (std::vector<std::string>{"level_finish", "level_name", "level_count", "level_diff", "level_loop",
+                                        "level_random", "level_type", "result", "time", "progress", "continue"}));
     EXPECT_EQ(p["level_finish"], 2);
     EXPECT_EQ(p["level_name"], 2);
     EXPECT_EQ(p["level_count"], 1);

@@ -109,8 +109,9 @@ TEST_F(LevelFixture, TheHeroStartsAtTheSpawnPointOfTheLevelAndALevelBeyondTheLis
         Level fixture;
         fixture.Begin(c.level);
         EXPECT_EQ(fixture.hero->GetTransform().Position(), c.start) << "level " << c.level;
-        if (c.logged) EXPECT_TRUE(log.Contains("GameManager on \"GameManager\": " + std::string(c.logged) +
-                                               "; the hero starts at entry 3"));
+        if (c.logged)
+            EXPECT_TRUE(log.Contains("GameManager on \"GameManager\": " + std::string(c.logged) +
+                                     "; the hero starts at entry 3"));
         else EXPECT_TRUE(log.Texts().empty());
     }
 }

@@ -54,7 +54,9 @@ struct MercenaryManagerFixture : ::testing::Test {
         world.SetActiveScene(*camp);
     }
     Engine::GameObject& Object(std::string_view path) { return *camp->Find(path); }
-    Mercenary::MercenaryManager& Manager() { return *Object("Mercenaries").GetComponent<Mercenary::MercenaryManager>(); }
+    Mercenary::MercenaryManager& Manager() {
+        return *Object("Mercenaries").GetComponent<Mercenary::MercenaryManager>();
+    }
     int Hired() {
         int hired = 0;
         for (auto& mercenary : Manager().Pool) hired += mercenary->GetGameObject().ActiveSelf() ? 1 : 0;
@@ -99,7 +101,8 @@ TEST_F(MercenaryManagerFixture, AHireWithoutAPointUsesTheSpawnPointAndItsRotatio
     auto& first = Manager().Pool[0]->GetTransform();
     auto& spawn = Object("Tent/Spawn").GetTransform();
     ExpectNear(first.Position(), spawn.Position());
-    EXPECT_NEAR(glm::dot(first.Rotation(), spawn.Rotation()) * glm::dot(first.Rotation(), spawn.Rotation()), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(first.Rotation(), spawn.Rotation()) * glm::dot(first.Rotation(), spawn.Rotation()), 1.0f,
+                1e-5f);
 
     Manager().ActivateInstanse(&Object("Pad"));
     ASSERT_EQ(Hired(), 2);

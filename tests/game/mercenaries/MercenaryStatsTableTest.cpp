@@ -36,8 +36,8 @@ struct MercenaryStatsTableFixture : PersistenceTest::SaveFixture {
         table = &MercenaryTest::AddStatsTable(*world, {1, 3.5f, 1}, {{1.2f, 4, 1.1f}, {1.4f, 5, 1.2f}, {1.6f, 6, 1.5f}},
                                               kTableGuid);
         table->StatChangedEvent.AddListener([this] {
-            raised.push_back({table->CurrentStat(), table->CanPickChest(),
-                              Game::SaveLoadSystem::detail::IsRegistered(*table)});
+            raised.push_back(
+                {table->CurrentStat(), table->CanPickChest(), Game::SaveLoadSystem::detail::IsRegistered(*table)});
         });
     }
     void Restart() {

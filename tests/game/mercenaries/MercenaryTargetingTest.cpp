@@ -117,7 +117,8 @@ TEST_F(MercenaryTargeting, WithChestCarryingAnOpenChestIsReachedThroughTheWaitin
     EXPECT_TRUE(Chest(0).selected);
     EXPECT_TRUE(MercField<bool>("chestSelected"));
     EXPECT_EQ(WalkingTo(), &Object("Base")) << "the second selection found no other chest";
-    ASSERT_TRUE(Until([&] { return WalkingTo() == &Object("Chest0"); }, 5)) << "the choice on arrival goes to the chest";
+    ASSERT_TRUE(Until([&] { return WalkingTo() == &Object("Chest0"); }, 5))
+        << "the choice on arrival goes to the chest";
     ASSERT_TRUE(Until([&] { return Merc().haveChest; }, 15)) << "it walks into the chest";
     EXPECT_TRUE(Chest(0).picked);
     EXPECT_EQ(WalkingTo(), &Object("Base")) << "and carries it home";

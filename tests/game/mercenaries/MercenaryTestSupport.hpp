@@ -29,7 +29,8 @@ template <class V, class Owner> V& Field(Owner& owner, std::string_view name) {
 
 // A stats table with a default level and buyable levels, loaded (and so
 // enabled) into the world's asset store.
-inline Mercenary::MercenaryStatsTable& AddStatsTable(Engine::World& world, Mercenary::MercenaryStatsTable::Stat defaults,
+inline Mercenary::MercenaryStatsTable& AddStatsTable(Engine::World& world,
+                                                     Mercenary::MercenaryStatsTable::Stat defaults,
                                                      std::vector<Mercenary::MercenaryStatsTable::Stat> levels = {},
                                                      std::string id = "") {
     auto table = std::make_unique<Mercenary::MercenaryStatsTable>();

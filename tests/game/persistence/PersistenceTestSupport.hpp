@@ -110,7 +110,9 @@ inline const Engine::TypeRegistry& Registry() {
 }
 
 // The scene-data field `ID` of any saveable, as the loader fills it.
-template <class T> std::string& IdOf(T& saveable) { return TestSupport::FieldOf<std::string>(Registry(), saveable, "ID"); }
+template <class T> std::string& IdOf(T& saveable) {
+    return TestSupport::FieldOf<std::string>(Registry(), saveable, "ID");
+}
 
 inline const char* const kCashGuid = "11111111-1111-4111-8111-111111111111";
 inline const char* const kTableGuid = "22222222-2222-4222-8222-222222222222";
@@ -166,9 +168,9 @@ struct SaveFixture : ::testing::Test {
                 std::string name = rest.substr(0, slash);
                 Engine::Transform* found = parent ? parent->GetTransform().Find(name) : nullptr;
                 if (!parent && scene.Find(name)) found = &scene.Find(name)->GetTransform();
-                parent = found ? &found->GetGameObject()
-                               : parent ? &w.CreateGameObject(name, parent->GetTransform())
-                                        : &w.CreateGameObject(name, &scene);
+                parent = found    ? &found->GetGameObject()
+                         : parent ? &w.CreateGameObject(name, parent->GetTransform())
+                                  : &w.CreateGameObject(name, &scene);
             }
             Engine::GameObject& object =
                 parent ? w.CreateGameObject(rest, parent->GetTransform()) : w.CreateGameObject(rest, &scene);

@@ -74,9 +74,7 @@ struct CrashWorld {
                 if (::write(ready, &byte, 1) != 1) ::_exit(2);
             }
         }
-    } catch (...) {
-        ::_exit(3);
-    }
+    } catch (...) { ::_exit(3); }
 }
 
 } // namespace

@@ -14,9 +14,8 @@ const char* const kGoneGuid = "66666666-6666-4666-8666-666666666666";
 
 struct SaveFileFixture : SaveFixture {
     SaveFileFixture() {
-        layouts[0] = {{"Camp/Gate", "gate", kGateGuid},
-                      {"Camp/Second", "gate", kOtherGateGuid},
-                      {"Camp/NoIdentity", "gate", ""}};
+        layouts[0] = {
+            {"Camp/Gate", "gate", kGateGuid}, {"Camp/Second", "gate", kOtherGateGuid}, {"Camp/NoIdentity", "gate", ""}};
     }
     // Booted and running with nothing loaded and nothing registered, whatever
     // the folder holds (without the start hook the boot loads nothing).
@@ -152,9 +151,7 @@ TEST_F(SaveFileFixture, TwoLiveObjectsWithOneGuidGetTheRecordIntoTheFirstOnly) {
 }
 
 TEST_F(SaveFileFixture, AllSaveablesAreTheAssetsThenTheActiveScenesComponentsInactiveOnesIncluded) {
-    layouts[0] = {{"A/Gate", "gate", kGateGuid},
-                  {"A/Off/Example", "example", "", false},
-                  {"B", "gate", ""}};
+    layouts[0] = {{"A/Gate", "gate", kGateGuid}, {"A/Off/Example", "example", "", false}, {"B", "gate", ""}};
     Running();
     world->CreateGameObject("Elsewhere", &world->PersistentScene()).AddComponent<TestGate>();
     std::vector<std::string> names;
@@ -168,7 +165,7 @@ namespace {
 struct DamageCase {
     const char* what;
     std::string file;
-    bool cashLoaded;  // the first record (the cash, 250) was handed out before the fault
+    bool cashLoaded; // the first record (the cash, 250) was handed out before the fault
     const char* mentions;
 };
 
@@ -185,8 +182,8 @@ std::vector<DamageCase> DamageCases() {
         {"a header that is not JSON", SaveBytes("[{\"ID\":", cash), false, "not a JSON array"},
         {"a header entry with a bad GUID", SaveBytes("[" + Entry("Gate-1", 0, 14) + "]", cash), false,
          "not a JSON array"},
-        {"a header entry without its length", SaveBytes(R"([{"ID":")" + std::string(kCashGuid) + R"(","position":0}])", cash),
-         false, "not a JSON array"},
+        {"a header entry without its length",
+         SaveBytes(R"([{"ID":")" + std::string(kCashGuid) + R"(","position":0}])", cash), false, "not a JSON array"},
         {"an entry past the end of the body",
          SaveBytes("[" + Entry(kCashGuid, 0, 14) + "," + Entry(kGateGuid, 14, 14) + "]", cash + gate), true,
          "reaches past the end of the body"},

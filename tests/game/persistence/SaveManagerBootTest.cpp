@@ -177,9 +177,9 @@ TEST_F(BootFixture, AFileWhoseLoadSkippedARecordIsKeptAsItWasReadBeforeTheNextSa
 
 TEST_F(BootFixture, ASecondRecordUnderAGuidAlreadyLoadedIsSkippedAndTheFileKeptAsItWasRead) {
     // One flipped bit turned the forest gate's GUID into the camp gate's.
-    const std::string before = SaveBytes("[" + Entry(kCashGuid, 0, 14) + "," + Entry(kGateGuid, 14, 13) + "," +
-                                             Entry(kGateGuid, 27, 14) + "]",
-                                         R"({"amount":250}{"open":true}{"open":false})");
+    const std::string before =
+        SaveBytes("[" + Entry(kCashGuid, 0, 14) + "," + Entry(kGateGuid, 14, 13) + "," + Entry(kGateGuid, 27, 14) + "]",
+                  R"({"amount":250}{"open":true}{"open":false})");
     WriteSaveFile(before);
     App().Settings().SetInt("Scene", 0);
     Boot();

@@ -59,7 +59,7 @@ TEST_F(SceneDataFixture, AGameSavedInTheForestStartsThereAgainWithItsRecords) {
     Start();
     ASSERT_TRUE(log.Contains("############# SAVE SYSTEM: NEW GAME"));
     Example("Campfire").LoadData(R"({"savingStuff":10})"); // as a change in play would register it
-    world->Step(0.02f); // the start-up resume: the game runs from now on
+    world->Step(0.02f);                                    // the start-up resume: the game runs from now on
     ASSERT_EQ(world->System<Engine::SceneManager>().LoadScene(1), "");
     Example("Hollow").LoadData(R"({"savingStuff":20})");
     world->Step(0.02f);

@@ -40,8 +40,6 @@ TEST(SaveableIdData, AnAssetsIdThatIsNotAGuidIsADataErrorWithFileLineAndField) {
     for (const IdCase& c : cases) {
         std::string error = LoadStatsAsset(c.id);
         EXPECT_NE(error.find(c.error), std::string::npos) << c.id << ": " << error;
-        if (!*c.error) {
-            EXPECT_EQ(error, "") << c.id;
-        }
+        if (!*c.error) { EXPECT_EQ(error, "") << c.id; }
     }
 }

@@ -185,8 +185,8 @@ TEST(AspectFraming, BlendsTheWideAndTheTallFrameByTheScreensAspect) {
         float aspect;
         float share; // of the way from tall to wide
     };
-    for (Case c : {Case{3.0f, 1}, Case{16.0f / 9, 1}, Case{(16.0f / 9 + 9.0f / 16) / 2, 0.5f},
-                   Case{9.0f / 16, 0}, Case{0.3f, 0}}) {
+    for (Case c : {Case{3.0f, 1}, Case{16.0f / 9, 1}, Case{(16.0f / 9 + 9.0f / 16) / 2, 0.5f}, Case{9.0f / 16, 0},
+                   Case{0.3f, 0}}) {
         SCOPED_TRACE(c.aspect);
         Player::CameraFrame frame = Player::AspectFraming::Blend(wide, tall, c.aspect);
         EXPECT_NEAR(frame.height, 14 - 4 * c.share, 1e-4f);

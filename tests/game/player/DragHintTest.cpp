@@ -23,8 +23,7 @@ struct DragHintRig {
           hand(world.CreateGameObject("Hand", hint.GetTransform()).AddComponent<Engine::RectTransform>()),
           component(Make(hint, hand, savedRecord)) {}
 
-    static Player::DragHint& Make(Engine::GameObject& hint, Engine::RectTransform& hand,
-                                  const std::string& record) {
+    static Player::DragHint& Make(Engine::GameObject& hint, Engine::RectTransform& hand, const std::string& record) {
         hint.SetActive(false);
         hand.SetAnchoredPosition({-80, 0});
         auto& component = hint.AddComponent<Player::DragHint>();
@@ -32,14 +31,12 @@ struct DragHintRig {
         SetField(component, "hand", Engine::Ref<Engine::RectTransform>(hand));
         SetField(component, "sweep", Engine::Vec2(160, 0));
         SetField(component, "period", 1.0f);
-        if (!record.empty())
-            component.LoadData(record); // as the save manager hands it over before the first frame
+        if (!record.empty()) component.LoadData(record); // as the save manager hands it over before the first frame
         hint.SetActive(true);
         return component;
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(0.05f);
+        for (int i = 0; i < count; ++i) world.Step(0.05f);
     }
 };
 

@@ -43,7 +43,7 @@ struct HeroRig {
         aim.SetSourceObject(&aimPoint);
         aim.SetWeight(0);
         attack.SetEnabled(false); // the tests choose the target; no view pass clears it
-        world.Step(kFrame); // the stick's first frame hides its body
+        world.Step(kFrame);       // the stick's first frame hides its body
     }
 
     Engine::GameObject& Child(const char* name, Engine::Vec3 localPosition) {

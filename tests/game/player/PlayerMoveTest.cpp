@@ -143,17 +143,19 @@ TEST_F(PlayerMoveFixture, CannotMoveHoldsTheHeroAndTheRunFlagDuringADrag) {
 TEST_F(PlayerMoveFixture, TurningFollowsTheOneDegreeRuleAgainstTheWorldForwardAxis) {
     struct Case {
         const char* what;
-        float heroYaw;       // the hero's heading before the step
-        Vec3 direction;      // the drag direction on the ground (x, z)
-        float expectedYaw;   // the heading after one step
+        float heroYaw;     // the hero's heading before the step
+        Vec3 direction;    // the drag direction on the ground (x, z)
+        float expectedYaw; // the heading after one step
     };
     const float turnDegrees = 0.1f * 180 / 3.14159265f; // speedRotation 0.1 rad per step
     const float halfDegree = 0.5f * 3.14159265f / 180;
     const Case cases[] = {
         {"far from world forward: turns by the step limit", 0, {1, 0, 0}, turnDegrees},
         {"closer than the limit: lands on the direction", 87, {1, 0, 0}, 90},
-        {"within one degree of world forward: no turn, though the hero faces x", 90,
-         {std::sin(halfDegree), 0, std::cos(halfDegree)}, 90},
+        {"within one degree of world forward: no turn, though the hero faces x",
+         90,
+         {std::sin(halfDegree), 0, std::cos(halfDegree)},
+         90},
         {"exactly on world forward: turns", 90, {0, 0, 1}, 90 - turnDegrees},
         {"no direction: keeps its facing", 30, {0, 0, 0}, 30},
     };

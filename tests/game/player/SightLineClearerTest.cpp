@@ -32,7 +32,8 @@ struct SightLineClearerTest : ::testing::Test {
         SetField(*clearer, "target", Engine::Ref<Engine::GameObject>(hero));
         SetField(*clearer, "height", 0.7f);
         SetField(*clearer, "margin", 0.4f);
-        SetField(*clearer, "groups", std::vector<Engine::Ref<Engine::GameObject>>{Engine::Ref<Engine::GameObject>(trees)});
+        SetField(*clearer, "groups",
+                 std::vector<Engine::Ref<Engine::GameObject>>{Engine::Ref<Engine::GameObject>(trees)});
     }
     static Engine::GameObject& MakeObject(Engine::World& world, const char* name) {
         world.CreateScene("Level");

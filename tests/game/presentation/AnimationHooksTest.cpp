@@ -40,7 +40,9 @@ struct AnimationHooksFixture : ::testing::Test {
         Engine::AnimatorController* read = Read(controller);
         figure = &world.CreateGameObject("Figure");
         auto& relay = figure->AddComponent<AttackAnim>();
-        FieldOf<Engine::Event<>>(relay, "animatorEvent").AddListener([this] { attacks.push_back(world.GetTime().Now()); });
+        FieldOf<Engine::Event<>>(relay, "animatorEvent").AddListener([this] {
+            attacks.push_back(world.GetTime().Now());
+        });
         animator = &figure->AddComponent<Engine::Animator>(read);
     }
     void Frames(int count, float dt = 0.125f) {
@@ -102,11 +104,13 @@ TEST_F(AnimationHooksFixture, AControllerNamingAnUnknownListenerDoesNotLoad) {
                                  R"({"operation": "Attack"})"}) {
         SCOPED_TRACE(listener);
         std::string text = std::string(R"({"states": [{"name": "S", "behaviours": [{"type": "AnimationStateInvoker",
-          "OnStateEvent": [)") + listener + "]}]}]}";
+          "OnStateEvent": [)") +
+                           listener + "]}]}]}";
         EXPECT_THROW(Read(text), Engine::AnimatorControllerError);
     }
-    EXPECT_THROW(Read(R"({"states": [{"name": "S", "behaviours": [{"type": "AnimationStateInvoker", "offset": 1.5}]}]})"),
-                 Engine::AnimatorControllerError);
+    EXPECT_THROW(
+        Read(R"({"states": [{"name": "S", "behaviours": [{"type": "AnimationStateInvoker", "offset": 1.5}]}]})"),
+        Engine::AnimatorControllerError);
 }
 
 TEST_F(AnimationHooksFixture, TheIKPassLogsOnceForEveryPassOfItsState) {
@@ -118,7 +122,8 @@ TEST_F(AnimationHooksFixture, TheIKPassLogsOnceForEveryPassOfItsState) {
 }
 
 TEST_F(AnimationHooksFixture, AnAnimationEventCallingAttackRaisesTheRelaysHookAtItsMoment) {
-    MakeFigure(R"({"clips": [{"name": "Throw", "length": 1, "loop": true, "events": [{"time": 0.5, "function": "Attack"}]}],
+    MakeFigure(
+        R"({"clips": [{"name": "Throw", "length": 1, "loop": true, "events": [{"time": 0.5, "function": "Attack"}]}],
       "states": [{"name": "Throw", "clip": "Throw"}]})");
     Frames(16);
     ASSERT_EQ(attacks.size(), 2u);

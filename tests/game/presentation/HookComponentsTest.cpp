@@ -57,8 +57,8 @@ TEST_F(HooksFixture, TriggerBindRelaysOnlyObjectsWhoseTagMatchesExactly) {
         Steps(1);
         walker.GetTransform().SetPosition({5, 0, 0});
         Steps(1);
-        const std::vector<std::string> expected = c.relayed ? std::vector<std::string>{"enter", "exit"}
-                                                            : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            c.relayed ? std::vector<std::string>{"enter", "exit"} : std::vector<std::string>{};
         EXPECT_EQ(raised, expected);
         world.Destroy(pad);
         world.Destroy(walker);
@@ -86,7 +86,8 @@ TEST_F(HooksFixture, AnEffectPlayedTwiceStartsAtItsWalkingParentAndStaysWhereItS
     EXPECT_TRUE(TestSupport::Near(At(dust), Engine::Vec3(1, 0, 1))) << "the first play does not follow the walker";
 
     player.Play();
-    EXPECT_TRUE(TestSupport::Near(At(dust), Engine::Vec3(4, 0, 6))) << "the second play starts where the first parent is now";
+    EXPECT_TRUE(TestSupport::Near(At(dust), Engine::Vec3(4, 0, 6)))
+        << "the second play starts where the first parent is now";
     walker.GetTransform().SetPosition({-3, 0, 2});
     Steps(3);
     EXPECT_TRUE(TestSupport::Near(At(dust), Engine::Vec3(4, 0, 6)));

@@ -24,20 +24,25 @@ const char* const kCashGuid = "ca500000-0000-4000-8000-000000000001";
 
 std::string GateObject(int number, int price) {
     const std::string n = std::to_string(number);
-    return R"({"name": "Gate)" + n + R"(", "transform": {"position": [0, 0, )" + std::to_string(62 + 40 * (number - 1)) +
+    return R"({"name": "Gate)" + n + R"(", "transform": {"position": [0, 0, )" +
+           std::to_string(62 + 40 * (number - 1)) +
            R"(]}, "components": [
         {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 2]}},
-        {"type": "Gate", "fields": {"price": )" + std::to_string(price) + R"(, "text": "Gate)" + n +
-           R"(/Label", "cash": "Cash", "gateGuard": "Boss)" + n + R"(",
-          "ID": "9a7e0000-0000-4000-8000-00000000000)" + n + R"(",
-          "DoneEvent": [{"target": "Gate)" + n + R"(/Door", "operation": "SetActive", "argument": false}]}}],
+        {"type": "Gate", "fields": {"price": )" +
+           std::to_string(price) + R"(, "text": "Gate)" + n + R"(/Label", "cash": "Cash", "gateGuard": "Boss)" + n +
+           R"(",
+          "ID": "9a7e0000-0000-4000-8000-00000000000)" +
+           n + R"(",
+          "DoneEvent": [{"target": "Gate)" +
+           n + R"(/Door", "operation": "SetActive", "argument": false}]}}],
        "children": [{"name": "Label", "components": [{"type": "TextMesh"}]}, {"name": "Door"}]})";
 }
 
 std::string BossObject(int number) {
     const std::string n = std::to_string(number);
     return R"({"name": "Boss)" + n + R"(", "components": [{"type": "BossHealth", "fields": {
-        "ID": "b0550000-0000-4000-8000-00000000000)" + n + R"("}}]})";
+        "ID": "b0550000-0000-4000-8000-00000000000)" +
+           n + R"("}}]})";
 }
 
 // The level manager and the analytics controller come first in the file, so
@@ -54,7 +59,8 @@ std::string GateScene() {
       {"name": "Spawn1", "transform": {"position": [0, 0, -7]}},
       {"name": "Spawn2", "transform": {"position": [0, 0, 66]}},
       {"name": "Spawn3", "transform": {"position": [0, 0, 106]}},
-      )" + BossObject(1) + ", " + BossObject(2) + ", " + GateObject(1, 500) + ", " + GateObject(2, 2000) + "]}";
+      )" + BossObject(1) +
+           ", " + BossObject(2) + ", " + GateObject(1, 500) + ", " + GateObject(2, 2000) + "]}";
 }
 
 struct GateFixture : GameDataFixture {

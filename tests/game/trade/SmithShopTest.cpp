@@ -11,8 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using Trade::Trader;
 using ::testing::ElementsAre;
+using Trade::Trader;
 using namespace TradeTest;
 
 namespace {
@@ -65,9 +65,7 @@ struct ShopFixture : TradeWorld {
         SetField(*shop, label, Engine::Ref<Engine::Text>(line.price));
         SetField(*shop, label + "ADS", Engine::Ref<Engine::Text>(line.half));
     }
-    static std::vector<std::string> Labels(const Line& line) {
-        return {line.price->GetText(), line.half->GetText()};
-    }
+    static std::vector<std::string> Labels(const Line& line) { return {line.price->GetText(), line.half->GetText()}; }
 };
 
 TEST_F(ShopFixture, AtStartEachLineShowsItsPriceAndHalfOfIt) {

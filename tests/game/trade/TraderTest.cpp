@@ -2,16 +2,15 @@
 
 #include "tests/game/trade/TradeTestSupport.hpp"
 
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using Trade::Trader;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Trade::Trader;
 using namespace TradeTest;
 
 namespace {
@@ -161,9 +160,7 @@ TEST_F(TraderFixture, ReplayingRunsTheBoughtStepsActionsUnchargedAndInOrderBefor
         Frames(2);
         EXPECT_EQ(Take(), c.heard) << (c.saved ? c.saved : "new game");
         EXPECT_EQ(cash.amount(), 25) << "nothing is charged again";
-        if (c.saved) {
-            EXPECT_EQ(trader->SaveData(), c.saved) << "the cursor stays where it was saved";
-        }
+        if (c.saved) { EXPECT_EQ(trader->SaveData(), c.saved) << "the cursor stays where it was saved"; }
     }
 }
 

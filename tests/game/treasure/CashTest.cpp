@@ -94,7 +94,8 @@ TEST_F(CashFixture, APaymentAddsItsCoinsStopsAtTheLargestAmountAlsoFromADebtAndI
     struct Case {
         std::int32_t before, coins, after;
     };
-    for (const Case& c : {Case{100, 30, 130}, Case{kTop - 5, 30, kTop}, Case{-40, 30, -10}, Case{-40, kTop, kTop - 40}}) {
+    for (const Case& c :
+         {Case{100, 30, 130}, Case{kTop - 5, 30, kTop}, Case{-40, 30, -10}, Case{-40, kTop, kTop - 40}}) {
         cash.amount(c.before);
         std::vector<std::int32_t> announced;
         Engine::ListenerId listener = cash.PaidIn.AddListener([&](std::int32_t coins) { announced.push_back(coins); });

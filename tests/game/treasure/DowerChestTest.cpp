@@ -14,8 +14,8 @@
 
 using namespace EnemyTest;
 using EnemyTest::kStep;
-using EnemyTest::StepFrames;
 using EnemyTest::SetField;
+using EnemyTest::StepFrames;
 using Items::TypeItems;
 
 namespace {
@@ -114,8 +114,8 @@ TEST_F(ChestFixture, TheHeroTakesAnOpenChestOntoItsFirstFreeSlotOfTheKindAndItGl
     world.Step(kStep);
     EXPECT_NEAR(before - glm::distance(chest->GetTransform().Position(), goal), 15 * 1.07f * kStep, 1e-4);
     world.Step(kStep);
-    EXPECT_NEAR(before - glm::distance(chest->GetTransform().Position(), goal),
-                15 * (1.07f + 1.07f * 1.07f) * kStep, 1e-4);
+    EXPECT_NEAR(before - glm::distance(chest->GetTransform().Position(), goal), 15 * (1.07f + 1.07f * 1.07f) * kStep,
+                1e-4);
     StepFrames(world, 20);
     EXPECT_EQ(Parent(), Slot().point.Get());
     EXPECT_EQ(chest->GetTransform().Position(), goal);

@@ -42,7 +42,8 @@ std::string Scene(const TutorialLevel& level) {
     auto enemy = [](const char* name, const char* kind, const char* at, bool up) {
         return std::string(R"({"name": ")") + name + R"(", "active": )" + (up ? "true" : "false") +
                R"(, "transform": {"position": )" + at + R"(}, "components": [{"type": "EnemyHealth", "fields": {
-               "typeItems": ")" + kind + R"(", "heathPoints": 1, "delay": 0.1}}]})";
+               "typeItems": ")" +
+               kind + R"(", "heathPoints": 1, "delay": 0.1}}]})";
     };
     return R"({"objects": [
       {"name": "SaveManager", "components": [{"type": "SaveManager"}]},
@@ -54,14 +55,18 @@ std::string Scene(const TutorialLevel& level) {
           "generators": [{"generator": "ArrowGenerator", "point": "ArrowGenerator/Spot"},
                          {"generator": "SwordGenerator", "point": "SwordGenerator/Spot"}],
           "enemyManager": "Manager", "chest": "Chest", "smith": "Smith",
-          "ID": ")" + kTutorialGuid + R"(", "_Data": {"cursor": )" + std::to_string(level.cursor) + R"(}}}],
-        "children": [{"name": "Pointer", "active": )" + shown + R"(}]},
-      {"name": "Marker", "active": )" + shown + R"(, "transform": {"position": [0, 4.5, 0]}},
-      )" + generator("ArrowGenerator", "Arrow", "[-10, 0, 1]") + ",\n" +
-           generator("SwordGenerator", "Sword", "[10, 0, 1]") + ",\n" +
+          "ID": ")" +
+           kTutorialGuid + R"(", "_Data": {"cursor": )" + std::to_string(level.cursor) + R"(}}}],
+        "children": [{"name": "Pointer", "active": )" +
+           shown + R"(}]},
+      {"name": "Marker", "active": )" +
+           shown + R"(, "transform": {"position": [0, 4.5, 0]}},
+      )" + generator("ArrowGenerator", "Arrow", "[-10, 0, 1]") +
+           ",\n" + generator("SwordGenerator", "Sword", "[10, 0, 1]") + ",\n" +
            enemy("ArrowEnemy", "Arrow", "[0, 0, 20]", level.arrowEnemyUp) + ",\n" +
            enemy("SwordEnemy", "Sword", "[5, 0, 20]", false) + R"(,
-      {"name": "Chest", "active": )" + (level.chestEnabled ? "true" : "false") +
+      {"name": "Chest", "active": )" +
+           (level.chestEnabled ? "true" : "false") +
            R"(, "transform": {"position": [0, 0, 30]}, "components": [{"type": "DowerChest"}]},
       {"name": "Smith", "transform": {"position": [20, 0, -8]}},
       {"name": "Manager", "components": [{"type": "EnemyManager", "fields": {"enemies": [
@@ -83,7 +88,9 @@ struct TutorialFixture : GameDataFixture {
     bool MarkerShown() { return Object("Marker").ActiveSelf(); }
     Engine::Vec3 MarkerAt() { return Object("Marker").GetTransform().Position(); }
     void HeroAt(Engine::Vec3 position) { Object("Hero").GetTransform().SetPosition(position); }
-    Engine::Vec3 Spot(const char* generator) { return Object(std::string(generator) + "/Spot").GetTransform().Position(); }
+    Engine::Vec3 Spot(const char* generator) {
+        return Object(std::string(generator) + "/Spot").GetTransform().Position();
+    }
     void Carry() { In<Items::Inventory>("Hero").AddArrow(1, 1, Items::TypeItems::Arrow); }
     DowerChest& TheChest() { return In<DowerChest>("Chest"); }
     // The pointer's forward and the flat direction from the hero to `goal` agree.
@@ -105,7 +112,8 @@ TEST_F(TutorialFixture, BeforeItsStartTheGuideWaitsAFifthOfASecondThenPointsAtTh
     EXPECT_TRUE(MarkerShown());
     EXPECT_TRUE(PointerFaces(Spot("ArrowGenerator")));
     EXPECT_TRUE(MarkerOver(Spot("ArrowGenerator")));
-    EXPECT_EQ(FieldOf<Engine::Ref<Enemy::EnemyHealth>>(Guide(), "nowEnemy").Get(), &In<Enemy::EnemyHealth>("ArrowEnemy"));
+    EXPECT_EQ(FieldOf<Engine::Ref<Enemy::EnemyHealth>>(Guide(), "nowEnemy").Get(),
+              &In<Enemy::EnemyHealth>("ArrowEnemy"));
     EXPECT_EQ(Cursor(), 0);
 }
 
@@ -124,9 +132,7 @@ TEST_F(TutorialFixture, StandingExactlyAtTheRadiusReachesTheGoalAndAHairFartherD
         Seconds(0.3);
         EXPECT_EQ(Cursor(), c.reached ? 1 : 0);
         EXPECT_EQ(PointerShown(), !c.reached) << "the pointer goes off on arrival";
-        if (!c.reached) {
-            EXPECT_TRUE(PointerFaces(spot));
-        }
+        if (!c.reached) { EXPECT_TRUE(PointerFaces(spot)); }
         EXPECT_TRUE(MarkerShown()) << "the marker stays over the last goal";
     }
 }
