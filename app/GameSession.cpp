@@ -1,6 +1,6 @@
 #include "app/GameSession.hpp"
 
-#include "app/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Screen.hpp"

@@ -5,7 +5,7 @@
 // quit (a pause first, so the run saves like a player's would; also on a
 // quit signal) and the dump. The data folder is locked for the whole run.
 #include "app/CommandLine.hpp"
-#include "app/InputSource.hpp"
+#include "app/input/InputSource.hpp"
 #include "app/KeyboardStick.hpp"
 #include "engine/audio/WavCapture.hpp"
 #include "engine/base/Log.hpp"

@@ -2,7 +2,7 @@
 // What a desktop window's or a browser page's events mean to the game:
 // pointer and key events pass through; losing focus, iconifying or hiding
 // the page pauses; getting them back resumes; closing quits.
-#include "app/InputSource.hpp"
+#include "app/input/InputSource.hpp"
 #include "engine/render/WindowEvent.hpp"
 
 #include <vector>

@@ -9,7 +9,7 @@ set(SAVE_FILE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/SaveFileFuzzer.cpp ${CMAKE_S
 set(SETTINGS_STORE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/SettingsStoreFuzzer.cpp ${FUZZ_SUPPORT_SOURCES})
 # The timeline's reader is built into its targets (not linked from the session
 # library, which would bring the window along), so the fuzzer instruments it.
-set(INPUT_TIMELINE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/InputTimelineFuzzer.cpp ${CMAKE_SOURCE_DIR}/app/InputTimeline.cpp
+set(INPUT_TIMELINE_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/InputTimelineFuzzer.cpp ${CMAKE_SOURCE_DIR}/app/input/InputTimeline.cpp
     ${FUZZ_SUPPORT_SOURCES})
 
 add_executable(save_file_corpus ${SAVE_FILE_FUZZ_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/SaveFileCorpus.cpp)

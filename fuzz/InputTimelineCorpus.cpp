@@ -4,7 +4,7 @@
 //
 //   input_timeline_corpus replay FILE_OR_FOLDER...
 //   input_timeline_corpus write FOLDER
-#include "app/InputTimeline.hpp"
+#include "app/input/InputTimeline.hpp"
 #include "fuzz/FuzzSupport.hpp"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // recording writes it and read again: it must come back event for event, and
 // format to the same text. One that does not read is refused with a message
 // naming the file and the line. Build and run: scripts/fuzz timeline.
-#include "app/InputTimeline.hpp"
+#include "app/input/InputTimeline.hpp"
 
 #include <cstdlib>
 #include <string>

@@ -12,7 +12,7 @@
 // its enemies (ten times the spawn points, each copy a little off the
 // original, and its first wave full), and the mercenaries' pool is ten times
 // as large; after the warm-up every mercenary is hired.
-#include "app/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "bench/support/AllocationCounter.hpp"
 #include "bench/support/CampSession.hpp"
 #include "engine/core/GameObject.hpp"

@@ -1,4 +1,4 @@
-#include "app/InputTimeline.hpp"
+#include "app/input/InputTimeline.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // world's step: a timeline, the host's window or page, the autopilot. Each
 // delivers through the session's Deliver, so that its events are recorded
 // as a player's are.
-#include "app/InputTimeline.hpp"
+#include "app/input/InputTimeline.hpp"
 
 #include <functional>
 

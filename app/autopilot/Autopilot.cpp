@@ -1,4 +1,4 @@
-#include "app/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Screen.hpp"

@@ -8,9 +8,9 @@
 // that gets nowhere for a while (no coins, no weapons, no hit points lost) is
 // given up for a time, and another is chosen: a player tries something else.
 // It notes each change of the cash counter, stamped, in the log.
-#include "app/AutopilotSight.hpp"
-#include "app/InputSource.hpp"
-#include "app/InputTimeline.hpp"
+#include "app/autopilot/AutopilotSight.hpp"
+#include "app/input/InputSource.hpp"
+#include "app/input/InputTimeline.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
 
 #include <functional>

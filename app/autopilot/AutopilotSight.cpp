@@ -1,4 +1,4 @@
-#include "app/AutopilotSight.hpp"
+#include "app/autopilot/AutopilotSight.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
