@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string_view>
@@ -33,9 +34,19 @@ RunningGame::RunningGame(const std::vector<std::string>& arguments, const std::v
     std::vector<char*> argv;
     for (std::string& argument : argumentText) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // A window run of the instrumented game checks addresses and undefined
+    // behaviour but not leaks: at the exit the leak checker stops every thread
+    // to look, and with the software renderer's threads its tracer itself
+    // crashes at times ("LeakSanitizer has encountered a fatal error").
+    // Headless runs still check leaks.
+    const bool window = std::find(arguments.begin(), arguments.end(), "--headless") == arguments.end();
+    std::vector<std::string> removed = unsetEnvironment;
+    std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
+    if (window) removed.push_back("ASAN_OPTIONS");
     std::vector<char*> envp;
     for (char** entry = environ; *entry; ++entry)
-        if (!Removed(*entry, unsetEnvironment)) envp.push_back(*entry);
+        if (!Removed(*entry, removed)) envp.push_back(*entry);
+    if (window) envp.push_back(noLeakCheck.data());
     envp.push_back(nullptr);
 
     int pipeEnds[2];
