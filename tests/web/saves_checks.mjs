@@ -92,6 +92,8 @@ export async function checkKeepingSaves({ browser, url, page, check, outputDir }
   // gives the game up: its frames and saves stop, and it reloads with the new
   // tab's save once that one is closed
   {
+    await page.close();
+    page = await openPage(browser, url, { locks: false });
     const old = page; // plays without Web Locks
     await old.evaluate(() => {
       window.heldBack = BroadcastChannel.prototype.postMessage;
