@@ -21,8 +21,10 @@ Engine::Routine EnemyMove::Path() {
             Engine::Vec3 hero = player->GetTransform().Position();
             if (glm::distance(hero, GetTransform().Position()) >= maxDistance) {
                 agent->speed = kWalkSpeed;
-                agent->SetDestination(hero);
-                startPositionTarget = hero;
+                if (!agent->HasPath() || glm::distance(hero, startPositionTarget) > kRenewDistance) {
+                    agent->SetDestination(hero);
+                    startPositionTarget = hero;
+                }
             } else {
                 agent->speed = 0;
             }
