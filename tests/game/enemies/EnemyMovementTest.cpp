@@ -61,6 +61,37 @@ TEST_F(WalkFixture, NearTheHeroItStandsKeepingItsDestinationAndWalksAgainWhenThe
     EXPECT_NEAR(Distance(), 4, 0.3f); // and stands again once within maxDistance
 }
 
+TEST_F(WalkFixture, ItRenewsItsDestinationOnlyOnceTheHeroHasGoneAMetreFromIt) {
+    hero->GetTransform().SetPosition({0, 0, 20});
+    world.Step(kStep);
+    struct Case {
+        Engine::Vec3 hero;
+        Engine::Vec3 destination;
+    };
+    const Case cases[] = {
+        {{0.5f, 0, 20}, {0, 0, 20}},    // half a metre: the way there is still good
+        {{0.9f, 0, 20.3f}, {0, 0, 20}}, // still within a metre of it
+        {{1.5f, 0, 20}, {1.5f, 0, 20}}, // beyond: renewed
+        {{1.5f, 0, 19.2f}, {1.5f, 0, 20}},
+    };
+    for (const Case& c : cases) {
+        hero->GetTransform().SetPosition(c.hero);
+        world.Step(kStep);
+        EXPECT_EQ(agent->Destination(), c.destination) << "hero at " << c.hero.x << ", " << c.hero.z;
+    }
+}
+
+TEST_F(WalkFixture, AHeroCreepingAwayInStepsShorterThanAMetreIsStillFollowed) {
+    hero->GetTransform().SetPosition({0, 0, 8});
+    StepSeconds(world, 3);
+    for (int step = 1; step <= 12; ++step) {
+        hero->GetTransform().SetPosition({0, 0, 8 + 0.9f * static_cast<float>(step)});
+        StepSeconds(world, 1);
+    }
+    StepSeconds(world, 3);
+    EXPECT_LT(Distance(), 4 + EnemyMove::kRenewDistance) << "it stopped short of the hero";
+}
+
 TEST_F(WalkFixture, WithoutAHeroReferenceItFollowsTheSceneHeroFoundAtEnabling) {
     Engine::GameObject& sceneHero = world.CreateGameObject("SceneHero");
     sceneHero.GetTransform().SetPosition({6, 0, 6});
