@@ -61,23 +61,31 @@ TEST_F(WalkFixture, NearTheHeroItStandsKeepingItsDestinationAndWalksAgainWhenThe
     EXPECT_NEAR(Distance(), 4, 0.3f); // and stands again once within maxDistance
 }
 
-TEST_F(WalkFixture, ItRenewsItsDestinationOnlyOnceTheHeroHasGoneAMetreFromIt) {
-    hero->GetTransform().SetPosition({0, 0, 20});
-    world.Step(kStep);
+TEST_F(WalkFixture, ItRenewsItsDestinationOnlyOnceTheHeroHasGoneFarEnoughFromIt) {
     struct Case {
-        Engine::Vec3 hero;
-        Engine::Vec3 destination;
+        const char* what;
+        Engine::Vec3 first, then;
+        bool renewed;
     };
+    // A metre near by; a tenth of the way between them when that is more.
     const Case cases[] = {
-        {{0.5f, 0, 20}, {0, 0, 20}},    // half a metre: the way there is still good
-        {{0.9f, 0, 20.3f}, {0, 0, 20}}, // still within a metre of it
-        {{1.5f, 0, 20}, {1.5f, 0, 20}}, // beyond: renewed
-        {{1.5f, 0, 19.2f}, {1.5f, 0, 20}},
+        {"half a metre near by", {0, 0, 8}, {0.5f, 0, 8}, false},
+        {"a metre and a half near by", {0, 0, 8}, {1.5f, 0, 8}, true},
+        {"a metre and a half twenty-five metres off", {0, 0, 25}, {1.5f, 0, 25}, false},
+        {"three and a half metres twenty-five metres off", {0, 0, 25}, {3.5f, 0, 25}, true},
     };
     for (const Case& c : cases) {
-        hero->GetTransform().SetPosition(c.hero);
+        SCOPED_TRACE(c.what);
+        move->GetGameObject().SetActive(false); // forgets its path
+        move->GetTransform().SetPosition({0, 0, 0});
+        move->GetGameObject().SetActive(true);
+        hero->GetTransform().SetPosition(c.first);
+        StepSeconds(world, 0.3f); // on its way
+        ASSERT_EQ(agent->Destination(), c.first);
+        ASSERT_TRUE(agent->HasPath());
+        hero->GetTransform().SetPosition(c.then);
         world.Step(kStep);
-        EXPECT_EQ(agent->Destination(), c.destination) << "hero at " << c.hero.x << ", " << c.hero.z;
+        EXPECT_EQ(agent->Destination(), c.renewed ? c.then : c.first);
     }
 }
 
