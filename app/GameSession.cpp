@@ -63,15 +63,15 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.Error()};
     dataFolder_ = *folder;
     Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
-    if (lock.inUse || lock.refused) return SessionError{kExitCannotRun, lock.error};
-    folderLock_ = std::move(lock.lock);
+    if (!lock && lock.Kind() != Engine::FolderLock::NotTaken::Failed) return SessionError{kExitCannotRun, lock.Error()};
+    if (lock) folderLock_ = std::move(lock).Value();
     logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
     else
         Engine::Log::Warning("data folder: " + (dataFolder_ / "game.log").string() + " " + logFile_->Error() +
                              "; this run keeps no log file");
     // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
-    if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");
+    if (!folderLock_) Engine::Log::Warning("data folder: " + lock.Error() + "; running without the lock");
 
     if (!options_.inputFile.empty()) {
         auto loaded = InputTimeline::Load(options_.inputFile);
