@@ -44,6 +44,11 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
     contacts_.reserve(kExpectedContacts);
     found_.reserve(kExpectedContacts);
     events_.reserve(kExpectedContacts);
+    // And for its triggers (a few cells each), so that one more enabled than ever allocates nothing.
+    constexpr std::size_t kExpectedTriggers = 512, kCellsPerTrigger = 4;
+    triggers_.reserve(kExpectedTriggers);
+    largeTriggers_.reserve(kExpectedTriggers);
+    triggerGrid_.Reserve(kExpectedTriggers, kExpectedTriggers * kCellsPerTrigger);
 }
 
 bool PhysicsWorld::MovingBodyOn(const GameObject& object) {
