@@ -155,6 +155,7 @@ std::string PathOf(std::string_view name, std::string_view part) {
 }
 
 Engine::GameObject* Find(const Engine::Scene& scene, std::string_view name, std::string_view part) {
+    // An object itself is found without building a path: the autopilot asks every frame.
     return part.empty() ? scene.Find(PathOf(name)) : scene.Find(PathOf(name, part));
 }
 

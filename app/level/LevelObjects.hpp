@@ -1,9 +1,10 @@
 #pragma once
 // The shipped level's well-known objects by name: the hero, the pads and
 // their panels' buttons, the drop zone, the generators, the enemy groups and
-// their chests, the gates and their guards, the mines. Tests and the
-// autopilot ask here instead of spelling object paths, so that a change of
-// the level's layout is made in one place.
+// their chests, the gates and their guards, the mines. The tests, the
+// autopilot and the browser page's probe (window.gameObject) ask here instead
+// of spelling object paths or places, so that a change of the level's layout
+// is made in one place.
 #include <span>
 #include <string>
 #include <string_view>
