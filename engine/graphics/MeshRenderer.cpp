@@ -15,8 +15,7 @@ namespace Engine {
 
 const MeshPlacement& MeshRenderer::WorldPlacement() const {
     std::uint32_t changes = GetTransform().ChangeCount();
-    Placement placement{offset, rotation, scale, mesh};
-    if (cached_ && placement == cachedPlacement_ && changes == cachedChangeCount_) return cachedWorld_;
+    if (cached_ && changes == cachedChangeCount_) return cachedWorld_;
     Mat4 local = glm::translate(Mat4(1), offset) * glm::mat4_cast(FromEuler(rotation)) * glm::scale(Mat4(1), scale);
     MeshPlacement& world = cachedWorld_;
     world.meshToWorld = GetTransform().LocalToWorld() * local;
@@ -34,7 +33,6 @@ const MeshPlacement& MeshRenderer::WorldPlacement() const {
         world.boundsMin = glm::min(world.boundsMin, placed);
         world.boundsMax = glm::max(world.boundsMax, placed);
     }
-    cachedPlacement_ = placement;
     cachedChangeCount_ = changes;
     cached_ = true;
     return cachedWorld_;

@@ -46,12 +46,15 @@ public:
     // How opaque it is drawn, 0..1, over its colour's alpha (1: as its colour says).
     float Opacity() const { return opacity; }
 
-    void SetMesh(MeshKind kind) { mesh = kind; }
+    // The placement's fields are private so that every change passes a
+    // setter, which drops the kept placement: an unchanged renderer then
+    // costs one counter compare a frame.
+    void SetMesh(MeshKind kind) { Replace(mesh, kind); }
     void SetColor(const Color& value) { color = value; }
     void SetCastShadow(bool value) { castShadow = value; }
-    void SetOffset(const Vec3& value) { offset = value; }
-    void SetRotation(const Vec3& degrees) { rotation = degrees; }
-    void SetScale(const Vec3& value) { scale = value; }
+    void SetOffset(const Vec3& value) { Replace(offset, value); }
+    void SetRotation(const Vec3& degrees) { Replace(rotation, degrees); }
+    void SetScale(const Vec3& value) { Replace(scale, value); }
     // `amount` is clamped to 0..1; 0 is no tint. The tint's alpha is not used.
     void SetTint(const Color& value, float amount);
     void ClearTint() { tintAmount = 0; }
@@ -70,6 +73,11 @@ public:
     static void Describe(TypeBuilder<MeshRenderer>& type);
 
 private:
+    template <class T> void Replace(T& field, const T& value) {
+        field = value;
+        cached_ = false;
+    }
+
     MeshKind mesh = MeshKind::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool castShadow = false;
@@ -80,12 +88,6 @@ private:
     float tintAmount = 0;
     float opacity = 1; // run-time only, never scene data
 
-    struct Placement {
-        Vec3 offset, rotation, scale;
-        MeshKind mesh;
-        bool operator==(const Placement&) const = default;
-    };
-    mutable Placement cachedPlacement_{};
     mutable std::uint32_t cachedChangeCount_ = 0;
     mutable bool cached_ = false;
     mutable MeshPlacement cachedWorld_;

@@ -129,6 +129,47 @@ TEST_F(SceneCollectorTest, TheMeshSitsAtItsOffsetRotationAndScaleInsideItsObject
     EXPECT_EQ(instance.color, (Color{0.5f, 0.2f, 0.1f, 1}));
 }
 
+TEST_F(SceneCollectorTest, AChangedOffsetRotationScaleOrMeshIsDrawnFromTheNextFrameOn) {
+    struct Case {
+        const char* change;
+        void (*apply)(MeshRenderer&);
+        MeshKind kind;
+        Vec3 tip; // where the mesh's (0, 0.5, 0) is drawn
+    };
+    const Case cases[] = {
+        {"offset",
+         [](MeshRenderer& r) {
+             r.SetOffset({1, 0, 0});
+         },
+         MeshKind::Box,
+         {1, 0.5f, 0}},
+        {"rotation",
+         [](MeshRenderer& r) {
+             r.SetRotation({0, 0, 90});
+         },
+         MeshKind::Box,
+         {-0.5f, 0, 0}},
+        {"scale",
+         [](MeshRenderer& r) {
+             r.SetScale({1, 4, 1});
+         },
+         MeshKind::Box,
+         {0, 2, 0}},
+        {"mesh", [](MeshRenderer& r) { r.SetMesh(MeshKind::Sphere); }, MeshKind::Sphere, {0, 0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        MeshRenderer& shape = AddShape(c.change, MeshKind::Box);
+        Collect(); // the placement is kept from here on
+        c.apply(shape);
+        Collect();
+        ASSERT_EQ(frame.Meshes(c.kind).size(), 1u);
+        ExpectNear(MeshPoint(frame.Meshes(c.kind).front(), {0, 0.5f, 0}), c.tip, "tip");
+        world.Destroy(shape.GetGameObject());
+        world.Step(0.016f);
+    }
+}
+
 TEST_F(SceneCollectorTest, ATintMixesTheDrawnColourAndClearingItRestoresTheOwnColourWhateverChangedMeanwhile) {
     MeshRenderer& body = AddShape("Body", MeshKind::Capsule);
     body.SetColor({0.2f, 0.4f, 0.6f, 1});
