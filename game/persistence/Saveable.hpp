@@ -42,7 +42,15 @@ public:
         else return self.GetName();
     }
 
-    Engine::Guid GUID() const final { return Engine::Guid::Parse(ID).value_or(Engine::Guid{}); }
+    // Read on every read of the record (registering): parsed only when `ID`
+    // differs from the text parsed last, whatever wrote it (data, a clone).
+    Engine::Guid GUID() const final {
+        if (ID != parsedId_) {
+            parsedGuid_ = Engine::Guid::Parse(ID).value_or(Engine::Guid{});
+            parsedId_ = ID;
+        }
+        return parsedGuid_;
+    }
 
     void GUID(const Engine::Guid& value) final {
         if (!ID.empty()) {
@@ -99,6 +107,10 @@ protected:
 
     std::string ID;
     Data _Data;
+
+private:
+    mutable std::string parsedId_;
+    mutable Engine::Guid parsedGuid_;
 };
 
 } // namespace Game::SaveLoadSystem

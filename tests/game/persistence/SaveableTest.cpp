@@ -62,8 +62,10 @@ TEST_F(SaveableFixture, WritingTheGuidOverTextThatIsNoGuidIsAFormatErrorAndKeeps
 TEST_F(SaveableFixture, RegeneratingReplacesAnyIdWithTheLowercaseForm) {
     for (const char* before : {"", kSome, "Gate-1"}) {
         IdOf(example) = before;
+        example.GUID(); // read before: the new identity must not be hidden behind the old one
         example.RegenerateGUID(*Engine::Guid::Parse("99999999-8888-4777-8666-55555555555A"));
         EXPECT_EQ(IdOf(example), "99999999-8888-4777-8666-55555555555a");
+        EXPECT_EQ(example.GUID().ToString(), "99999999-8888-4777-8666-55555555555a");
     }
 }
 
