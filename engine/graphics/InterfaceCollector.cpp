@@ -47,9 +47,7 @@ void DrawImage(const Image& image, bool inWorld, const AssetStore* assets, Frame
     if (!inWorld)
         for (Vec3& corner : corners) corner.z = 0; // overlay canvases lie in the screen
     QuadShape shape = ShapeOfSprite(image.Sprite());
-    const SpriteShape* vector = shape == QuadShape::Rect && assets && !image.Sprite().empty()
-                                    ? assets->Find<SpriteShape>(image.Sprite())
-                                    : nullptr;
+    const SpriteShape* vector = shape == QuadShape::Rect && assets ? image.VectorSprite(*assets) : nullptr;
     if (vector) {
         if (inWorld) painter.WorldPolygons(corners, vector->parts, image.GetColor());
         else painter.ScreenPolygons(corners, vector->parts, image.GetColor());

@@ -5,10 +5,14 @@
 // fills clockwise from the top, around the centre (a countdown ring).
 #include "engine/ui/Graphic.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace Engine {
+
+class AssetStore;
+class SpriteShape;
 
 enum class ImageFillMethod : std::uint8_t { None, Horizontal, Radial };
 
@@ -18,7 +22,13 @@ public:
     static void Describe(TypeBuilder<Image>& type);
 
     const std::string& Sprite() const { return sprite_; }
-    void SetSprite(const std::string& sprite) { sprite_ = sprite; }
+    void SetSprite(const std::string& sprite) {
+        sprite_ = sprite;
+        lookedUpIn_ = nullptr;
+    }
+    // The vector sprite its sprite names among `assets`, or null. Looked up
+    // by name once and kept until the sprite changes or assets are added.
+    const SpriteShape* VectorSprite(const AssetStore& assets) const;
     ImageFillMethod FillMethod() const { return fillMethod_; }
     void SetFillMethod(ImageFillMethod method) { fillMethod_ = method; }
     float FillAmount() const { return fillAmount_; }
@@ -30,6 +40,9 @@ private:
     std::string sprite_;
     ImageFillMethod fillMethod_ = ImageFillMethod::None;
     float fillAmount_ = 1;
+    mutable const AssetStore* lookedUpIn_ = nullptr;
+    mutable std::size_t assetsLookedAt_ = 0; // the store only grows: its size tells whether it changed
+    mutable const SpriteShape* vectorSprite_ = nullptr;
 };
 
 } // namespace Engine

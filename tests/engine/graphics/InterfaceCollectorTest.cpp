@@ -235,7 +235,7 @@ TEST_F(InterfaceCollectorTest, AnImageWhoseSpriteNamesASpriteShapeDrawsItsPolygo
                    {{{0, 0}, {0.4f, 0}, {0.5f, 0.2f}, {0.2f, 0.4f}, {0, 0.2f}}}}; // a pentagon: two quads
     Canvas& canvas = MakeCanvas("Hud");
     const Color brown{0.55f, 0.34f, 0.16f, 1};
-    AddImage(canvas.GetGameObject(), "Icon", {100, 200}, {40, 20}, brown, "Icons/Test");
+    Image& icon = AddImage(canvas.GetGameObject(), "Icon", {100, 200}, {40, 20}, brown, "Icons/Test");
     AddImage(canvas.GetGameObject(), "Missing", {0, 0}, {10, 10}, brown, "Icons/None");
 
     const RenderFrame& frame = Build();
@@ -256,6 +256,12 @@ TEST_F(InterfaceCollectorTest, AnImageWhoseSpriteNamesASpriteShapeDrawsItsPolygo
     // A sprite no asset names keeps the filled rectangle.
     EXPECT_EQ(frame.overlayQuads[12].position, Vec3(0, 0, 0));
     EXPECT_EQ(frame.overlayQuads[14].position, Vec3(10, 10, 0));
+
+    // A sprite added to the store later, and a changed sprite, are drawn from the next frame on.
+    world.System<AssetStore>().Create<SpriteShape>("Icons/None").parts = {{{{0, 0}, {1, 0}, {0, 1}}}};
+    EXPECT_EQ(Build().overlayQuads.size(), 4u * 4) << "three quads of the icon, one of the late triangle";
+    icon.SetSprite("Icons/None");
+    EXPECT_EQ(Build().overlayQuads.size(), 2u * 4) << "a triangle each";
 }
 
 TEST_F(InterfaceCollectorTest, WithoutAMainCameraOnlyTheOverlayIsBuilt) {
