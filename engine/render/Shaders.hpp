@@ -6,6 +6,10 @@ namespace Engine::Shaders {
 // Attribute locations shared with Renderer.cpp.
 inline constexpr unsigned kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2, kMeshNormalMatrix = 6, kMeshColor = 9;
 
+// Diffuse sun plus an ambient light that is a little brighter on faces
+// turned up, so that the sides of shapes stay readable in shade. Every face
+// is flat (its corners share its normal), so a face's light is one colour,
+// worked out once per corner rather than for each of its pixels.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,30 +17,23 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
-    vNormal = iNormal * aNormal;
-    vColor = iColor;
-}
-)";
-
-// Diffuse sun plus an ambient light that is a little brighter on faces
-// turned up, so that the sides of shapes stay readable in shade.
-inline constexpr const char* kMeshFragment = R"(#version 330 core
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 oColor;
+flat out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+    vec3 n = normalize(iNormal * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float sky = 0.8 + 0.2 * n.y;
-    oColor = vec4(vColor.rgb * (uAmbient * sky + uLightColor * diffuse), vColor.a);
+    vColor = vec4(iColor.rgb * (uAmbient * sky + uLightColor * diffuse), iColor.a);
 }
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
 )";
 
 // Quads of the world and of the overlay share one program; only the matrix
