@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Application.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestTones.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,7 @@ protected:
     SoundClip& tone = MakeTone(0.5f);
 
     SoundClip& MakeTone(float seconds) {
-        auto& clip = *clips.emplace_back(std::make_unique<SoundClip>());
-        SoundRecipe recipe;
-        SoundLayer layer;
-        layer.frequency = 441;
-        layer.length = seconds;
-        layer.attack = 1e-4f;
-        layer.sustain = 1;
-        layer.release = 1e-4f;
-        recipe.layers = {layer};
-        clip.SetRecipe(recipe);
+        SoundClip& clip = TestSupport::MakeTone(clips, seconds, 441);
         clip.OnEnable();
         return clip;
     }

@@ -7,6 +7,7 @@
 #include "game/presentation/PileSound.hpp"
 
 #include "tests/game/GameDataFixture.hpp"
+#include "tests/support/TestTones.hpp"
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/WavCapture.hpp"
@@ -29,15 +30,7 @@ struct SoundFixture : ::testing::Test {
     SoundFixture() { world.CreateScene("Level"); }
 
     Engine::SoundClip& Tone(float seconds) {
-        auto& clip = *clips.emplace_back(std::make_unique<Engine::SoundClip>());
-        Engine::SoundRecipe recipe;
-        Engine::SoundLayer layer;
-        layer.length = seconds;
-        layer.attack = 1e-4f;
-        layer.sustain = 1;
-        layer.release = 1e-4f;
-        recipe.layers = {layer};
-        clip.SetRecipe(recipe);
+        Engine::SoundClip& clip = TestSupport::MakeTone(clips, seconds);
         clip.SetLimit(8, 0.1f);
         clip.OnEnable();
         return clip;
