@@ -64,7 +64,11 @@ private:
         GLuint vertices = 0;
     };
 
-    Renderer(GlProgram mesh, GlProgram quad);
+    // The quad programs, each for the quads whose work it does (Shaders.hpp).
+    enum QuadProgram : std::size_t { kPlainQuads, kGlyphQuads, kRadialQuads, kQuadProgramCount };
+    using QuadPrograms = std::array<GlProgram, kQuadProgramCount>;
+
+    Renderer(GlProgram mesh, QuadPrograms quads);
     void CreateMeshes();
     QuadBatch CreateBatch();
     void EnsureQuadIndices(std::size_t quads);
@@ -76,7 +80,7 @@ private:
     void PrepareScaledTarget(GLsizei width, GLsizei height);
 
     GlProgram meshProgram_;
-    GlProgram quadProgram_;
+    QuadPrograms quadPrograms_;
     std::array<GpuMesh, kMeshKindCount> meshes_{};
     QuadBatch world_;
     QuadBatch overlay_;

@@ -61,7 +61,12 @@ void main() {
 )";
 
 // Shapes: 0 rectangle, 1 disc, 2 ring, 3 glyph, 4 soft disc. A radial fill
-// hides what lies beyond its part of a turn, clockwise from the top.
+// hides what lies beyond its part of a turn, clockwise from the top. The
+// software renderers run every branch for every pixel, so each kind of quad
+// has a program of its own that does only its work: kGlyphQuads samples the
+// font, kRadialQuads cuts a radial fill, the plain program shapes the rest.
+inline constexpr const char* kGlyphQuads = "#define GLYPHS\n";
+inline constexpr const char* kRadialQuads = "#define RADIAL_FILL\n";
 inline constexpr const char* kQuadFragment = R"(#version 330 core
 uniform sampler2D uFont;
 in vec2 vUv;
@@ -72,24 +77,24 @@ flat in float vRadialFill;
 out vec4 oColor;
 const float kTurn = 6.28318530718;
 void main() {
+#ifdef GLYPHS
+    float alpha = texture(uFont, vUv).r;
+#else
     float alpha = 1.0;
-    if (vShape == 3) {
-        alpha = texture(uFont, vUv).r;
-    } else {
-        vec2 p = vUv * 2.0 - 1.0;
-        float d = length(p);
-        if (vShape == 1 || vShape == 2) {
-            float edge = max(fwidth(d), 1e-4);
-            alpha = 1.0 - smoothstep(1.0 - edge, 1.0, d);
-            if (vShape == 2) alpha *= smoothstep(vInner - edge, vInner, d);
-        } else if (vShape == 4) {
-            alpha = 1.0 - smoothstep(0.35, 1.0, d);
-        }
-        if (vRadialFill < 1.0) {
-            float turns = fract(0.25 - atan(p.y, p.x) / kTurn); // 0 at the top, growing clockwise
-            if (turns > vRadialFill) discard;
-        }
+    vec2 p = vUv * 2.0 - 1.0;
+    float d = length(p);
+    if (vShape == 1 || vShape == 2) {
+        float edge = max(fwidth(d), 1e-4);
+        alpha = 1.0 - smoothstep(1.0 - edge, 1.0, d);
+        if (vShape == 2) alpha *= smoothstep(vInner - edge, vInner, d);
+    } else if (vShape == 4) {
+        alpha = 1.0 - smoothstep(0.35, 1.0, d);
     }
+#ifdef RADIAL_FILL
+    float turns = fract(0.25 - atan(p.y, p.x) / kTurn); // 0 at the top, growing clockwise
+    if (turns > vRadialFill) discard;
+#endif
+#endif
     alpha *= vColor.a;
     if (alpha < 0.004) discard;
     oColor = vec4(vColor.rgb, alpha);
