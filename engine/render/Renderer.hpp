@@ -3,8 +3,9 @@
 // buffer: the opaque lit meshes (one instanced draw per mesh kind), then the
 // world quads blended over them (depth tested, not written), then the
 // translucent meshes blended over all of it (depth tested, not written), then
-// the screen overlay. Without a camera only the overlay is drawn. Needs a current
-// context (Window makes one).
+// the screen overlay. Quads go in runs, each by the program for its kind of
+// quad (Shaders.hpp), in the order they were added. Without a camera only the
+// overlay is drawn. Needs a current context (Window makes one).
 //
 // A render scale below 1 draws the scene (meshes and world quads) into a
 // smaller picture, that part of the window's size, and stretches it over the
