@@ -63,23 +63,23 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
     if (!folder) return SessionError{options_.dataDir.empty() ? kExitCannotRun : kExitBadFlag, folder.Error()};
     dataFolder_ = *folder;
     Engine::FolderLock::Taken lock = Engine::FolderLock::Take(dataFolder_);
-    if (lock.inUse || lock.refused) return SessionError{kExitCannotRun, lock.error};
-    folderLock_ = std::move(lock.lock);
+    if (!lock && lock.Kind() != Engine::FolderLock::NotTaken::Failed) return SessionError{kExitCannotRun, lock.Error()};
+    if (lock) folderLock_ = std::move(lock).Value();
     logFile_ = std::make_shared<Engine::FileSink>((dataFolder_ / "game.log").string(), kGameLogSizeLimit);
     if (logFile_->IsOpen()) Engine::Log::AddSink(logFile_);
     else
         Engine::Log::Warning("data folder: " + (dataFolder_ / "game.log").string() + " " + logFile_->Error() +
                              "; this run keeps no log file");
     // A folder that takes no lock file (read-only) still plays, as it did before there were locks.
-    if (!folderLock_) Engine::Log::Warning("data folder: " + lock.error + "; running without the lock");
+    if (!folderLock_) Engine::Log::Warning("data folder: " + lock.Error() + "; running without the lock");
 
+    std::optional<InputTimeline> timeline;
     if (!options_.inputFile.empty()) {
         auto loaded = InputTimeline::Load(options_.inputFile);
         if (auto* error = std::get_if<TimelineError>(&loaded))
             return error->notAFile ? SessionError{kExitBadFlag, "--input " + error->message}
                                    : SessionError{kExitBadData, error->message};
-        timeline_.emplace(std::move(std::get<InputTimeline>(loaded)),
-                          [this](const TimelineEvent& event) { Deliver(event); });
+        timeline = std::move(std::get<InputTimeline>(loaded));
     }
 
     Engine::RegisterEngineTypes(registry_);
@@ -89,7 +89,14 @@ std::optional<SessionError> GameSession::Start(const std::filesystem::path& cont
 
     auto& application = world_->System<Engine::Application>();
     application.SetDataFolder(dataFolder_);
-    world_->System<Engine::Input>();
+    auto& input = world_->System<Engine::Input>();
+    // A timeline's keys steer as a player's do (a recording repeats the run it recorded).
+    if (timeline)
+        timeline_.emplace(
+            keyboardStick_, input, [this](const TimelineEvent& event) { Deliver(event); },
+            [&timeline](InputSource::Deliver through) {
+                return TimelineSource(std::move(*timeline), std::move(through));
+            });
     world_->System<Engine::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
 
     auto& loader = world_->System<Engine::SceneLoader>();
@@ -168,9 +175,7 @@ void GameSession::Deliver(const TimelineEvent& event) {
     case TimelineEventType::PointerUp: input.PushPointer(Engine::PointerPhase::Up, 0, event.position); break;
     case TimelineEventType::KeyDown:
     case TimelineEventType::KeyUp: {
-        bool down = event.type == TimelineEventType::KeyDown;
-        input.PushKey(event.key, down);
-        keyboardStick_.OnKey(event.key, down, input);
+        input.PushKey(event.key, event.type == TimelineEventType::KeyDown);
         break;
     }
     case TimelineEventType::Pause: application.SetPaused(true); break;

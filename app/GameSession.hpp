@@ -6,7 +6,7 @@
 // quit signal) and the dump. The data folder is locked for the whole run.
 #include "app/CommandLine.hpp"
 #include "app/input/InputSource.hpp"
-#include "app/KeyboardStick.hpp"
+#include "app/KeyboardStickSource.hpp"
 #include "engine/audio/WavCapture.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
@@ -42,8 +42,11 @@ public:
     // Prepares everything up to the first scene; an error says what and where.
     std::optional<SessionError> Start(const std::filesystem::path& contentFolder = GAME_DATA_DIR);
 
-    // Delivers an input event now (and records it at the session's clock).
+    // Delivers an input event now, as it came (and records it at the session's clock). Keys steer the
+    // joystick only through a source with the keyboard stick over it, as the timeline's do.
     void Deliver(const TimelineEvent& event);
+    // The stick every source's keys steer with: one, as the player has one keyboard.
+    KeyboardStick& Keyboard() { return keyboardStick_; }
     // A source whose events each frame brings, after the timeline's (the autopilot is added by
     // Start when the options ask for it).
     void AddInputSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
@@ -53,7 +56,7 @@ public:
     double Clock() const { return clock_; }
     bool WantsQuit() const { return quitRequested_; }
     // No timeline, or every event of it delivered.
-    bool TimelineFinished() const { return !timeline_ || timeline_->Finished(); }
+    bool TimelineFinished() const { return !timeline_ || timeline_->Wrapped().Finished(); }
     // A pause, then the dump and the recording; returns an error when a file could not be written.
     std::optional<SessionError> Quit();
 
@@ -75,9 +78,9 @@ private:
     std::shared_ptr<Engine::FileSink> logFile_;
     Engine::TypeRegistry registry_;
     std::unique_ptr<Engine::World> world_;
-    std::optional<TimelineSource> timeline_;
-    std::vector<std::unique_ptr<InputSource>> sources_;
     KeyboardStick keyboardStick_;
+    std::optional<KeyboardStickSource<TimelineSource>> timeline_;
+    std::vector<std::unique_ptr<InputSource>> sources_;
     Engine::WavCapture* audioCapture_ = nullptr; // owned by the world's audio system
     std::string recording_;
     double clock_ = 0;

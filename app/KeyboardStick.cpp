@@ -30,6 +30,11 @@ bool KeyboardStick::OnKey(Engine::KeyCode key, bool down, Engine::Input& input) 
     return true;
 }
 
+void KeyboardStick::Follow(const TimelineEvent& event, Engine::Input& input) {
+    if (event.type == TimelineEventType::KeyDown || event.type == TimelineEventType::KeyUp)
+        OnKey(event.key, event.type == TimelineEventType::KeyDown, input);
+}
+
 Engine::Vec2 KeyboardStick::Direction() const {
     Engine::Vec2 direction{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f)};
     return Engine::Normalized(direction);

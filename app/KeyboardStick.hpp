@@ -3,6 +3,7 @@
 // held it acts as a finger on the screen (its own pointer id), pressing at a
 // fixed point and dragging towards the keys' direction, so the on-screen
 // joystick works exactly as it does under a touch.
+#include "app/input/InputTimeline.hpp"
 #include "engine/platform/Input.hpp"
 
 namespace App {
@@ -17,6 +18,8 @@ public:
     // Follows one key event; pushes the pointer events it implies. Returns
     // whether the key is one of the stick's.
     bool OnKey(Engine::KeyCode key, bool down, Engine::Input& input);
+    // Follows an event as it is delivered: a key is followed as by OnKey, anything else passes.
+    void Follow(const TimelineEvent& event, Engine::Input& input);
 
 private:
     Engine::Vec2 Direction() const;

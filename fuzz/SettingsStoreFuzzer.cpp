@@ -37,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!damaged || !scene);
     // A flush without a change leaves the file as it is, damaged or not.
     Check(store.Flush());
-    Check(Engine::Files::ReadAllBytes(file).bytes == std::vector<std::uint8_t>(data, data + size));
+    Check(Engine::Files::ReadAllBytes(file).ValueOr({}) == std::vector<std::uint8_t>(data, data + size));
 
     // One value written: the file reads back, whole, as what the store holds.
     store.SetInt("Scene", scene.value_or(0) + (scene == std::numeric_limits<std::int32_t>::max() ? -1 : 1));
     Check(store.Flush());
     Check(!damaged || std::filesystem::exists(folder / "settings.json.damaged"));
-    std::vector<std::uint8_t> written = Engine::Files::ReadAllBytes(file).bytes;
+    std::vector<std::uint8_t> written = Engine::Files::ReadAllBytes(file).ValueOr({});
     Engine::SettingsStore reloaded(file);
     reloaded.Load();
     Check(!reloaded.LoadedDamagedFile());
     Check(reloaded.GetInt("Scene") == store.GetInt("Scene"));
     reloaded.SetInt("Scene", *store.GetInt("Scene"));
     Check(reloaded.Flush());
-    Check(Engine::Files::ReadAllBytes(file).bytes == written);
+    Check(Engine::Files::ReadAllBytes(file).ValueOr({}) == written);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #ifdef GAME_HAS_WINDOW
 #include "app/FrameLoop.hpp"
+#include "app/KeyboardStickSource.hpp"
 #include "app/WindowEvents.hpp"
 #include "app/desktop/FpsMeter.hpp"
 #include "app/desktop/FramePacer.hpp"
@@ -40,9 +41,14 @@ int RunWindow(GameSession& session) {
     }
     Engine::Log::Info("window: " + window->Description());
     Engine::World& world = session.GetWorld();
-    WindowEventSource events([&window](std::vector<Engine::WindowEvent>& out) { window->PollEvents(out); },
-                             [&session](const TimelineEvent& event) { session.Deliver(event); },
-                             options.frameTimeGiven);
+    // Arrow keys and WASD steer desktop players.
+    KeyboardStickSource<WindowEventSource> events(
+        session.Keyboard(), world.System<Engine::Input>(),
+        [&session](const TimelineEvent& event) { session.Deliver(event); },
+        [&](InputSource::Deliver through) {
+            return WindowEventSource([&window](std::vector<Engine::WindowEvent>& out) { window->PollEvents(out); },
+                                     std::move(through), options.frameTimeGiven);
+        });
     FrameLoop loop(session, *renderer, events);
     float frameTime = 0;
     std::optional<FpsMeter> fps;

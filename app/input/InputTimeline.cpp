@@ -136,14 +136,16 @@ std::variant<InputTimeline, TimelineError> InputTimeline::Parse(std::string_view
 
 std::variant<InputTimeline, TimelineError> InputTimeline::Load(const std::string& path) {
     Engine::Files::ReadResult file = Engine::Files::ReadAllBytes(path);
-    switch (file.status) {
-    case Engine::Files::ReadStatus::Read: break;
-    case Engine::Files::ReadStatus::Missing: return TimelineError{path + ": no such file", true};
-    case Engine::Files::ReadStatus::NotAFile:
-        return TimelineError{path + ": is not a regular file (a timeline is a file of JSON lines)", true};
-    case Engine::Files::ReadStatus::Failed: return TimelineError{file.error, true};
+    if (!file) {
+        switch (file.Kind()) {
+        case Engine::Files::NotRead::Missing: return TimelineError{path + ": no such file", true};
+        case Engine::Files::NotRead::NotAFile:
+            return TimelineError{path + ": is not a regular file (a timeline is a file of JSON lines)", true};
+        case Engine::Files::NotRead::Failed: break;
+        }
+        return TimelineError{file.Error(), true};
     }
-    return Parse(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), path);
+    return Parse(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()), path);
 }
 
 std::span<const TimelineEvent> InputTimeline::TakeDue(double now) {

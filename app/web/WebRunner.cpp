@@ -1,6 +1,7 @@
 #include "app/web/WebRunner.hpp"
 
 #include "app/FrameLoop.hpp"
+#include "app/KeyboardStickSource.hpp"
 #include "app/LevelObjects.hpp"
 #include "app/WindowEvents.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -29,7 +30,7 @@ struct WebPage {
     GameSession* session = nullptr;
     std::unique_ptr<Engine::WebCanvas> canvas;
     std::unique_ptr<Engine::Renderer> renderer;
-    std::optional<WindowEventSource> events;
+    std::optional<KeyboardStickSource<WindowEventSource>> events;
     std::optional<FrameLoop> loop;
     double lastFrame = 0; // ms
     long frames = 0;
@@ -102,12 +103,17 @@ void RunWebPage(GameSession& session) {
     if (!page.renderer) return Fail("cannot draw: " + error);
     if (auto failure = session.Start()) return Fail(failure->message);
     Engine::Log::Info("canvas: " + page.canvas->Description());
-    page.events.emplace([](std::vector<Engine::WindowEvent>& out) { page.canvas->PollEvents(out); },
-                        [](const TimelineEvent& event) { page.session->Deliver(event); },
-                        session.GetOptions().frameTimeGiven);
+    // A page with a keyboard steers with it too.
+    page.events.emplace(
+        session.Keyboard(), session.GetWorld().System<Engine::Input>(),
+        [](const TimelineEvent& event) { page.session->Deliver(event); },
+        [&session](InputSource::Deliver through) {
+            return WindowEventSource([](std::vector<Engine::WindowEvent>& out) { page.canvas->PollEvents(out); },
+                                     std::move(through), session.GetOptions().frameTimeGiven);
+        });
     page.loop.emplace(session, *page.renderer, *page.events);
     // A hidden page gets no frames: its pause (and save) is delivered at once.
-    page.canvas->SetLifecycleListener([] { page.events->DeliverPending(); });
+    page.canvas->SetLifecycleListener([] { page.events->Wrapped().DeliverPending(); });
     emscripten_set_main_loop(&Frame, 0, false);
 }
 

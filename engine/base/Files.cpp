@@ -106,53 +106,34 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 }
 
 ReadResult ReadAllBytes(const std::filesystem::path& path, std::uint64_t limit) {
-    ReadResult result;
-    auto notAFile = [&] {
-        result.status = ReadStatus::NotAFile;
-        result.error = "file " + path.string() + ": is not a regular file";
-        return result;
-    };
+    auto notRead = [&](NotRead kind, std::string error) { return FailureOf<NotRead>{kind, std::move(error)}; };
+    auto notAFile = [&] { return notRead(NotRead::NotAFile, "file " + path.string() + ": is not a regular file"); };
     // Opening a FIFO waits for a writer: look before opening, and open without
     // blocking in case the name changed in between.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile();
     Descriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (!file.IsOpen()) {
-        if (errno == ENOENT) return result;
-        result.status = ReadStatus::Failed;
-        result.error = Describe(path, "open", errno);
-        return result;
+        if (errno == ENOENT) return notRead(NotRead::Missing, "file " + path.string() + ": does not exist");
+        return notRead(NotRead::Failed, Describe(path, "open", errno));
     }
-    if (::fstat(file.Get(), &info) != 0) {
-        result.status = ReadStatus::Failed;
-        result.error = Describe(path, "read its size", errno);
-        return result;
-    }
+    if (::fstat(file.Get(), &info) != 0) return notRead(NotRead::Failed, Describe(path, "read its size", errno));
     if (!S_ISREG(info.st_mode)) return notAFile();
     auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > limit) {
-        result.status = ReadStatus::Failed;
-        result.error = "file " + path.string() + ": is " + std::to_string(size) + " bytes, more than the " +
-                       std::to_string(limit) + " that can be read";
-        return result;
-    }
-    result.bytes.resize(static_cast<std::size_t>(size));
+    if (size > limit)
+        return notRead(NotRead::Failed, "file " + path.string() + ": is " + std::to_string(size) +
+                                            " bytes, more than the " + std::to_string(limit) + " that can be read");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t done = 0;
-    while (done < result.bytes.size()) {
-        ssize_t got = ::read(file.Get(), result.bytes.data() + done, result.bytes.size() - done);
+    while (done < bytes.size()) {
+        ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            result.status = ReadStatus::Failed;
-            result.error = Describe(path, "read", errno);
-            result.bytes.clear();
-            return result;
-        }
+        if (got < 0) return notRead(NotRead::Failed, Describe(path, "read", errno));
         if (got == 0) break; // shrank while we read: keep what is there
         done += static_cast<std::size_t>(got);
     }
-    result.bytes.resize(done);
-    result.status = ReadStatus::Read;
-    return result;
+    bytes.resize(done);
+    return bytes;
 }
 
 bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

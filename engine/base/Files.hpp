@@ -15,16 +15,15 @@
 
 namespace Engine::Files {
 
-// Failed: the file is there but could not be read (its bytes may be good).
-// NotAFile: something that is not a regular file (a folder, a FIFO, a device)
-// has the name; it is never opened, since opening a FIFO blocks.
-enum class ReadStatus : std::uint8_t { Read, Missing, Failed, NotAFile };
+// Why a file was not read. Missing: nothing has the name (to most callers a
+// first run, not a fault). Failed: the file is there but could not be read
+// (its bytes may be good). NotAFile: something that is not a regular file (a
+// folder, a FIFO, a device) has the name; it is never opened, since opening a
+// FIFO blocks. Each comes with a text naming the file.
+enum class NotRead : std::uint8_t { Missing, Failed, NotAFile };
 
-struct ReadResult {
-    ReadStatus status = ReadStatus::Missing;
-    std::vector<std::uint8_t> bytes; // the whole file when Read
-    std::string error;               // what went wrong when Failed or NotAFile, naming the file
-};
+// The whole file, or why not.
+using ReadResult = Result<std::vector<std::uint8_t>, NotRead>;
 
 // The largest file ReadAllBytes takes by default: 2^31 - 1 bytes.
 inline constexpr std::uint64_t kDefaultReadLimit = 0x7fffffffu;

@@ -30,23 +30,19 @@ std::string HolderOf(int handle) {
 } // namespace
 
 FolderLock::Taken FolderLock::Take(const std::filesystem::path& folder) {
-    Taken taken;
     const std::filesystem::path file = folder / "game.lock";
     int handle;
     do handle = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     while (handle < 0 && errno == EINTR);
+    auto notTaken = [](NotTaken kind, std::string error) { return FailureOf<NotTaken>{kind, std::move(error)}; };
     auto refuse = [&](const std::string& why) {
-        Taken refused;
-        refused.refused = true;
-        refused.error = "the lock file " + file.string() + " " + why +
-                        ", not a file of the game's own; remove it to play on this folder";
-        return refused;
+        return notTaken(NotTaken::Refused, "the lock file " + file.string() + " " + why +
+                                               ", not a file of the game's own; remove it to play on this folder");
     };
     if (handle < 0) {
         if (errno == ELOOP) return refuse("is a symbolic link");
         if (errno == EISDIR) return refuse("is not a regular file");
-        taken.error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
-        return taken;
+        return notTaken(NotTaken::Failed, "cannot open the lock file " + file.string() + ": " + std::strerror(errno));
     }
     struct stat info {};
     if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != ::geteuid()) {
@@ -60,18 +56,17 @@ FolderLock::Taken FolderLock::Take(const std::filesystem::path& folder) {
     while (result < 0 && errno == EINTR);
     if (result != 0) {
         int error = errno;
-        taken.inUse = error == EWOULDBLOCK;
-        taken.error =
-            taken.inUse ? "the data folder " + folder.string() + " is in use by another running game" + HolderOf(handle)
-                        : "cannot lock " + file.string() + ": " + std::strerror(error);
+        Taken taken = error == EWOULDBLOCK
+                          ? notTaken(NotTaken::InUse, "the data folder " + folder.string() +
+                                                          " is in use by another running game" + HolderOf(handle))
+                          : notTaken(NotTaken::Failed, "cannot lock " + file.string() + ": " + std::strerror(error));
         ::close(handle);
         return taken;
     }
     std::string pid = std::to_string(::getpid()) + "\n";
     // The number only serves the message of a second game; without it the lock holds all the same.
     [[maybe_unused]] bool noted = ::ftruncate(handle, 0) == 0 && ::pwrite(handle, pid.data(), pid.size(), 0) >= 0;
-    taken.lock.reset(new FolderLock(handle));
-    return taken;
+    return std::unique_ptr<FolderLock>(new FolderLock(handle));
 }
 
 FolderLock::~FolderLock() { ::close(handle_); }
@@ -79,9 +74,7 @@ FolderLock::~FolderLock() { ::close(handle_); }
 #else
 
 FolderLock::Taken FolderLock::Take(const std::filesystem::path&) {
-    Taken taken;
-    taken.lock.reset(new FolderLock(-1));
-    return taken;
+    return std::unique_ptr<FolderLock>(new FolderLock(-1));
 }
 
 FolderLock::~FolderLock() = default;

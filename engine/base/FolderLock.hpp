@@ -11,20 +11,22 @@
 //
 // Where the platform has no such locks (a browser page, which is one game
 // by nature), taking one always succeeds.
+#include "engine/base/Result.hpp"
+
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace Engine {
 
 class FolderLock {
 public:
-    struct Taken {
-        std::unique_ptr<FolderLock> lock; // held while it lives; empty when not taken
-        bool inUse = false;               // another running game holds the folder
-        bool refused = false;             // "game.lock" is not the game's own file (a link, ...)
-        std::string error;                // why not taken, naming the folder or the file
-    };
+    // InUse: another running game holds the folder. Refused: "game.lock" is
+    // not the game's own file (a link, ...). Failed: the lock file could not
+    // be opened or locked (a read-only folder). The text names the folder or the file.
+    enum class NotTaken : std::uint8_t { InUse, Refused, Failed };
+    // The lock, held while it lives, or why not.
+    using Taken = Result<std::unique_ptr<FolderLock>, NotTaken>;
 
     // Takes the lock of `folder` (a file "game.lock" in it) without waiting.
     static Taken Take(const std::filesystem::path& folder);

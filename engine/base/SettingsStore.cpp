@@ -113,18 +113,16 @@ void SettingsStore::Load() {
     keepAs_.clear();
     if (file_.empty()) return;
     Files::ReadResult read = Files::ReadAllBytes(file_);
-    if (read.status == Files::ReadStatus::Missing) return;
-    if (read.status == Files::ReadStatus::NotAFile) {
-        Log::Error("settings: " + read.error + "; starting with empty settings");
+    if (!read) {
+        if (read.Kind() == Files::NotRead::Missing) return;
+        if (read.Kind() == Files::NotRead::Failed) {
+            damaged_ = true;
+            keepAs_ = "unreadable";
+        }
+        Log::Error("settings: " + read.Error() + "; starting with empty settings");
         return;
     }
-    if (read.status == Files::ReadStatus::Failed) {
-        damaged_ = true;
-        keepAs_ = "unreadable";
-        Log::Error("settings: " + read.error + "; starting with empty settings");
-        return;
-    }
-    Result<Settings> parsed = Parse(read.bytes);
+    Result<Settings> parsed = Parse(*read);
     if (!parsed) {
         damaged_ = true;
         keepAs_ = "damaged";

@@ -83,15 +83,12 @@ std::optional<std::filesystem::path> FontAtlas::FindDefaultFont() {
 
 std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, std::string& error) {
     Files::ReadResult file = Files::ReadAllBytes(path, kLargestFontFile);
-    if (file.status == Files::ReadStatus::Missing) {
-        error = "font file " + path.string() + " does not exist";
+    if (!file) {
+        error =
+            file.Kind() == Files::NotRead::Missing ? "font file " + path.string() + " does not exist" : file.Error();
         return std::nullopt;
     }
-    if (file.status == Files::ReadStatus::Failed || file.status == Files::ReadStatus::NotAFile) {
-        error = file.error;
-        return std::nullopt;
-    }
-    return FromBytes(std::move(file.bytes), path.string(), error);
+    return FromBytes(std::move(file).Value(), path.string(), error);
 }
 
 std::optional<FontAtlas> FontAtlas::FromBytes(std::vector<std::uint8_t> bytes, const std::string& name,

@@ -79,12 +79,12 @@ bool AnalyticsClient::Send() {
 
 void AnalyticsClient::DropDamagedLines(const std::filesystem::path& file) {
     Files::ReadResult existing = Files::ReadAllBytes(file);
-    if (existing.status == Files::ReadStatus::Missing) return;
-    if (existing.status == Files::ReadStatus::Failed || existing.status == Files::ReadStatus::NotAFile) {
-        Log::Error("analytics: " + existing.error + "; its lines are not checked");
+    if (!existing) {
+        if (existing.Kind() != Files::NotRead::Missing)
+            Log::Error("analytics: " + existing.Error() + "; its lines are not checked");
         return;
     }
-    std::string_view text(reinterpret_cast<const char*>(existing.bytes.data()), existing.bytes.size());
+    std::string_view text(reinterpret_cast<const char*>(existing->data()), existing->size());
     std::string kept;
     kept.reserve(text.size());
     std::size_t dropped = 0;

@@ -231,19 +231,20 @@ std::optional<std::vector<std::uint8_t>> SaveManager::LoadFile() {
     const std::string file = path();
     if (file.empty()) return std::nullopt;
     Engine::Files::ReadResult read = Engine::Files::ReadAllBytes(file, Engine::Files::kDefaultReadLimit);
-    if (read.status == Engine::Files::ReadStatus::Missing) return std::nullopt;
-    if (read.status == Engine::Files::ReadStatus::NotAFile) {
-        Complain("NO SAVE FILE: " + read.error + "; the game goes on with the state it has");
-        return std::nullopt;
-    }
-    if (read.status == Engine::Files::ReadStatus::Failed) {
+    if (read) return std::move(read).Value();
+    switch (read.Kind()) {
+    case Engine::Files::NotRead::Missing: break;
+    case Engine::Files::NotRead::NotAFile:
+        Complain("NO SAVE FILE: " + read.Error() + "; the game goes on with the state it has");
+        break;
+    case Engine::Files::NotRead::Failed:
         // Not damage: the bytes may be good and only this read failed.
         keepAs_ = "unreadable";
-        Complain("UNREADABLE SAVE FILE: " + read.error +
+        Complain("UNREADABLE SAVE FILE: " + read.Error() +
                  "; the game goes on with the state it has, and the file is moved aside before the next save");
-        return std::nullopt;
+        break;
     }
-    return std::move(read.bytes);
+    return std::nullopt;
 }
 
 std::pair<std::vector<SaveManager::Header>, std::string>

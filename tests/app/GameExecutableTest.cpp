@@ -105,8 +105,8 @@ TEST(GameExecutable, ADamagedOrMissingSettingsFileLoadsTheSaveFileInsteadOfStart
         ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
         EXPECT_NE(folder.Read("dump.json").find("\"savingStuff\": 9"), std::string::npos) << "the save was not loaded";
         EXPECT_NE(folder.Read("game.log").find(c.said), std::string::npos);
-        auto saved =
-            Game::SaveLoadSystem::SaveManager::DeserializeData(Engine::Files::ReadAllBytes(folder / "save.data").bytes);
+        auto saved = Game::SaveLoadSystem::SaveManager::DeserializeData(
+            Engine::Files::ReadAllBytes(folder / "save.data").ValueOr({}));
         EXPECT_NE(saved.second.find("\"savingStuff\":9"), std::string::npos) << "the pause saved what was loaded";
     }
 }

@@ -1,10 +1,12 @@
 #include "app/GameSession.hpp"
+#include "app/KeyboardStickSource.hpp"
 #include "app/WindowEvents.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -23,6 +25,15 @@ struct WindowRun {
             [this](const TimelineEvent& event) { delivered.push_back(event.type); }, fixedFrames);
     }
 };
+
+// A headless run of a small scene.
+App::Options SaveRunOptions(const TestSupport::TempFolder& folder) {
+    App::Options options;
+    options.headless = true;
+    options.dataDir = folder.Path().string();
+    options.sceneFile = std::string(GAME_TEST_DATA_DIR) + "/scenes/SaveRun.json";
+    return options;
+}
 
 } // namespace
 
@@ -48,6 +59,43 @@ TEST(WindowEventSource, FocusPausesAndResumesUnlessEveryFrameHasAGivenLength) {
     }
 }
 
+// The keyboard stick's finger joins the frame where its key came, so a real finger's events keep their place around it.
+TEST(KeyboardStickSource, AKeyAndAFingerInOneFrameReachTheGameInTheOrderTheyCame) {
+    Game::SaveLoadSystem::SaveManager::ResetProcessState();
+    TestSupport::TempFolder folder;
+    App::GameSession session(SaveRunOptions(folder));
+    ASSERT_FALSE(session.Start().has_value());
+    Engine::Input& input = session.GetWorld().System<Engine::Input>();
+    std::vector<Engine::WindowEvent> pending = {{WindowEventKind::PointerDown, {600, 300}, Engine::KeyCode::None},
+                                                {WindowEventKind::KeyDown, {0, 0}, Engine::KeyCode::W},
+                                                {WindowEventKind::PointerMove, {620, 300}, Engine::KeyCode::None},
+                                                {WindowEventKind::KeyUp, {0, 0}, Engine::KeyCode::W},
+                                                {WindowEventKind::PointerUp, {620, 300}, Engine::KeyCode::None}};
+    session.AddInputSource(std::make_unique<App::KeyboardStickSource<App::WindowEventSource>>(
+        session.Keyboard(), input, [&session](const TimelineEvent& event) { session.Deliver(event); },
+        [&pending](App::InputSource::Deliver through) {
+            return App::WindowEventSource(
+                [&pending](std::vector<Engine::WindowEvent>& out) { out = std::exchange(pending, {}); },
+                std::move(through), false);
+        }));
+    session.Frame(1.0f / 60);
+
+    using Seen = std::tuple<Engine::PointerPhase, int, Engine::Vec2>;
+    const int finger = 0, stick = App::KeyboardStick::kPointerId;
+    const Engine::Vec2 press(200, 200), up = press + Engine::Vec2(0, App::KeyboardStick::kDragDistance);
+    const std::vector<Seen> expected = {{Engine::PointerPhase::Down, finger, {600, 300}},
+                                        {Engine::PointerPhase::Down, stick, press},
+                                        {Engine::PointerPhase::Move, stick, up},
+                                        {Engine::PointerPhase::Move, finger, {620, 300}},
+                                        {Engine::PointerPhase::Up, stick, up},
+                                        {Engine::PointerPhase::Up, finger, {620, 300}}};
+    std::vector<Seen> seen;
+    for (const Engine::PointerEvent& event : input.PointerEvents())
+        seen.emplace_back(event.phase, event.pointerId, event.position);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(session.Quit().has_value());
+}
+
 namespace {
 
 // Counts its frames and asks for a quit at its third.
@@ -66,11 +114,7 @@ struct QuittingSource : App::InputSource {
 TEST(GameSession, AnAddedInputSourceRunsEveryFrameAtTheSessionsClockUntilTheQuit) {
     Game::SaveLoadSystem::SaveManager::ResetProcessState();
     TestSupport::TempFolder folder;
-    App::Options options;
-    options.headless = true;
-    options.dataDir = folder.Path().string();
-    options.sceneFile = std::string(GAME_TEST_DATA_DIR) + "/scenes/SaveRun.json";
-    App::GameSession session(options);
+    App::GameSession session(SaveRunOptions(folder));
     ASSERT_FALSE(session.Start().has_value());
     auto source = std::make_unique<QuittingSource>();
     source->session = &session;

@@ -46,7 +46,7 @@ Shot Take(const TestSupport::TempFolder& folder, const std::string& name, const 
                                        (folder / ("data-" + stem)).string(), "--screenshot", png, "--dump", dump});
     Shot shot;
     shot.run = TestSupport::RunGame(arguments);
-    shot.picture = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).bytes);
+    shot.picture = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).ValueOr({}));
     shot.scene = std::make_unique<DumpedScene>(dump, shot.picture.width, shot.picture.height);
     const std::filesystem::path kept = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
     std::error_code ignored;

@@ -90,7 +90,7 @@ Picture TakePicture(const TestSupport::TempFolder& folder, const std::string& na
                                        png, "--dump", dump});
     Picture picture;
     picture.run = TestSupport::RunGame(arguments);
-    picture.shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).bytes);
+    picture.shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(png).ValueOr({}));
     picture.scene = std::make_unique<DumpedScene>(dump, picture.shot.width, picture.shot.height);
     picture.log = folder.Read(dataFolder + "/game.log");
     return picture;

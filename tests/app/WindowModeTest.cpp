@@ -104,7 +104,7 @@ TEST(WindowMode, SecondsOfTheCampLeaveAScreenshotWithTheHeroLowOnTheScreenAndThe
         TestSupport::RunGame({"--seconds", "1.5", "--frame-time", "0.02", "--data-dir", (folder / "data").string(),
                               "--screenshot", (folder / "shot.png").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
-    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
+    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").ValueOr({}));
     ASSERT_GT(shot.width, 0) << "no readable screenshot";
 
     EXPECT_GT(TestSupport::LuminanceVariance(shot), 0.002) << "the screenshot is blank";
@@ -199,7 +199,7 @@ TEST(WindowMode, TheWindowOpensAtTheSizeAsked) {
         TestSupport::RunGame({"--seconds", "0.1", "--frame-time", "0.05", "--window-size", "480x640", "--data-dir",
                               (folder / "data").string(), "--screenshot", (folder / "shot.png").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
-    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").bytes);
+    Engine::Bitmap shot = TestSupport::DecodePng(Engine::Files::ReadAllBytes(folder / "shot.png").ValueOr({}));
     EXPECT_EQ(shot.width, 480);
     EXPECT_EQ(shot.height, 640);
 }

@@ -2,6 +2,7 @@
 // into the arrow generator, the hero stands there while weapons hop onto its
 // pile, a pause saves, and the next start loads that save.
 #include "app/GameSession.hpp"
+#include "app/KeyboardStickSource.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/animation/AnimatorController.hpp"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,11 +77,17 @@ struct CampRun {
         }
         Pointer(App::TimelineEventType::PointerUp, to);
     }
+    // Sent as a desktop player's events come: keys steer through the keyboard stick.
     void Send(App::TimelineEventType type, Engine::KeyCode key = Engine::KeyCode::None) {
         App::TimelineEvent event;
         event.type = type;
         event.key = key;
-        session.Deliver(event);
+        if (!keyboard)
+            keyboard.emplace(
+                session.Keyboard(), session.GetWorld().System<Engine::Input>(),
+                [this](const App::TimelineEvent& sent) { session.Deliver(sent); },
+                [](App::InputSource::Deliver through) { return AtOnce{std::move(through)}; });
+        keyboard->Wrapped().deliver(event);
     }
     int CarriedArrows() {
         int count = 0;
@@ -88,8 +96,15 @@ struct CampRun {
         return count;
     }
 
+    // What the test hands over, delivered at once.
+    struct AtOnce {
+        App::InputSource::Deliver deliver;
+        void Frame(Engine::World&, double) {}
+    };
+
     Engine::ScopedLogCapture log;
     App::GameSession session;
+    std::optional<App::KeyboardStickSource<AtOnce>> keyboard; // made at the first event, once the world is there
 };
 
 } // namespace

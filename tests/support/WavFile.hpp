@@ -19,8 +19,7 @@ inline std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::s
 }
 
 inline std::vector<std::int16_t> ReadWav(const std::filesystem::path& file) {
-    Engine::Files::ReadResult read = Engine::Files::ReadAllBytes(file);
-    const std::vector<std::uint8_t>& bytes = read.bytes;
+    const std::vector<std::uint8_t> bytes = Engine::Files::ReadAllBytes(file).ValueOr({});
     EXPECT_GE(bytes.size(), 44u) << file;
     if (bytes.size() < 44) return {};
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");

@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-using Engine::Files::ReadStatus;
+using Engine::Files::NotRead;
 using TestSupport::TempFolder;
 
 namespace {
@@ -34,8 +34,8 @@ TEST(Files, WrittenBytesReadBackExactly) {
     for (auto& content : contents) {
         ASSERT_TRUE(Engine::Files::WriteAllBytes(folder / "f.bin", content));
         auto read = Engine::Files::ReadAllBytes(folder / "f.bin");
-        ASSERT_EQ(read.status, ReadStatus::Read);
-        EXPECT_EQ(read.bytes, content) << "content of " << content.size() << " bytes";
+        ASSERT_TRUE(read) << read.Error();
+        EXPECT_EQ(*read, content) << "content of " << content.size() << " bytes";
     }
 }
 
@@ -48,11 +48,12 @@ TEST(Files, WritingReplacesTheOldContentAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(Engine::Files::Exists(folder / "save.data"));
 }
 
-TEST(Files, AMissingFileIsMissingAndNotAnError) {
+TEST(Files, AMissingFileIsToldApartFromOneThatCannotBeRead) {
     TempFolder folder;
     auto read = Engine::Files::ReadAllBytes(folder / "absent");
-    EXPECT_EQ(read.status, ReadStatus::Missing);
-    EXPECT_TRUE(read.error.empty());
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Kind(), NotRead::Missing);
+    EXPECT_NE(read.Error().find((folder / "absent").string()), std::string::npos) << read.Error();
     EXPECT_FALSE(Engine::Files::Exists(folder / "absent"));
 }
 
@@ -64,17 +65,17 @@ TEST(Files, ReadingWhatIsNotAReadableFileFailsNamingIt) {
     struct Case {
         const char* name;
         std::uint64_t limit;
-        ReadStatus status;
-    } cases[] = {{"a-folder", Engine::Files::kDefaultReadLimit, ReadStatus::NotAFile},
-                 {"a-fifo", Engine::Files::kDefaultReadLimit, ReadStatus::NotAFile}, // opening it would block
-                 {"big", 99, ReadStatus::Failed}};
+        NotRead kind;
+    } cases[] = {{"a-folder", Engine::Files::kDefaultReadLimit, NotRead::NotAFile},
+                 {"a-fifo", Engine::Files::kDefaultReadLimit, NotRead::NotAFile}, // opening it would block
+                 {"big", 99, NotRead::Failed}};
     for (auto& c : cases) {
         auto read = Engine::Files::ReadAllBytes(folder / c.name, c.limit);
-        EXPECT_EQ(read.status, c.status) << c.name;
-        EXPECT_NE(read.error.find((folder / c.name).string()), std::string::npos) << read.error;
-        EXPECT_TRUE(read.bytes.empty());
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.Kind(), c.kind) << c.name;
+        EXPECT_NE(read.Error().find((folder / c.name).string()), std::string::npos) << read.Error();
     }
-    EXPECT_EQ(Engine::Files::ReadAllBytes(folder / "big", 100).status, ReadStatus::Read);
+    EXPECT_TRUE(Engine::Files::ReadAllBytes(folder / "big", 100));
 }
 
 TEST(Files, AWriteNeverGoesThroughWhatIsLeftUnderTheTemporaryName) {

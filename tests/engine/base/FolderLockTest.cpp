@@ -12,14 +12,14 @@ using TestSupport::TempFolder;
 TEST(FolderLock, TheFirstTakerHoldsTheFolderAndASecondOneIsToldItIsInUse) {
     TempFolder folder;
     FolderLock::Taken first = FolderLock::Take(folder.Path());
-    ASSERT_TRUE(first.lock) << first.error;
+    ASSERT_TRUE(first) << first.Error();
     EXPECT_EQ(folder.Read("game.lock"), std::to_string(::getpid()) + "\n");
     FolderLock::Taken second = FolderLock::Take(folder.Path());
-    EXPECT_FALSE(second.lock);
-    EXPECT_TRUE(second.inUse);
-    EXPECT_FALSE(second.refused);
-    first.lock.reset();
-    EXPECT_TRUE(FolderLock::Take(folder.Path()).lock) << "the lock outlived its holder";
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.Kind(), FolderLock::NotTaken::InUse);
+    EXPECT_NE(second.Error().find("in use by another running game"), std::string::npos) << second.Error();
+    first->reset();
+    EXPECT_TRUE(FolderLock::Take(folder.Path())) << "the lock outlived its holder";
 }
 
 TEST(FolderLock, ALockFileThatIsNotTheGamesOwnIsRefusedAndLeftAsItWas) {
@@ -50,12 +50,21 @@ TEST(FolderLock, ALockFileThatIsNotTheGamesOwnIsRefusedAndLeftAsItWas) {
         folder.Write("victim", "the player's own\n");
         c.plant(folder);
         FolderLock::Taken taken = FolderLock::Take(folder / "data");
-        EXPECT_FALSE(taken.lock);
-        EXPECT_FALSE(taken.inUse);
-        EXPECT_TRUE(taken.refused);
-        EXPECT_NE(taken.error.find((folder / "data" / "game.lock").string()), std::string::npos) << taken.error;
-        EXPECT_NE(taken.error.find(c.said), std::string::npos) << taken.error;
+        ASSERT_FALSE(taken);
+        EXPECT_EQ(taken.Kind(), FolderLock::NotTaken::Refused);
+        EXPECT_NE(taken.Error().find((folder / "data" / "game.lock").string()), std::string::npos) << taken.Error();
+        EXPECT_NE(taken.Error().find(c.said), std::string::npos) << taken.Error();
         EXPECT_EQ(folder.Read("victim"), "the player's own\n");
         EXPECT_FALSE(folder.Has("nowhere")) << "the link was followed to create its target";
     }
+}
+
+// A folder where no lock file can be made: the game plays on without the lock, so this is told apart from a refusal.
+TEST(FolderLock, ALockFileThatCannotBeMadeIsAFailureNamingIt) {
+    TempFolder folder;
+    FolderLock::Taken taken = FolderLock::Take(folder / "no-such-folder");
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.Kind(), FolderLock::NotTaken::Failed);
+    EXPECT_NE(taken.Error().find((folder / "no-such-folder" / "game.lock").string()), std::string::npos)
+        << taken.Error();
 }

@@ -66,3 +66,41 @@ TEST(Result, VoidIsSuccessOrAReason) {
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.Error(), "camp.json: no hero");
 }
+
+namespace {
+
+enum class Unread { Missing, Damaged };
+
+Engine::Result<std::string, Unread> ReadSave(int state) {
+    if (state == 0) return Engine::FailureOf<Unread>{Unread::Missing, "save.data: does not exist"};
+    if (state == 1) return Engine::FailureOf<Unread>{Unread::Damaged, ""};
+    return std::string("saved");
+}
+
+} // namespace
+
+TEST(Result, AFailureOfAKindKeepsItsKindBesideItsText) {
+    struct Case {
+        int state;
+        Unread kind;
+    } cases[] = {{0, Unread::Missing}, {1, Unread::Damaged}};
+    for (const Case& c : cases) {
+        auto read = ReadSave(c.state);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Kind(), c.kind);
+        EXPECT_FALSE(read.Error().empty()) << "a kind is no excuse for a failure without a text";
+        EXPECT_THROW((void)read.Value(), std::logic_error);
+    }
+    EXPECT_EQ(ReadSave(0).Error(), "save.data: does not exist");
+
+    auto saved = ReadSave(2);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, "saved");
+    EXPECT_THROW((void)saved.Kind(), std::logic_error) << "a success has no kind of failure";
+}
+
+TEST(Result, ValueOrGivesTheValueOrTheFallback) {
+    EXPECT_EQ(ParseDigit('4').ValueOr(-1), 4);
+    EXPECT_EQ(ParseDigit('x').ValueOr(-1), -1);
+    EXPECT_EQ(ReadSave(0).ValueOr("none"), "none");
+}

@@ -26,8 +26,8 @@ TEST(Bitmap, APngFileKeepsEveryPixelInRowOrder) {
     Bitmap image = Gradient(5, 3);
     ASSERT_TRUE(SavePng(image, folder / "shot.png"));
     Files::ReadResult file = Files::ReadAllBytes(folder / "shot.png");
-    ASSERT_EQ(file.status, Files::ReadStatus::Read);
-    Bitmap back = TestSupport::DecodePng(file.bytes);
+    ASSERT_TRUE(file) << file.Error();
+    Bitmap back = TestSupport::DecodePng(*file);
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.rgba, image.rgba);

@@ -117,7 +117,7 @@ TEST_F(WindowTest, ASmallSceneShowsItsHeroInTheMiddleOfTheScreenshot) {
 
     TestSupport::TempFolder folder;
     ASSERT_TRUE(SavePng(shot, folder / "shot.png"));
-    Bitmap decoded = TestSupport::DecodePng(Files::ReadAllBytes(folder / "shot.png").bytes);
+    Bitmap decoded = TestSupport::DecodePng(Files::ReadAllBytes(folder / "shot.png").ValueOr({}));
     ASSERT_EQ(decoded.width, static_cast<int>(size.x));
     ASSERT_EQ(decoded.height, static_cast<int>(size.y));
     EXPECT_GT(LuminanceVariance(decoded), 0.002);
