@@ -51,8 +51,8 @@ target_link_options(game_web PRIVATE ${WEB_FLAGS}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_GameProbe,_GameBackGesture
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_GameProbe,_GameObjectProbe,_GameBackGesture
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   -lidbfs.js -lopenal
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/base/web/WebStorage.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"

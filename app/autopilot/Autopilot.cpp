@@ -1,5 +1,7 @@
 #include "app/autopilot/Autopilot.hpp"
 
+#include "app/level/LevelObjects.hpp"
+
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/base/Log.hpp"
@@ -50,10 +52,6 @@ Engine::Vec2 ScreenMiddle(Engine::World& world) {
     return {screen.Width() / 2.0f, screen.Height() / 2.0f};
 }
 
-const Engine::GameObject* Object(Engine::World& world, std::string_view path) {
-    return world.ActiveScene() ? world.ActiveScene()->Find(path) : nullptr;
-}
-
 } // namespace
 
 void Autopilot::Send(TimelineEventType type, Engine::Vec2 at) {
@@ -69,8 +67,8 @@ void Autopilot::Release() {
     fingerDown_ = false;
 }
 
-void Autopilot::Tap(Engine::World& world, std::string_view path) {
-    const Engine::GameObject* button = Object(world, path);
+void Autopilot::Tap(Engine::World& world, std::string_view name) {
+    const Engine::GameObject* button = LevelObjects::Find(world, name);
     if (!button || !button->ActiveInHierarchy()) return;
     const auto* rect = button->GetComponent<Engine::RectTransform>();
     if (!rect) return;
@@ -79,7 +77,7 @@ void Autopilot::Tap(Engine::World& world, std::string_view path) {
     Release();
     Send(TimelineEventType::PointerDown, tapAt_);
     pendingUp_ = 1;
-    Say("tap " + std::string(path));
+    Say("tap " + std::string(LevelObjects::PathOf(name)));
 }
 
 void Autopilot::Say(const std::string& line) const {
@@ -189,28 +187,28 @@ bool Autopilot::UsePanels(Engine::World& world, const Sight& sight, double now) 
         // A player watches the advert for its coins, once per showing.
         if (!watchTapped_) {
             watchTapped_ = true;
-            Tap(world, "UI/AdvertPanel/Watch");
-        } else if (const Engine::GameObject* countdown = Object(world, "UI/AdvertPanel/Countdown");
+            Tap(world, "AdvertWatch");
+        } else if (const Engine::GameObject* countdown = LevelObjects::Find(world, "AdvertCountdown");
                    (countdown && !countdown->ActiveInHierarchy()) || now - panelOpenedAt_ > kLongestAdvert) {
             // Played (or stuck): the reward is in, close it.
-            Tap(world, "UI/AdvertPanel/Close");
+            Tap(world, "AdvertClose");
         }
         return true;
     }
-    for (const char* line : {"HeroLine", "MercenaryLine", "ChestLine"}) {
-        const std::string offer = std::string("UI/SmithPanel/") + line + "/Offer";
-        const Engine::GameObject* shown = Object(world, offer);
-        const Engine::GameObject* price = Object(world, offer + "/Price");
+    for (const LevelObjects::SmithLine& line : LevelObjects::SmithLines()) {
+        const Engine::GameObject* shown = LevelObjects::Find(world, line.offer);
+        const Engine::GameObject* price = LevelObjects::Find(world, line.price);
         if (!shown || !shown->ActiveInHierarchy() || !price) continue;
         const auto* text = price->GetComponent<Engine::Text>();
         if (!text || LeadingNumber(text->GetText()) > sight.cash) continue;
-        Say("buy the smith's " + std::string(line) + " for " + text->GetText() + " (cash " +
+        const std::string_view path = LevelObjects::PathOf(line.line);
+        Say("buy the smith's " + std::string(path.substr(path.rfind('/') + 1)) + " for " + text->GetText() + " (cash " +
             std::to_string(sight.cash) + ")");
-        Tap(world, offer + "/Buy");
+        Tap(world, line.buy);
         return true;
     }
     shopRestUntil_["Smith"] = now + 30;
-    Tap(world, "UI/SmithPanel/Close");
+    Tap(world, "SmithClose");
     return true;
 }
 

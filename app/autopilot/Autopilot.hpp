@@ -60,7 +60,7 @@ private:
     void Persevere(const Sight& sight, double now);
 
     void Send(TimelineEventType type, Engine::Vec2 at);
-    void Tap(Engine::World& world, std::string_view path);
+    void Tap(Engine::World& world, std::string_view name); // a well-known button of the level
     void Release();
     void Say(const std::string& line) const; // one line of the log, stamped with the game time
 

@@ -1,5 +1,7 @@
 #include "app/autopilot/AutopilotSight.hpp"
 
+#include "app/level/LevelObjects.hpp"
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/scene/AssetStore.hpp"
@@ -100,12 +102,12 @@ void LookAtShops(const SightLists& lists, const Engine::Scene& scene, Sight& sig
         if (!object.ActiveInHierarchy()) return;
         const bool exhausted = trader->IsExhausted();
         const int price = exhausted ? 0 : trader->GetCurentTradeSection().Price;
-        if (object.Path().starts_with("Camp/Smith")) {
+        if (object.Path().starts_with(LevelObjects::PathOf("Smith"))) {
             SightShop* smith = nullptr;
             for (SightShop& shop : sight.shops)
                 if (shop.kind == SightShop::Kind::Smith) smith = &shop;
             if (!smith) {
-                const Engine::GameObject* entry = scene.Find("Camp/Smith/Shop");
+                const Engine::GameObject* entry = LevelObjects::Find(scene, "SmithShop");
                 sight.shops.push_back({SightShop::Kind::Smith, "Smith",
                                        entry ? entry->GetTransform().Position() : object.GetTransform().Position(), 0,
                                        false, 0});
@@ -162,10 +164,10 @@ bool SightLists::Refresh(Engine::World& world) {
         Collect(world, *scene, mines);
         Collect(world, *scene, traders);
         Collect(world, *scene, generators);
-        hero = scene->Find("Hero");
-        dropZone = scene->Find("DropZone");
-        smithPanel = scene->Find("UI/SmithPanel");
-        advertPanel = scene->Find("UI/AdvertPanel");
+        hero = LevelObjects::Find(*scene, "Hero");
+        dropZone = LevelObjects::Find(*scene, "DropZone");
+        smithPanel = LevelObjects::Find(*scene, "SmithPanel");
+        advertPanel = LevelObjects::Find(*scene, "AdvertPanel");
     }
     return static_cast<bool>(hero);
 }

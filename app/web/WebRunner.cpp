@@ -2,9 +2,10 @@
 
 #include "app/FrameLoop.hpp"
 #include "app/KeyboardStickSource.hpp"
-#include "app/LevelObjects.hpp"
+#include "app/level/LevelObjects.hpp"
 #include "app/WindowEvents.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/platform/Vibration.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/level/PauseMenu.hpp"
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace App {
@@ -61,14 +63,31 @@ void Frame() {
     if (++page.frames == 1) ShowOnPage("first-frame", "");
 }
 
-// Where a well-known interface element shows: its rectangle's corners in
-// screen pixels (left, bottom, right, top; origin bottom left), or null.
-nlohmann::json ScreenRect(const Engine::World& world, std::string_view name) {
-    const Engine::GameObject* object = LevelObjects::Find(world, name);
-    const Engine::RectTransform* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
-    if (!rect || !object->ActiveInHierarchy()) return nullptr;
+// Where an interface element shows: its rectangle's corners in screen pixels
+// (left, bottom, right, top; origin bottom left), or null while hidden.
+nlohmann::json ScreenRect(const Engine::GameObject& object) {
+    const Engine::RectTransform* rect = object.GetComponent<Engine::RectTransform>();
+    if (!rect || !object.ActiveInHierarchy()) return nullptr;
     auto corners = rect->WorldCorners();
     return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+// A well-known object of the level as the page's tests read it: its path,
+// whether it shows, where it stands, its rectangle on the screen and its colour.
+nlohmann::json ObjectProbe(const Engine::World& world, std::string_view name) {
+    const Engine::GameObject* object = LevelObjects::Find(world, name);
+    if (!object) return nullptr;
+    const Engine::Vec3 position = object->GetTransform().Position();
+    nlohmann::json probe = {{"path", LevelObjects::PathOf(name)},
+                            {"active", object->ActiveInHierarchy()},
+                            {"position", {position.x, position.y, position.z}},
+                            {"rect", ScreenRect(*object)},
+                            {"colour", nullptr}};
+    if (const auto* mesh = object->GetComponent<Engine::MeshRenderer>()) {
+        const Engine::Color& colour = mesh->GetColor();
+        probe["colour"] = {colour.r, colour.g, colour.b, colour.a};
+    }
+    return probe;
 }
 
 // The pause menu as the player sees it: open or not, its switches, and where its controls are.
@@ -78,18 +97,9 @@ nlohmann::json MenuProbe(Engine::World& world) {
     if (!menu) return nullptr;
     auto& audio = world.System<Engine::AudioSystem>();
     auto& vibration = world.System<Engine::Vibration>();
-    return {{"open", menu->IsOpen()},
-            {"sound", audio.SoundEnabled()},
-            {"music", audio.MusicEnabled()},
-            {"vibration", vibration.Enabled()},
-            {"canVibrate", vibration.CanVibrate()},
-            {"pulses", vibration.PulsesSent()},
-            {"button", ScreenRect(world, "PauseButton")},
-            {"panel", ScreenRect(world, "PausePanel")},
-            {"box", ScreenRect(world, "PauseBox")},
-            {"soundButton", ScreenRect(world, "PauseSound")},
-            {"vibrationButton", ScreenRect(world, "PauseVibration")},
-            {"resumeButton", ScreenRect(world, "PauseResume")}};
+    return {
+        {"open", menu->IsOpen()},           {"sound", audio.SoundEnabled()},        {"music", audio.MusicEnabled()},
+        {"vibration", vibration.Enabled()}, {"canVibrate", vibration.CanVibrate()}, {"pulses", vibration.PulsesSent()}};
 }
 
 } // namespace
@@ -135,17 +145,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* GameProbe() {
         probe["time"] = world.GetTime().Now();
         probe["screen"] = {world.System<Engine::Screen>().Width(), world.System<Engine::Screen>().Height()};
         probe["menu"] = App::MenuProbe(world);
-        if (Engine::Scene* scene = world.ActiveScene())
-            if (Engine::GameObject* hero = scene->Find("Hero")) {
-                Engine::Vec3 position = hero->GetTransform().Position();
-                probe["hero"] = {position.x, position.y, position.z};
-            }
+        if (const Engine::GameObject* hero = App::LevelObjects::Find(world, "Hero")) {
+            const Engine::Vec3 position = hero->GetTransform().Position();
+            probe["hero"] = {position.x, position.y, position.z};
+        }
         // The saved record, not the amount: reading the amount would mark the cash for saving.
         if (Cash* cash = world.System<Engine::AssetStore>().Find<Cash>("Cash"))
             probe["cash"] = nlohmann::json::parse(cash->SaveData()).value("amount", 0);
     }
     page.probe = probe.dump();
     return page.probe.c_str();
+}
+
+// One well-known object of the level by its name (app/level/LevelObjects.cpp),
+// for the page's tests: null before the first frame and while the scene lacks
+// it; an unknown name gets an error naming it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* GameObjectProbe(const char* name) {
+    nlohmann::json probe = nullptr;
+    try {
+        if (App::page.frames > 0) probe = App::ObjectProbe(App::page.session->GetWorld(), name);
+    } catch (const std::out_of_range& unknown) { probe = {{"error", unknown.what()}}; }
+    App::page.probe = probe.dump();
+    return App::page.probe.c_str();
 }
 
 // The phone's back gesture, caught by the page: the game hears its menu key.

@@ -3,6 +3,7 @@
 // alone, a price over a label standing behind it, a shop line the player
 // cannot pay. Every picture is also kept in <build>/screenshots, to be looked
 // at. Needs a display, as the window tests do.
+#include "app/level/LevelObjects.hpp"
 #include "engine/base/Files.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "tests/app/DisplayProbe.hpp"
@@ -228,13 +229,12 @@ TEST(ReadabilityScreenshots, TheSmithsPanelGreysALineThePlayerCannotPayAndMarksI
         Shot shot = Take(folder, "smith", size,
                          {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / input).string()});
         if (!Drawn(shot)) continue;
-        std::optional<DumpedScene::Object> panel = shot.scene->First("UI/SmithPanel");
+        std::optional<DumpedScene::Object> panel = shot.scene->First(App::LevelObjects::PathOf("SmithPanel"));
         ASSERT_TRUE(panel && panel->active) << "the smith's panel is not open";
-        for (const char* line : {"HeroLine", "MercenaryLine", "ChestLine"}) {
-            SCOPED_TRACE(line);
-            const std::string offer = std::string("UI/SmithPanel/") + line + "/Offer/";
-            std::optional<DumpedScene::Object> buy = shot.scene->First(offer + "Buy");
-            std::optional<DumpedScene::Object> price = shot.scene->First(offer + "Price");
+        for (const App::LevelObjects::SmithLine& line : App::LevelObjects::SmithLines()) {
+            SCOPED_TRACE(line.line);
+            std::optional<DumpedScene::Object> buy = shot.scene->First(App::LevelObjects::PathOf(line.buy));
+            std::optional<DumpedScene::Object> price = shot.scene->First(App::LevelObjects::PathOf(line.price));
             ASSERT_TRUE(buy && price);
             const nlohmann::json* affordance = DumpedScene::Fields(*buy, "OfferAffordance");
             ASSERT_TRUE(affordance) << "the line does not watch what the player can pay";
@@ -271,7 +271,7 @@ TEST(ReadabilityScreenshots, TheCampAndAFightAtBothSizesAreKeptToBeLookedAt) {
         Shot fight = Take(folder, "fight", size, {"--autopilot", "--seconds", "29.5", "--frame-time", "0.1"});
         for (const Shot* shot : {&camp, &fight})
             if (Drawn(*shot)) { EXPECT_GT(TestSupport::LuminanceVariance(shot->picture), 0.002) << "blank"; }
-        std::optional<DumpedScene::Object> hero = camp.scene->First("Hero");
+        std::optional<DumpedScene::Object> hero = camp.scene->First(App::LevelObjects::PathOf("Hero"));
         ASSERT_TRUE(hero);
         std::optional<Engine::Vec2> at = camp.scene->PicturePoint(hero->mirror->GetTransform().Position());
         ASSERT_TRUE(at);
@@ -294,7 +294,7 @@ TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
         std::optional<double> moment = TestSupport::FindMoment(
             folder / ("search-" + size.Name()), cash, 180,
             [](ScenarioTest::LevelRun& run) {
-                if (run.At("Gate1/Sign").ActiveSelf() || !run.At("Gate2/Sign").ActiveSelf()) return 0;
+                if (run.At("Gate1Sign").ActiveSelf() || !run.At("Gate2Sign").ActiveSelf()) return 0;
                 return std::max(0, static_cast<int>(run.HeroPosition().z * 10));
             },
             size.width, size.height);
@@ -303,7 +303,7 @@ TEST(ReadabilityScreenshots, GateTwosPriceShowsWholeAsTheHeroComesToPayIt) {
                          {"--autopilot", "--seconds", std::to_string(*moment), "--frame-time",
                           std::to_string(TestSupport::kSearchFrame), "--input", cash});
         if (!Drawn(shot)) continue;
-        std::optional<DumpedScene::Object> price = shot.scene->First("Gate2/Sign/Price");
+        std::optional<DumpedScene::Object> price = shot.scene->First(App::LevelObjects::PathOf("Gate2Price"));
         ASSERT_TRUE(price && price->active) << "gate 2 shows no price";
         const nlohmann::json* text = DumpedScene::Fields(*price, "TextMesh");
         ASSERT_TRUE(text);

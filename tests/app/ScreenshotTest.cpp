@@ -3,6 +3,7 @@
 // on fixed frames (--frame-time), so every picture shows the same moment
 // however busy the machine is; where things stand in it comes from the run's
 // --dump of the same frame. Needs a display, as the window tests do.
+#include "app/level/LevelObjects.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/base/Files.hpp"
 #include "tests/app/DisplayProbe.hpp"
@@ -245,7 +246,7 @@ TEST(Screenshots, TheSmithsPanelShowsItsThreeLinesWithPricesAndButtons) {
         folder, "smith", {"--seconds", "3", "--frame-time", "0.05", "--input", (folder / "smith.jsonl").string()});
     if (!Drawn(picture)) return;
     const DumpedScene& scene = *picture.scene;
-    std::optional<DumpedScene::Object> panel = scene.First("UI/SmithPanel");
+    std::optional<DumpedScene::Object> panel = scene.First(App::LevelObjects::PathOf("SmithPanel"));
     ASSERT_TRUE(panel && panel->active) << "the smith's panel is not open";
     PictureBox panelBox = scene.UiBox(*panel);
     ASSERT_TRUE(Inside(panelBox, picture.shot)) << "the panel at " << Describe(panelBox) << " is cut off";
@@ -260,14 +261,14 @@ TEST(Screenshots, TheSmithsPanelShowsItsThreeLinesWithPricesAndButtons) {
         const char* component; // whose colour fills it
         double share;          // at least this much of its rectangle
     };
-    std::vector<Part> parts = {{"UI/SmithPanel/Close", "Image", 0.6}};
-    for (const char* line : {"HeroLine", "MercenaryLine", "ChestLine"}) {
-        const std::string offer = std::string("UI/SmithPanel/") + line + "/Offer/";
-        parts.push_back({offer + "Buy", "Image", 0.6});
-        parts.push_back({offer + "Coin", "Image", 0.5});
-        parts.push_back({offer + "Price", "Text", 0.02});
-        parts.push_back({offer + "Badge", "Image", 0.4});
-        parts.push_back({std::string("UI/SmithPanel/") + line + "/Title", nullptr, 0.01});
+    using App::LevelObjects::PathOf;
+    std::vector<Part> parts = {{std::string(PathOf("SmithClose")), "Image", 0.6}};
+    for (const App::LevelObjects::SmithLine& line : App::LevelObjects::SmithLines()) {
+        parts.push_back({std::string(PathOf(line.buy)), "Image", 0.6});
+        parts.push_back({PathOf(line.offer, "Coin"), "Image", 0.5});
+        parts.push_back({std::string(PathOf(line.price)), "Text", 0.02});
+        parts.push_back({PathOf(line.offer, "Badge"), "Image", 0.4});
+        parts.push_back({PathOf(line.line, "Title"), nullptr, 0.01});
     }
     for (const Part& part : parts) {
         SCOPED_TRACE(part.path);
@@ -293,7 +294,7 @@ TEST(Screenshots, AGateShowsItsPriceWhileClosedAndSwingsOpenWhenPaid) {
                                "{\"t\":0.2,\"type\":\"key_up\",\"key\":\"Q\"}\n");
     const std::string cash = (folder / "cash.jsonl").string();
     std::optional<double> paid = FindMoment(folder / "search", cash, 60, [](ScenarioTest::LevelRun& run) {
-        return run.At("Gate1/Sign").ActiveSelf() ? 0 : 1;
+        return run.At("Gate1Sign").ActiveSelf() ? 0 : 1;
     });
     ASSERT_TRUE(paid) << "the autopilot did not pay gate 1 within a minute";
     auto take = [&](const std::string& name, double seconds) {
@@ -306,15 +307,15 @@ TEST(Screenshots, AGateShowsItsPriceWhileClosedAndSwingsOpenWhenPaid) {
     Picture open = take("open", *paid + 1.5);
     if (!Drawn(closed) || !Drawn(open)) return;
 
-    std::optional<DumpedScene::Object> sign = closed.scene->First("Gate1/Sign");
-    std::optional<DumpedScene::Object> price = closed.scene->First("Gate1/Sign/Price");
-    std::optional<DumpedScene::Object> hinge = closed.scene->First("Gate1/HingeWest");
+    std::optional<DumpedScene::Object> sign = closed.scene->First(App::LevelObjects::PathOf("Gate1Sign"));
+    std::optional<DumpedScene::Object> price = closed.scene->First(App::LevelObjects::PathOf("Gate1Price"));
+    std::optional<DumpedScene::Object> hinge = closed.scene->First(App::LevelObjects::PathOf("Gate1HingeWest"));
     std::vector<DumpedScene::Object> leaves =
         hinge ? closed.scene->Below(*hinge, "Leaf") : std::vector<DumpedScene::Object>{};
     ASSERT_TRUE(sign && price && !leaves.empty()) << "gate 1 has no sign, price or west leaf";
     const DumpedScene::Object& leaf = leaves[0];
     ASSERT_TRUE(sign->active) << "gate 1 was paid before the picture that shows it closed";
-    std::optional<DumpedScene::Object> paidSign = open.scene->First("Gate1/Sign");
+    std::optional<DumpedScene::Object> paidSign = open.scene->First(App::LevelObjects::PathOf("Gate1Sign"));
     ASSERT_TRUE(paidSign && !paidSign->active) << "the window run did not pay gate 1 when the search did:\n"
                                                << open.log;
 
@@ -353,9 +354,9 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
     ASSERT_EQ(picture.shot.height, 1280);
     const DumpedScene& scene = *picture.scene;
 
-    std::optional<DumpedScene::Object> counter = scene.First("UI/CashCounter");
-    std::optional<DumpedScene::Object> coin = scene.First("UI/CashCounter/Coin");
-    std::optional<DumpedScene::Object> amount = scene.First("UI/CashCounter/Amount");
+    std::optional<DumpedScene::Object> counter = scene.First(App::LevelObjects::PathOf("CashCounter"));
+    std::optional<DumpedScene::Object> coin = scene.First(App::LevelObjects::PathOf("CashCoin"));
+    std::optional<DumpedScene::Object> amount = scene.First(App::LevelObjects::PathOf("CashAmount"));
     ASSERT_TRUE(counter && coin && amount) << "no cash counter";
     EXPECT_TRUE(Inside(scene.UiBox(*counter), picture.shot)) << "the counter is cut off";
     std::optional<Engine::Color> coinColour = DumpedScene::ColourOf(*coin, "Image");
@@ -365,12 +366,12 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
 
     // The guide's pointer at the hero's feet and the marker over the goal, both whole in the picture.
     struct Thing {
-        const char* path;
+        const char* name;
         float width, height; // metres around its place
     };
-    for (Thing thing : {Thing{"Hero/TutorialPointer", 3, 3}, Thing{"TutorialMarker", 2, 3}}) {
-        SCOPED_TRACE(thing.path);
-        std::optional<DumpedScene::Object> object = scene.First(thing.path);
+    for (Thing thing : {Thing{"TutorialPointer", 3, 3}, Thing{"TutorialMarker", 2, 3}}) {
+        SCOPED_TRACE(thing.name);
+        std::optional<DumpedScene::Object> object = scene.First(App::LevelObjects::PathOf(thing.name));
         ASSERT_TRUE(object && object->active) << "not shown";
         std::optional<Engine::Color> colour = DumpedScene::ColourOf(*object, "MeshRenderer");
         ASSERT_TRUE(colour);
@@ -379,7 +380,7 @@ TEST(Screenshots, APortraitScreenShowsTheCounterTheHeroAndTheGuideUncut) {
         ASSERT_TRUE(box && Inside(*box, picture.shot)) << "cut off";
         EXPECT_GT(ShareOf(picture.shot, *box, Like(*colour)), 0.03) << "its colour does not show at " << Describe(*box);
     }
-    std::optional<DumpedScene::Object> hero = scene.First("Hero");
+    std::optional<DumpedScene::Object> hero = scene.First(App::LevelObjects::PathOf("Hero"));
     ASSERT_TRUE(hero);
     std::optional<Engine::Vec2> heroAt = scene.PicturePoint(hero->mirror->GetTransform().Position());
     ASSERT_TRUE(heroAt);
@@ -423,9 +424,9 @@ TEST(Screenshots, ThePauseMenuFitsAWideAndAnUprightScreenAndKeepsItsSwitchesAcro
         std::filesystem::copy_file(folder / (std::string(shot.name) + ".png"), kept / (std::string(shot.name) + ".png"),
                                    std::filesystem::copy_options::overwrite_existing);
         const DumpedScene& scene = *picture.scene;
-        std::optional<DumpedScene::Object> panel = scene.First("PauseMenu/Panel");
+        std::optional<DumpedScene::Object> panel = scene.First(App::LevelObjects::PathOf("PausePanel"));
         ASSERT_TRUE(panel && panel->active) << "the menu is not open";
-        std::optional<DumpedScene::Object> box = scene.First("PauseMenu/Panel/Box");
+        std::optional<DumpedScene::Object> box = scene.First(App::LevelObjects::PathOf("PauseBox"));
         ASSERT_TRUE(box);
         PictureBox boxArea = scene.UiBox(*box);
         EXPECT_TRUE(Inside(boxArea, picture.shot)) << "the menu at " << Describe(boxArea) << " is cut off";
@@ -433,20 +434,18 @@ TEST(Screenshots, ThePauseMenuFitsAWideAndAnUprightScreenAndKeepsItsSwitchesAcro
         PictureBox below{0, boxArea.bottom, picture.shot.width, picture.shot.height};
         EXPECT_GT(ShareOf(picture.shot, below, [](Engine::Vec3 p) { return Luminance(p) < 0.4f; }), 0.95)
             << "the game below the menu is not dimmed";
-        for (const char* button : {"Resume", "HowToPlay", "Sound", "Music"}) {
+        for (const char* button : {"PauseResume", "PauseHowToPlay", "PauseSound", "PauseMusic"}) {
             SCOPED_TRACE(button);
-            std::optional<DumpedScene::Object> object =
-                scene.First(std::string("PauseMenu/Panel/Box/Settings/") + button);
+            std::optional<DumpedScene::Object> object = scene.First(App::LevelObjects::PathOf(button));
             ASSERT_TRUE(object && object->active);
             std::optional<Engine::Color> colour = DumpedScene::ColourOf(*object, "Image");
             ASSERT_TRUE(colour);
             EXPECT_GT(ShareOf(picture.shot, scene.UiBox(*object), Near(*colour)), 0.6) << "it does not show";
         }
-        for (const char* label : {"Sound", "Music"}) {
-            std::optional<DumpedScene::Object> object =
-                scene.First(std::string("PauseMenu/Panel/Box/Settings/") + label + "/Label");
+        for (auto [button, label] : {std::pair{"PauseSound", "Sound: off"}, std::pair{"PauseMusic", "Music: off"}}) {
+            std::optional<DumpedScene::Object> object = scene.First(App::LevelObjects::PathOf(button, "Label"));
             ASSERT_TRUE(object);
-            EXPECT_EQ(DumpedScene::Fields(*object, "Text")->value("text", ""), std::string(label) + ": off");
+            EXPECT_EQ(DumpedScene::Fields(*object, "Text")->value("text", ""), label);
         }
     }
 }

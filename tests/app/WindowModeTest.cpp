@@ -1,6 +1,7 @@
 // The game in its default window mode, as a player starts it. Needs a display:
 // the test script runs the suite inside xvfb-run with mesa's software
 // renderer; only where no display can be opened at all does this skip.
+#include "app/level/LevelObjects.hpp"
 #include "engine/graphics/Bitmap.hpp"
 #include "engine/base/Files.hpp"
 #include "tests/app/CampSceneText.hpp"
@@ -18,23 +19,34 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ranges>
+#include <string_view>
 
 namespace {
 
 using TestSupport::DisplayOpens;
 
-const nlohmann::json* Child(const nlohmann::json& objects, const std::string& name) {
-    for (const nlohmann::json& object : objects)
-        if (object.value("name", "") == name) return &object;
-    return nullptr;
+// The object at `path` ("Hero/Body") among the scene data's roots, or nullptr.
+const nlohmann::json* ObjectAt(const nlohmann::json& roots, std::string_view path) {
+    const nlohmann::json* objects = &roots;
+    const nlohmann::json* found = nullptr;
+    for (const auto segment : std::views::split(path, '/')) {
+        if (!objects || !objects->is_array()) return nullptr;
+        const std::string_view name(segment.begin(), segment.end());
+        found = nullptr;
+        for (const nlohmann::json& object : *objects)
+            if (object.value("name", "") == name) found = &object;
+        if (!found) return nullptr;
+        objects = found->contains("children") ? &(*found)["children"] : nullptr;
+    }
+    return found;
 }
 
 // The hero's body colour as the camp scene sets it, so that a new coat of
 // paint in the scene does not break the test.
 std::optional<Engine::Color> HeroColour() {
     const nlohmann::json roots = TestSupport::CampSceneRoots();
-    const nlohmann::json* hero = Child(roots, "Hero");
-    const nlohmann::json* body = hero ? Child((*hero)["children"], "Body") : nullptr;
+    const nlohmann::json* body = ObjectAt(roots, App::LevelObjects::PathOf("HeroBody"));
     if (!body) return std::nullopt;
     for (const nlohmann::json& component : (*body)["components"]) {
         if (component.value("type", "") != "MeshRenderer") continue;
@@ -51,7 +63,7 @@ std::optional<Engine::Vec3> DumpedHeroPosition(const std::filesystem::path& dump
     if (state.is_discarded()) return std::nullopt;
     for (const nlohmann::json& scene : state["scenes"])
         for (const nlohmann::json& object : scene["objects"])
-            if (object.value("path", "") == "Hero") {
+            if (object.value("path", "") == App::LevelObjects::PathOf("Hero")) {
                 const nlohmann::json& p = object["position"];
                 return Engine::Vec3{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
             }

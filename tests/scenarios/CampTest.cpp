@@ -3,6 +3,7 @@
 // pile, a pause saves, and the next start loads that save.
 #include "app/GameSession.hpp"
 #include "app/KeyboardStickSource.hpp"
+#include "app/level/LevelObjects.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/animation/AnimatorController.hpp"
@@ -42,10 +43,9 @@ struct CampRun {
         return options;
     }
     Engine::Scene& Camp() { return *session.GetWorld().ActiveScene(); }
-    Engine::GameObject& At(std::string_view path) {
-        Engine::GameObject* object = Camp().Find(path);
-        if (!object) throw std::runtime_error("the camp has no " + std::string(path));
-        return *object;
+    // A well-known object of the level, or a part within it.
+    Engine::GameObject& At(std::string_view name, std::string_view part = {}) {
+        return App::LevelObjects::Get(session.GetWorld(), name, part);
     }
     Engine::Vec3 HeroPosition() { return At("Hero").GetTransform().Position(); }
     void Pointer(App::TimelineEventType type, Engine::Vec2 at) {
@@ -116,9 +116,9 @@ TEST(Camp, ADraggedHeroFillsItsPileAtAGeneratorAndThePauseSavesForTheNextStart) 
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(0.5f);
         Engine::Vec3 start = run.HeroPosition();
-        Engine::Vec3 station = run.At("Generators/ArrowGenerator").GetTransform().Position();
-        auto& ring = *run.At("Generators/ArrowGenerator/RingCanvas/Ring").GetComponent<Engine::Image>();
-        auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+        Engine::Vec3 station = run.At("ArrowGenerator").GetTransform().Position();
+        auto& ring = *run.At("ArrowGeneratorRing").GetComponent<Engine::Image>();
+        auto& pile = *run.At("HeroBack").GetComponent<Items::VisualAnimatorStack>();
         EXPECT_EQ(ring.FillAmount(), 0.0f) << "nobody stands at the generator yet";
         ASSERT_EQ(run.CarriedArrows(), 0);
 
@@ -162,9 +162,9 @@ TEST(Camp, APauseStopsTheHeroTheGeneratorsAndThePileUntilTheResume) {
     CampRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.5f);
-    Engine::Vec3 station = run.At("Generators/ArrowGenerator").GetTransform().Position();
-    auto& ring = *run.At("Generators/ArrowGenerator/RingCanvas/Ring").GetComponent<Engine::Image>();
-    auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+    Engine::Vec3 station = run.At("ArrowGenerator").GetTransform().Position();
+    auto& ring = *run.At("ArrowGeneratorRing").GetComponent<Engine::Image>();
+    auto& pile = *run.At("HeroBack").GetComponent<Items::VisualAnimatorStack>();
     run.DragHeroTo(station);
     run.Seconds(1.5f);
     ASSERT_GT(ring.FillAmount(), 0.0f) << "the hero stands in the generator";
@@ -216,6 +216,7 @@ TEST(Camp, AFingerThatGoesDownNearAnyCornerOfTheScreenSteersTheHero) {
 TEST(CampWorldEdge, TheHeroWalksUpToEachWallAndNotThrough) {
     struct Case {
         const char* wall;
+        const char* from; // the well-known object `start` and `wallLine` are measured from; none: the world's origin
         Engine::Vec3 start;
         Engine::KeyCode key;
         Engine::Vec2 heading; // x, z
@@ -223,14 +224,14 @@ TEST(CampWorldEdge, TheHeroWalksUpToEachWallAndNotThrough) {
     };
     // The wall is 1 m thick and the hero's radius 0.4 m: it stops 0.9 m short of the wall's line.
     const Case cases[] = {
-        {"north", {-12, 0, 138}, Engine::KeyCode::W, {0, 1}, 142},
-        {"south", {-20, 0, -10}, Engine::KeyCode::S, {0, -1}, -14},
-        {"west", {-26, 0, 40}, Engine::KeyCode::A, {-1, 0}, -30},
-        {"east", {26, 0, 120}, Engine::KeyCode::D, {1, 0}, 30},
-        {"gate 1, from the forest", {-18, 0, 58}, Engine::KeyCode::W, {0, 1}, 62},
-        {"gate 1, from the ravine", {18, 0, 66}, Engine::KeyCode::S, {0, -1}, 62},
-        {"gate 2, from the ravine", {-18, 0, 98}, Engine::KeyCode::W, {0, 1}, 102},
-        {"gate 2, from the highlands", {18, 0, 106}, Engine::KeyCode::S, {0, -1}, 102},
+        {"north", nullptr, {-12, 0, 138}, Engine::KeyCode::W, {0, 1}, 142},
+        {"south", nullptr, {-20, 0, -10}, Engine::KeyCode::S, {0, -1}, -14},
+        {"west", nullptr, {-26, 0, 40}, Engine::KeyCode::A, {-1, 0}, -30},
+        {"east", nullptr, {26, 0, 120}, Engine::KeyCode::D, {1, 0}, 30},
+        {"gate 1, from the forest", "Gate1", {-18, 0, -4}, Engine::KeyCode::W, {0, 1}, 0},
+        {"gate 1, from the ravine", "Gate1", {18, 0, 4}, Engine::KeyCode::S, {0, -1}, 0},
+        {"gate 2, from the ravine", "Gate2", {-18, 0, -4}, Engine::KeyCode::W, {0, 1}, 0},
+        {"gate 2, from the highlands", "Gate2", {18, 0, 4}, Engine::KeyCode::S, {0, -1}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wall);
@@ -238,12 +239,14 @@ TEST(CampWorldEdge, TheHeroWalksUpToEachWallAndNotThrough) {
         CampRun run(folder);
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(0.1f);
-        run.At("Hero").GetTransform().SetPosition(c.start);
+        const Engine::Vec3 origin = c.from ? run.At(c.from).GetTransform().Position() : Engine::Vec3(0);
+        run.At("Hero").GetTransform().SetPosition(origin + c.start);
         run.Send(App::TimelineEventType::KeyDown, c.key);
         run.Seconds(4);
         Engine::Vec3 end = run.HeroPosition();
         float along = c.heading.x != 0 ? end.x * c.heading.x : end.z * c.heading.y;
-        float line = c.wallLine * (c.heading.x != 0 ? c.heading.x : c.heading.y);
+        float line =
+            (c.wallLine + (c.heading.x != 0 ? origin.x : origin.z)) * (c.heading.x != 0 ? c.heading.x : c.heading.y);
         EXPECT_LE(along, line - 0.85f) << "the hero went through, to " << end.x << ", " << end.z;
         EXPECT_GE(along, line - 1.2f) << "the hero did not reach the wall: " << end.x << ", " << end.z;
     }
@@ -298,15 +301,15 @@ TEST(CampPile, AThousandCarriedItemsShowAtMostTheConfiguredPileAndSpendingBrings
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.1f);
     auto& inventory = *run.At("Hero").GetComponent<Items::Inventory>();
-    auto& pile = *run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
+    auto& pile = *run.At("HeroBack").GetComponent<Items::VisualAnimatorStack>();
     const std::size_t limit = 40; // data/assets/Items/PileConfig.json
     for (int i = 0; i < 1000; ++i) inventory.AddArrow(1, 1, Items::TypeItems::Arrow);
     run.Seconds(0.1f);
     EXPECT_EQ(run.CarriedArrows(), 1000) << "the inventory keeps every item";
     EXPECT_EQ(pile.Pile().size(), limit);
-    const std::size_t objects = run.At("Hero/Back").Children().size();
+    const std::size_t objects = run.At("HeroBack").Children().size();
     inventory.AddArrow(500, 1, Items::TypeItems::Arrow);
-    EXPECT_EQ(run.At("Hero/Back").Children().size(), objects) << "a full pile makes no new copies";
+    EXPECT_EQ(run.At("HeroBack").Children().size(), objects) << "a full pile makes no new copies";
 
     inventory.RemoveArrow(Items::TypeItems::Arrow, 1490);
     EXPECT_EQ(run.CarriedArrows(), 10);
@@ -361,10 +364,10 @@ TEST(CampModels, TentDoorsLieOnTheirConesAndTheSmithsRoofCoversItsHut) {
     TestSupport::TempFolder folder;
     CampRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
-    for (const char* tent : {"Camp/Tent1", "Camp/Tent2", "Camp/Tent3"}) {
+    for (const char* tent : {"Tent1", "Tent2", "Tent3"}) {
         SCOPED_TRACE(tent);
         auto& cone = *run.At(tent).GetComponent<Engine::MeshRenderer>();
-        auto& door = *run.At(std::string(tent) + "/Door").GetComponent<Engine::MeshRenderer>();
+        auto& door = *run.At(tent, "Door").GetComponent<Engine::MeshRenderer>();
         const float metres = cone.Scale().x; // the cone's mesh units across, uniform around its axis
         // The door's inner face, at its top and its bottom.
         for (float y : {-0.5f, 0.5f}) {
@@ -373,8 +376,8 @@ TEST(CampModels, TentDoorsLieOnTheirConesAndTheSmithsRoofCoversItsHut) {
             EXPECT_LT(off, 0.08f) << "the door floats off the tent at its " << (y > 0 ? "top" : "bottom");
         }
     }
-    auto& hut = *run.At("Camp/Smith").GetComponent<Engine::MeshRenderer>();
-    auto& roof = *run.At("Camp/Smith/Roof").GetComponent<Engine::MeshRenderer>();
+    auto& hut = *run.At("Smith").GetComponent<Engine::MeshRenderer>();
+    auto& roof = *run.At("SmithRoof").GetComponent<Engine::MeshRenderer>();
     for (float x : {-0.5f, 0.5f})
         for (float z : {-0.5f, 0.5f}) {
             Engine::Vec3 corner = InMesh(roof, InWorld(hut, {x, 0.5f, z}));
@@ -415,9 +418,8 @@ TEST(CampReadability, EveryGeneratorHasItsOwnStrongFillColourAndAnEmblemFacingTh
     const char* generators[] = {"ArrowGenerator", "SwordGenerator", "StarSmallGenerator", "BigAxeGenerator"};
     std::vector<Engine::Color> fills;
     for (const char* generator : generators) {
-        std::string canvas = std::string("Generators/") + generator + "/RingCanvas/";
-        Engine::Color fill = run.At(canvas + "Ring").GetComponent<Engine::Image>()->GetColor();
-        Engine::Color back = run.At(canvas + "Back").GetComponent<Engine::Image>()->GetColor();
+        Engine::Color fill = run.At(generator, "RingCanvas/Ring").GetComponent<Engine::Image>()->GetColor();
+        Engine::Color back = run.At(generator, "RingCanvas/Back").GetComponent<Engine::Image>()->GetColor();
         float saturation = std::max({fill.r, fill.g, fill.b}) - std::min({fill.r, fill.g, fill.b});
         EXPECT_GE(saturation, 0.5f) << generator << "'s fill is too pale to tell from the ring's back";
         EXPECT_GT(glm::length(Engine::Vec3(fill.r - back.r, fill.g - back.g, fill.b - back.b)), 0.5f) << generator;
@@ -429,8 +431,7 @@ TEST(CampReadability, EveryGeneratorHasItsOwnStrongFillColourAndAnEmblemFacingTh
     // Flat emblems show their face, not their edge, to the follow camera.
     Engine::Camera* camera = Engine::Camera::Main(run.session.GetWorld());
     ASSERT_NE(camera, nullptr);
-    for (const char* flatPart :
-         {"Generators/StarSmallGenerator/Emblem/Model/Hub", "Generators/SwordGenerator/Emblem/Model/Blade"}) {
+    for (const char* flatPart : {"StarSmallGeneratorHub", "SwordGeneratorBlade"}) {
         auto& part = *run.At(flatPart).GetComponent<Engine::MeshRenderer>();
         // Both parts are thin along their mesh's y.
         Engine::Vec3 face = Engine::Normalized(InWorld(part, {0, 1, 0}) - InWorld(part, {0, 0, 0}));
@@ -444,7 +445,7 @@ TEST(Camp, AHeroStandingStillLeavesItselfAndItsPileUntouched) {
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(3); // the mover settles on the ground, the stick's smoothing runs out
     Engine::Transform& hero = run.At("Hero").GetTransform();
-    Engine::Transform& back = run.At("Hero/Back").GetTransform();
+    Engine::Transform& back = run.At("HeroBack").GetTransform();
     std::uint32_t heroChanges = hero.ChangeCount(), backChanges = back.ChangeCount();
     Engine::Vec3 standing = run.HeroPosition();
     run.Seconds(2);

@@ -77,7 +77,7 @@ TEST(CampView, ThePanelsFitAPhoneHeldUpright) {
     LevelRun run(OnScreen(folder, kScreens[1]));
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.2f);
-    for (const char* panel : {"UI/CashCounter", "UI/SmithPanel", "UI/AdvertPanel"}) {
+    for (const char* panel : {"CashCounter", "SmithPanel", "AdvertPanel"}) {
         SCOPED_TRACE(panel);
         Engine::GameObject& object = run.At(panel);
         object.SetActive(true);
@@ -95,10 +95,10 @@ TEST(CampView, TheSmithStaysWholeWhileTheHeroStandsInItsShop) {
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.2f);
     std::vector<Engine::MeshRenderer*> smith;
-    run.At("Camp/Smith").GetComponentsInChildren<Engine::MeshRenderer>(smith, true);
+    run.At("Smith").GetComponentsInChildren<Engine::MeshRenderer>(smith, true);
     ASSERT_FALSE(smith.empty());
-    Engine::GameObject& panel = run.At("UI/SmithPanel");
-    run.DragHero({run.At("Camp/Smith/Shop").GetTransform().Position()}, [&] { return panel.ActiveSelf(); });
+    Engine::GameObject& panel = run.At("SmithPanel");
+    run.DragHero({run.At("SmithShop").GetTransform().Position()}, [&] { return panel.ActiveSelf(); });
     run.Seconds(0.5f);
     ASSERT_TRUE(panel.ActiveSelf()) << "the drag did not bring the hero into the shop";
     for (const Engine::MeshRenderer* renderer : smith) {
@@ -116,8 +116,8 @@ TEST(CampView, CoinsFlyToTheCounterOnAWideWindowAndUpright) {
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(0.2f);
         const Engine::Camera& camera = *Engine::Camera::Main(run.session.GetWorld());
-        Engine::Vec3 counter = run.At("UI/CashCounter/Coin").GetComponent<Engine::RectTransform>()->WorldPosition();
-        Engine::Vec3 point = camera.WorldToScreenPoint(run.At("Main Camera/CoinPoint").GetTransform().Position());
+        Engine::Vec3 counter = run.At("CashCoin").GetComponent<Engine::RectTransform>()->WorldPosition();
+        Engine::Vec3 point = camera.WorldToScreenPoint(run.At("CoinPoint").GetTransform().Position());
         EXPECT_NEAR(point.x, counter.x, 2) << "where the coins end, across";
         EXPECT_NEAR(point.y, counter.y, 2) << "where the coins end, up";
         EXPECT_GT(point.z, camera.NearClipPlane()) << "in front of the camera";
@@ -130,12 +130,12 @@ TEST(CampView, TheGatesLintelGivesWayWhileTheHeroWalksUnderIt) {
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.2f);
     run.Press(Engine::KeyCode::Q); // the cash for gate 1
-    auto& lintel = *run.At("Gate1/Overhead/Lintel").GetComponent<Engine::MeshRenderer>();
+    auto& lintel = *run.At("Gate1Lintel").GetComponent<Engine::MeshRenderer>();
     Engine::Vec3 gate = run.At("Gate1").GetTransform().Position();
     run.DragHero({Engine::Vec3(gate.x, 0, gate.z - 3), Engine::Vec3(gate.x, 0, gate.z + 3)}, [] { return false; });
     run.Seconds(0.2f);
     ASSERT_GT(run.HeroPosition().z, gate.z + 2) << "the hero did not walk through the paid gate";
     EXPECT_LT(lintel.Opacity(), 1) << "the lintel between the camera and the hero under it is not faded";
-    EXPECT_EQ(run.At("Gate1/PostWest").GetComponent<Engine::MeshRenderer>()->Opacity(), 1)
+    EXPECT_EQ(run.At("Gate1PostWest").GetComponent<Engine::MeshRenderer>()->Opacity(), 1)
         << "the posts beside the way stay whole";
 }

@@ -3,6 +3,7 @@
 // the level's end, and the next start shows the saved cash and reports its
 // start as the second; a chest's worth of coins flies to the counter.
 #include "app/GameSession.hpp"
+#include "app/level/LevelObjects.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/camera/Camera.hpp"
@@ -37,12 +38,8 @@ struct LevelRun {
         options.dataDir = folder.Path().string();
         return options;
     }
-    Engine::GameObject& At(std::string_view path) {
-        Engine::GameObject* object = session.GetWorld().ActiveScene()->Find(path);
-        if (!object) throw std::runtime_error("the camp has no " + std::string(path));
-        return *object;
-    }
-    std::string Counter() { return At("UI/CashCounter/Amount").GetComponent<Engine::Text>()->GetText(); }
+    Engine::GameObject& At(std::string_view name) { return App::LevelObjects::Get(session.GetWorld(), name); }
+    std::string Counter() { return At("CashAmount").GetComponent<Engine::Text>()->GetText(); }
     void Deliver(App::TimelineEventType type, Engine::KeyCode key = Engine::KeyCode::None) {
         App::TimelineEvent event;
         event.type = type;
@@ -79,7 +76,7 @@ TEST(CashAndLevelStart, QTwiceShowsTwentyThousandWhichTheQuitSavesAndTheNextStar
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(0.5f);
         EXPECT_EQ(run.Counter(), "0");
-        Engine::Transform& coinIcon = run.At("UI/CashCounter/Coin").GetTransform();
+        Engine::Transform& coinIcon = run.At("CashCoin").GetTransform();
         run.Press(Engine::KeyCode::Q);
         run.Press(Engine::KeyCode::Q);
         float largest = 1;
@@ -105,7 +102,7 @@ TEST(CashAndLevelStart, QTwiceShowsTwentyThousandWhichTheQuitSavesAndTheNextStar
         LevelRun run(folder);
         ASSERT_FALSE(run.session.Start().has_value());
         int changes = 0;
-        auto* display = run.At("UI/CashCounter").GetComponent<CashDisplay>();
+        auto* display = run.At("CashCounter").GetComponent<CashDisplay>();
         ASSERT_NE(display, nullptr);
         display->GoldChangedEvent.AddListener([&] { ++changes; });
         run.Seconds(1);
@@ -116,8 +113,7 @@ TEST(CashAndLevelStart, QTwiceShowsTwentyThousandWhichTheQuitSavesAndTheNextStar
         ASSERT_EQ(events.size(), 3u);
         EXPECT_EQ(events[2]["event"], "level_start");
         EXPECT_EQ(events[2]["params"]["level_count"], 2);
-        EXPECT_EQ(run.At("Hero").GetTransform().Position(),
-                  run.At("GameManager/SpawnPoint1").GetTransform().Position());
+        EXPECT_EQ(run.At("Hero").GetTransform().Position(), run.At("HeroSpawnPoint").GetTransform().Position());
     }
 }
 
@@ -136,7 +132,7 @@ TEST(CashAndLevelStart, AChestsWorthOfCoinsFliesFromTheDropZoneToTheCounter) {
         return Engine::Vec2(camera->WorldToScreenPoint(coins->point->GetTransform().Position()));
     };
     auto onCounter = [&](Engine::Vec2 pixel) {
-        auto corners = run.At("UI/CashCounter").GetComponent<Engine::RectTransform>()->WorldCorners();
+        auto corners = run.At("CashCounter").GetComponent<Engine::RectTransform>()->WorldCorners();
         return pixel.x >= corners[0].x - 10 && pixel.x <= corners[2].x && pixel.y >= corners[0].y &&
                pixel.y <= corners[2].y + 10;
     };

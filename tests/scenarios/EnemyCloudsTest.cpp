@@ -16,10 +16,10 @@ struct CloudRun : LevelRun {
     // The clouds playing now, where they are.
     std::vector<Engine::Vec3> Playing() {
         std::vector<Engine::Vec3> at;
+        const Engine::Transform& clouds = At("CloudManager").GetTransform();
         for (Engine::ParticleEffect* cloud :
              session.GetWorld().FindComponents<Engine::ParticleEffect>(*session.GetWorld().ActiveScene()))
-            if (cloud->GetGameObject().ActiveInHierarchy() &&
-                cloud->GetGameObject().Path().starts_with("CloudManager/"))
+            if (cloud->GetGameObject().ActiveInHierarchy() && cloud->GetTransform().IsChildOf(clouds))
                 at.push_back(cloud->GetTransform().Position());
         return at;
     }
@@ -66,10 +66,10 @@ TEST(EnemyClouds, EveryGroupRestoredAtItsLargestWaveHasACloudForEachOfItsEnemies
     CloudRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     // As a player's save brings them back: every group at its limit, the big enemies unlocked.
-    run.At("Forest/EnemyManager")
+    run.At("ForestEnemies")
         .GetComponent<Enemy::EnemyManager>()
         ->LoadData(R"({"enemyCounts":[3,4],"activeBigEnemy":true})");
-    for (const char* manager : {"Ravine/EnemyManager", "Highlands/EnemyManager"})
+    for (const char* manager : {"RavineEnemies", "HighlandEnemies"})
         run.At(manager).GetComponent<Enemy::EnemyManager>()->LoadData(R"({"enemyCounts":[4],"activeBigEnemy":false})");
     run.Seconds(0.15f);
     // The forest's first group with its big enemy, and every other group full, all at once.

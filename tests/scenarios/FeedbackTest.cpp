@@ -89,9 +89,9 @@ TEST(Feedback, TheAutopilotsFirstMinuteAndAHalfShowAPopPerLandedItemAFlashPerHit
     run.Seconds(0.5f); // the pools are filled
 
     Engine::World& world = run.session.GetWorld();
-    auto* pilePointer = run.At("Hero/Back").GetComponent<Items::VisualAnimatorStack>();
-    auto* popPointer = run.At("Hero/Back").GetComponent<Items::PilePop>();
-    auto* popupsPointer = run.At("UI/CashCounter/Gains").GetComponent<CashPopups>();
+    auto* pilePointer = run.At("HeroBack").GetComponent<Items::VisualAnimatorStack>();
+    auto* popPointer = run.At("HeroBack").GetComponent<Items::PilePop>();
+    auto* popupsPointer = run.At("CashGains").GetComponent<CashPopups>();
     ASSERT_TRUE(pilePointer && popPointer) << "the hero's back has its pile and the pile's pop";
     ASSERT_TRUE(popupsPointer) << "the cash counter has its +N labels";
     auto& pile = *pilePointer;
@@ -150,9 +150,9 @@ TEST(Feedback, TheGuardBossFlashesUnderTheHerosArrowsAndKeepsItsOwnColours) {
     run.Seconds(0.2f);
     FlashWatch flashes(run.session.GetWorld());
     // Set down beside the guard, past group 1's clearing, with arrows in hand, as if it had walked there.
-    run.At("Hero").GetTransform().SetPosition({4, 0, 56.8f});
+    BossHealth& boss = *run.At("GuardBoss1").GetComponent<BossHealth>();
+    run.At("Hero").GetTransform().SetPosition(boss.GetTransform().Position() + Engine::Vec3(-1, 0, -2.2f));
     run.At("Hero").GetComponent<Items::Inventory>()->AddArrow(4, 1, Items::TypeItems::Arrow);
-    BossHealth& boss = *run.At("Bosses/GuardBoss1").GetComponent<BossHealth>();
     const int before = boss.healths[0].hitPoints;
 
     for (int frame = 0; frame < 6 * 60 && boss.healths[0].hitPoints > before - 4; ++frame) {
@@ -166,5 +166,5 @@ TEST(Feedback, TheGuardBossFlashesUnderTheHerosArrowsAndKeepsItsOwnColours) {
     EXPECT_EQ(flashes.notFlashed, 0);
     EXPECT_EQ(flashes.tooLong, 0);
     EXPECT_EQ(flashes.stuck, 0);
-    EXPECT_TRUE(InOwnColours(*run.At("Bosses/GuardBoss1").GetComponent<HitFlash>()));
+    EXPECT_TRUE(InOwnColours(*run.At("GuardBoss1").GetComponent<HitFlash>()));
 }

@@ -28,7 +28,7 @@ TEST(Forest, AClearedGroupsChestCarriedHomePaysAndTheGroupComesBackLargerAndSave
         run.Seconds(0.1f);
         ASSERT_EQ(run.Up(0).size(), 1u);
         Enemy::EnemyHealth& first = *run.Up(0)[0];
-        Engine::GameObject& spawn = run.At("Forest/Group0/SpawnPoint (0)");
+        Engine::GameObject& spawn = run.At("Forest0SpawnPoint0");
         EXPECT_EQ(first.GetGameObject().Parent(), &spawn);
         EXPECT_LT(ForestRun::Flat(first.GetTransform().Position(), spawn.GetTransform().Position()), 1e-3f);
         EXPECT_EQ(first.typeItems, Items::TypeItems::Arrow);
@@ -41,7 +41,7 @@ TEST(Forest, AClearedGroupsChestCarriedHomePaysAndTheGroupComesBackLargerAndSave
         float opened = run.Until([&] { return chest.open; }, 1);
         EXPECT_LE(opened, 0.3f + kFrame) << "the group check opens the chest";
 
-        Engine::GameObject& chestPoint = run.At("Hero/ChestPoint");
+        Engine::GameObject& chestPoint = run.At("HeroChestPoint");
         Engine::Vec3 chestSpot = chest.GetTransform().Position();
         run.DragHero({{0, 0, 12}, {0, 0, 22}, {-4, 0, 26}, chestSpot}, [&] { return chest.picked; });
         ASSERT_TRUE(chest.picked) << "the hero did not reach the chest; it stands at " << run.HeroPosition().x << ", "
@@ -94,13 +94,13 @@ TEST(Forest, TheRaisedSpawnPointLiftsItsEnemyAndAFullWaveOfTheUnlockedGroupBring
     run.Manager().LoadData(R"({"enemyCounts":[3,1],"activeBigEnemy":true})");
     run.Seconds(0.15f);
     ASSERT_EQ(run.Up(0).size(), 4u);
-    EXPECT_TRUE(run.At("Forest/Group0/BigEnemy").ActiveSelf());
+    EXPECT_TRUE(run.At("Forest0BigEnemy").ActiveSelf());
     EXPECT_EQ(run.Chest().coins, 40);
 
     Enemy::EnemyHealth* raised = nullptr;
     for (Enemy::EnemyHealth* enemy : run.Up(0)) {
         Engine::Transform& self = enemy->GetTransform();
-        bool onRock = enemy->GetGameObject().Parent() == &run.At("Forest/Group0/SpawnPoint (2)");
+        bool onRock = enemy->GetGameObject().Parent() == &run.At("Forest0SpawnPoint2");
         if (onRock) raised = enemy;
         EXPECT_FLOAT_EQ(self.Find("Body")->LocalPosition().y, onRock ? 1.5f : 0) << enemy->GetGameObject().Path();
         // The plate rises on its mount; the plate itself keeps its place on the mount.

@@ -40,7 +40,7 @@ TEST(HeroAttack, TheHeroArmsItselfShootsGroupZerosEnemyAndCarriesTheChestHomeFor
     Engine::Animator& animator = *run.At("Hero").GetComponent<Engine::Animator>();
 
     // To the arrow generator, and stay until a few batches have hopped over.
-    Engine::Vec3 generator = run.At("Generators/ArrowGenerator").GetTransform().Position();
+    Engine::Vec3 generator = run.At("ArrowGenerator").GetTransform().Position();
     run.DragHero({generator}, [&] { return LevelRun::Flat(run.HeroPosition(), generator) < 1.2f; });
     run.Until([&] { return CarriedArrows(run) >= 6; }, 8);
     const int armed = CarriedArrows(run);

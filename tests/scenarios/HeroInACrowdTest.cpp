@@ -91,7 +91,7 @@ TEST(HeroInACrowd, EveryEnemyOfTheLevelIsOnALayerTheHeroWalksThrough) {
     run.Seconds(0.2f);
     const Engine::CharacterController& mover = *run.At("Hero").GetComponent<Engine::CharacterController>();
     const auto passes = static_cast<std::uint32_t>(mover.excludeLayers);
-    for (const char* manager : {"Forest/EnemyManager", "Ravine/EnemyManager", "Highlands/EnemyManager"}) {
+    for (const char* manager : {"ForestEnemies", "RavineEnemies", "HighlandEnemies"}) {
         std::size_t members = 0;
         for (auto& group : run.At(manager).GetComponent<Enemy::EnemyManager>()->enemies)
             for (auto& member : group.pool) {

@@ -3,6 +3,7 @@
 // scenarios drive it: a fresh process's statics, the objects they look at,
 // a finger dragging the hero from mid-screen towards waypoints, and a pause.
 #include "app/GameSession.hpp"
+#include "app/level/LevelObjects.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/AssetStore.hpp"
@@ -48,13 +49,12 @@ struct LevelRun {
         options.dataDir = folder.Path().string();
         return options;
     }
-    Engine::GameObject& At(std::string_view path) {
-        Engine::GameObject* object = session.GetWorld().ActiveScene()->Find(path);
-        if (!object) throw std::runtime_error("the level has no " + std::string(path));
-        return *object;
+    // A well-known object of the level, or a part within it.
+    Engine::GameObject& At(std::string_view name, std::string_view part = {}) {
+        return App::LevelObjects::Get(session.GetWorld(), name, part);
     }
-    Enemy::EnemyManager& Manager() { return *At("Forest/EnemyManager").GetComponent<Enemy::EnemyManager>(); }
-    DowerChest& Chest() { return *At("Forest/Group0/Chest").GetComponent<DowerChest>(); }
+    Enemy::EnemyManager& Manager() { return *At("ForestEnemies").GetComponent<Enemy::EnemyManager>(); }
+    DowerChest& Chest() { return *At("Forest0Chest").GetComponent<DowerChest>(); }
     Cash& Gold() { return *session.GetWorld().System<Engine::AssetStore>().Find<Cash>("Cash"); }
     std::vector<Enemy::EnemyHealth*> Up(std::size_t group) {
         std::vector<Enemy::EnemyHealth*> up;
@@ -86,9 +86,9 @@ struct LevelRun {
         session.Deliver(event);
         Seconds(kFrame);
     }
-    // A tap in the middle of a user-interface element.
-    void Tap(std::string_view path) {
-        auto corners = At(path).GetComponent<Engine::RectTransform>()->WorldCorners();
+    // A tap in the middle of a well-known user-interface element.
+    void Tap(std::string_view name) {
+        auto corners = At(name).GetComponent<Engine::RectTransform>()->WorldCorners();
         const Engine::Vec2 middle = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
         Pointer(App::TimelineEventType::PointerDown, middle);
         Seconds(kFrame);

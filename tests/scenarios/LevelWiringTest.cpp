@@ -53,7 +53,7 @@ TEST(LevelWiring, EveryEnemyManagerIsASourceOfTargetsForTheHeroAndTheMercenaries
     ASSERT_NE(hero, nullptr);
     std::set<const Enemy::EnemyManager*> heroSources, mercenarySources;
     for (const auto& manager : GameField<Managers>(*hero, "enemyManagers")) heroSources.insert(manager.Get());
-    auto* mercenary = level.run.At("MercenaryManager/MercenaryTemplate").GetComponent<Mercenary::MercenaryScript>();
+    auto* mercenary = level.run.At("MercenaryTemplate").GetComponent<Mercenary::MercenaryScript>();
     ASSERT_NE(mercenary, nullptr);
     mercenarySources.insert(GameField<Engine::Ref<Enemy::EnemyManager>>(*mercenary, "enemyManager").Get());
     for (const auto& manager : GameField<Managers>(*mercenary, "otherEnemyManagers"))
@@ -132,7 +132,7 @@ TEST(LevelWiring, AnAreasWalkingEnemiesCannotWalkOutOfIt) {
         {"the drop zone", level.run.At("DropZone").GetTransform().Position()}};
     for (const Items::Generator* generator : level.All<Items::Generator>())
         outside.emplace_back(PathOf(generator), generator->GetTransform().Position());
-    auto* starts = level.run.At("GameManager").GetComponent<GameManager>();
+    auto* starts = level.run.At("LevelManager").GetComponent<GameManager>();
     for (const auto& start : GameField<std::vector<Engine::Ref<Engine::GameObject>>>(*starts, "spawnPoints"))
         outside.emplace_back(start->Path(), start->GetTransform().Position());
     // Each group's spawn points, to check the others against.

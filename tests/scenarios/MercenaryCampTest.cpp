@@ -37,7 +37,7 @@ struct MercenaryRun : LevelRun {
             if (mercenary && mercenary->GetGameObject().ActiveSelf()) hired.push_back(mercenary.Get());
         return hired;
     }
-    std::string SignPrice() { return At("HirePad/Sign/Board/Price").GetComponent<Engine::TextMesh>()->GetText(); }
+    std::string SignPrice() { return At("HirePadPrice").GetComponent<Engine::TextMesh>()->GetText(); }
     // The finger drags the hero to `place`; whether it came within `within` of it.
     bool WalkTo(Engine::Vec3 place, float within) {
         DragHero({place}, [&] { return Flat(HeroPosition(), place) <= within; });
@@ -77,16 +77,17 @@ TEST(MercenaryCamp, TwoHiredMercenariesClearTheForestAndCarryItsChestsHomeWhileT
 
         // Chest carrying at the smith, then the first building stage, which clears
         // the fallen trees that cut group 1's clearing off.
-        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -1.5f), 0.5f)); // north of the shop, whose pad faces the camp
-        run.WalkTo("Camp/Smith/Shop", 0.6f);                      // the shop stops the hero at its door
-        ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy())
+        const Engine::Vec3 byTheShop = run.At("SmithShop").GetTransform().Position() + Engine::Vec3(-3.2f, 0, 0.9f);
+        ASSERT_TRUE(run.WalkTo(byTheShop, 0.5f)); // north of the shop, whose pad faces the camp
+        run.WalkTo("SmithShop", 0.6f);            // the shop stops the hero at its door
+        ASSERT_TRUE(run.At("SmithPanel").ActiveInHierarchy())
             << "the hero stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
-        run.Tap("UI/SmithPanel/ChestLine/Offer/Buy");
+        run.Tap("SmithBuyChestCarrying");
         EXPECT_TRUE(run.Table().CanPickChest());
-        run.Tap("UI/SmithPanel/Close");
-        ASSERT_TRUE(run.WalkTo(Engine::Vec3(4, 0, -1.5f), 0.5f)); // north of the shop, whose pad faces the camp
-        ASSERT_TRUE(run.WalkTo("Building/BuildPad", 0.5f));
-        EXPECT_FALSE(run.At("Forest/Barrier").ActiveSelf());
+        run.Tap("SmithClose");
+        ASSERT_TRUE(run.WalkTo(byTheShop, 0.5f));
+        ASSERT_TRUE(run.WalkTo("BuildPad", 0.5f));
+        EXPECT_FALSE(run.At("Barrier").ActiveSelf());
 
         // The hero stands still beside the drop zone from now on.
         ASSERT_TRUE(run.WalkTo(run.At("DropZone").GetTransform().Position() + Engine::Vec3(-4, 0, -2.5f), 0.5f));

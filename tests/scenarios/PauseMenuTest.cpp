@@ -4,7 +4,6 @@
 // moments a player feels vibrate where the device can.
 #include "tests/scenarios/LevelRun.hpp"
 
-#include "app/LevelObjects.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/base/Files.hpp"
 #include "engine/platform/Application.hpp"
@@ -36,11 +35,9 @@ struct MenuRun : ScenarioTest::LevelRun {
     using ScenarioTest::LevelRun::LevelRun;
 
     Engine::World& World() { return session.GetWorld(); }
-    Engine::GameObject& Named(std::string_view name) { return App::LevelObjects::Get(World(), name); }
-    PauseMenu& Menu() { return *Named("PauseMenu").GetComponent<PauseMenu>(); }
-    void TapNamed(std::string_view name) { Tap(App::LevelObjects::PathOf(name)); }
+    PauseMenu& Menu() { return *At("PauseMenu").GetComponent<PauseMenu>(); }
     std::string Label(std::string_view name) {
-        return Named(name).GetTransform().Find("Label")->GetGameObject().GetComponent<Engine::Text>()->GetText();
+        return At(name).GetTransform().Find("Label")->GetGameObject().GetComponent<Engine::Text>()->GetText();
     }
     Engine::Vec2 StickDeflection() {
         auto* stick = Game::ControlSystem::FloatingJoystick::Instanse();
@@ -57,7 +54,7 @@ TEST(PauseMenu, WhileOpenNoGameTimePassesAndNoFingerReachesTheJoystick) {
     MenuRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(1);
-    EXPECT_FALSE(run.Named("PausePanel").ActiveSelf());
+    EXPECT_FALSE(run.At("PausePanel").ActiveSelf());
 
     // A finger steering the hero when the menu opens lets go of the stick.
     const Engine::Vec2 middle(App::kHeadlessScreenWidth / 2.0f, App::kHeadlessScreenHeight / 2.0f);
@@ -68,7 +65,7 @@ TEST(PauseMenu, WhileOpenNoGameTimePassesAndNoFingerReachesTheJoystick) {
     ASSERT_GT(glm::length(run.StickDeflection()), 0.5f);
     run.Press(Engine::KeyCode::Escape);
     ASSERT_TRUE(run.Menu().IsOpen());
-    EXPECT_TRUE(run.Named("PausePanel").ActiveSelf());
+    EXPECT_TRUE(run.At("PausePanel").ActiveSelf());
     EXPECT_EQ(run.StickDeflection(), Engine::Vec2(0));
 
     const Engine::Time& time = run.World().GetTime();
@@ -90,9 +87,9 @@ TEST(PauseMenu, WhileOpenNoGameTimePassesAndNoFingerReachesTheJoystick) {
     EXPECT_EQ(run.HeroPosition(), hero);
     EXPECT_FALSE(run.World().System<Engine::Application>().IsPaused()) << "an in-game pause, not the application's";
 
-    run.TapNamed("PauseResume");
+    run.Tap("PauseResume");
     EXPECT_FALSE(run.Menu().IsOpen());
-    EXPECT_FALSE(run.Named("PausePanel").ActiveSelf());
+    EXPECT_FALSE(run.At("PausePanel").ActiveSelf());
     run.Seconds(0.5f);
     EXPECT_GT(time.Now(), now + 0.4);
     EXPECT_GT(time.PhysicsStepCount(), steps);
@@ -106,7 +103,7 @@ TEST(PauseMenu, TheButtonAndEscapeOpenItAndTheTimeScaleComesBackAsTheDeveloperKe
     Engine::Time& time = run.World().GetTime();
 
     // A finger that goes down on the button and slides off it opens nothing and steers nothing.
-    auto corners = run.Named("PauseButton").GetComponent<Engine::RectTransform>()->WorldCorners();
+    auto corners = run.At("PauseButton").GetComponent<Engine::RectTransform>()->WorldCorners();
     const Engine::Vec2 onButton = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
     run.Pointer(TimelineEventType::PointerDown, onButton);
     run.Seconds(kFrame);
@@ -117,7 +114,7 @@ TEST(PauseMenu, TheButtonAndEscapeOpenItAndTheTimeScaleComesBackAsTheDeveloperKe
     run.Seconds(kFrame);
     EXPECT_FALSE(run.Menu().IsOpen());
 
-    run.TapNamed("PauseButton");
+    run.Tap("PauseButton");
     EXPECT_TRUE(run.Menu().IsOpen());
     EXPECT_EQ(time.TimeScale(), 0);
     run.Press(Engine::KeyCode::Escape);
@@ -139,18 +136,18 @@ TEST(PauseMenu, HowToPlayShowsItsPageAndBackReturnsToTheSwitches) {
     MenuRun run(folder);
     ASSERT_FALSE(run.session.Start().has_value());
     run.Seconds(0.5f);
-    run.TapNamed("PauseButton");
-    run.TapNamed("PauseHowToPlay");
-    EXPECT_TRUE(run.Named("HowToPlayPage").ActiveSelf());
-    EXPECT_FALSE(run.Named("PauseResume").ActiveInHierarchy());
-    run.TapNamed("HowToPlayBack");
-    EXPECT_FALSE(run.Named("HowToPlayPage").ActiveSelf());
-    EXPECT_TRUE(run.Named("PauseResume").ActiveInHierarchy());
+    run.Tap("PauseButton");
+    run.Tap("PauseHowToPlay");
+    EXPECT_TRUE(run.At("HowToPlayPage").ActiveSelf());
+    EXPECT_FALSE(run.At("PauseResume").ActiveInHierarchy());
+    run.Tap("HowToPlayBack");
+    EXPECT_FALSE(run.At("HowToPlayPage").ActiveSelf());
+    EXPECT_TRUE(run.At("PauseResume").ActiveInHierarchy());
     // Closed on the picture page, it opens again on the switches.
-    run.TapNamed("PauseHowToPlay");
+    run.Tap("PauseHowToPlay");
     run.Press(Engine::KeyCode::Escape);
     run.Press(Engine::KeyCode::Escape);
-    EXPECT_TRUE(run.Named("PauseResume").ActiveInHierarchy());
+    EXPECT_TRUE(run.At("PauseResume").ActiveInHierarchy());
 }
 
 TEST(PauseMenu, EverySwitchIsKeptAcrossARestart) {
@@ -160,16 +157,16 @@ TEST(PauseMenu, EverySwitchIsKeptAcrossARestart) {
         MenuRun run(folder);
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(0.5f);
-        run.TapNamed("PauseButton");
-        EXPECT_FALSE(run.Named("PauseVibration").ActiveSelf()) << "nothing here can vibrate";
+        run.Tap("PauseButton");
+        EXPECT_FALSE(run.At("PauseVibration").ActiveSelf()) << "nothing here can vibrate";
         run.Press(Engine::KeyCode::Escape);
         run.FitMotor(pulses);
-        run.TapNamed("PauseButton");
-        ASSERT_TRUE(run.Named("PauseVibration").ActiveSelf());
+        run.Tap("PauseButton");
+        ASSERT_TRUE(run.At("PauseVibration").ActiveSelf());
         EXPECT_EQ(run.Label("PauseSound"), "Sound: on");
         EXPECT_EQ(run.Label("PauseMusic"), "Music: on");
         EXPECT_EQ(run.Label("PauseVibration"), "Vibration: on");
-        for (const char* name : {"PauseSound", "PauseMusic", "PauseVibration"}) run.TapNamed(name);
+        for (const char* name : {"PauseSound", "PauseMusic", "PauseVibration"}) run.Tap(name);
         EXPECT_EQ(run.Label("PauseSound"), "Sound: off");
         EXPECT_FALSE(run.World().System<Engine::AudioSystem>().SoundEnabled());
         EXPECT_FALSE(run.World().System<Engine::AudioSystem>().MusicEnabled());
@@ -183,11 +180,11 @@ TEST(PauseMenu, EverySwitchIsKeptAcrossARestart) {
         EXPECT_FALSE(run.World().System<Engine::AudioSystem>().SoundEnabled());
         EXPECT_FALSE(run.World().System<Engine::AudioSystem>().MusicEnabled());
         EXPECT_FALSE(run.World().System<Engine::Vibration>().Enabled());
-        run.TapNamed("PauseButton");
+        run.Tap("PauseButton");
         EXPECT_EQ(run.Label("PauseSound"), "Sound: off");
         EXPECT_EQ(run.Label("PauseMusic"), "Music: off");
         EXPECT_EQ(run.Label("PauseVibration"), "Vibration: off");
-        run.TapNamed("PauseSound");
+        run.Tap("PauseSound");
         EXPECT_EQ(run.Label("PauseSound"), "Sound: on");
     }
     MenuRun run(folder);
@@ -205,7 +202,7 @@ TEST(PauseMenu, ADamagedSwitchFallsBackToOnWithOneLogLine) {
     std::vector<int> pulses;
     run.FitMotor(pulses);
     run.Seconds(0.5f);
-    run.TapNamed("PauseButton");
+    run.Tap("PauseButton");
     EXPECT_EQ(run.Label("PauseSound"), "Sound: on");
     EXPECT_EQ(run.Label("PauseMusic"), "Music: off");
     EXPECT_EQ(run.Label("PauseVibration"), "Vibration: on");
@@ -233,8 +230,8 @@ TEST(PauseMenu, AChestDeliveredAPurchaseAGateOpeningAndABossDownVibrateOnceEachW
     const auto traders = run.World().FindComponents<Trade::Trader>(*run.World().ActiveScene());
     ASSERT_FALSE(traders.empty());
     traders[0]->Trade(true);
-    run.Named("Gate1").GetComponent<Gate>()->OnTriggerEnter(run.Named("Hero"));
-    auto& boss = *run.Named("GuardBoss1").GetComponent<BossHealth>();
+    run.At("Gate1").GetComponent<Gate>()->OnTriggerEnter(run.At("Hero"));
+    auto& boss = *run.At("GuardBoss1").GetComponent<BossHealth>();
     for (const HealthBoss& section : std::vector<HealthBoss>(boss.healths)) boss.TakeDamage(1000, section.typeItems);
     boss.TakeDamage(1, boss.healths.front().typeItems); // a boss already down is no new moment
     EXPECT_EQ(pulses, (std::vector<int>{40, 30, 80, 150}));

@@ -5,7 +5,7 @@
 // what the hero carries, the cash, the enemies up and the kind that hurts
 // them) and finds the level's objects through the map of well-known objects.
 // Walks follow the navigation surface, as a player steers round the trees.
-#include "app/LevelObjects.hpp"
+#include "app/level/LevelObjects.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
 #include "engine/navigation/NavigationSystem.hpp"
 #include "game/items/Generator.hpp"
@@ -25,7 +25,7 @@ struct TouchPlayer : LevelRun {
     static constexpr std::array<std::string_view, 4> kGenerators{"ArrowGenerator", "SwordGenerator",
                                                                  "StarSmallGenerator", "BigAxeGenerator"};
 
-    Engine::GameObject& Object(std::string_view name) { return App::LevelObjects::Get(session.GetWorld(), name); }
+    Engine::GameObject& Object(std::string_view name) { return At(name); }
     template <class T> T& Part(std::string_view name) { return *Object(name).GetComponent<T>(); }
     Engine::Vec3 Place(std::string_view name) { return Object(name).GetTransform().Position(); }
     Engine::Vec3 Hero() { return Place("Hero"); }
@@ -48,7 +48,7 @@ struct TouchPlayer : LevelRun {
     }
     void TapButton(std::string_view name) {
         Lift();
-        Tap(App::LevelObjects::PathOf(name));
+        Tap(name);
     }
 
     // The finger held on the joystick towards a place on the ground. The

@@ -27,7 +27,9 @@ struct LevelRun : ScenarioTest::LevelRun {
     using ScenarioTest::LevelRun::LevelRun;
 
     Engine::World& World() { return session.GetWorld(); }
-    template <class T> T& Get(std::string_view path) { return *At(path).GetComponent<T>(); }
+    template <class T> T& Get(std::string_view name, std::string_view part = {}) {
+        return *At(name, part).GetComponent<T>();
+    }
     Cash& TheCash() { return Gold(); }
     bool HeroWalks() { return Player::PlayerMovement::Instanse()->IsEnabled(); }
 
@@ -45,8 +47,8 @@ struct LevelRun : ScenarioTest::LevelRun {
         Seconds(kFrame);
     }
     // A tap in the middle of a user-interface element.
-    void Tap(std::string_view path) {
-        auto corners = Get<Engine::RectTransform>(path).WorldCorners();
+    void Tap(std::string_view name) {
+        auto corners = Get<Engine::RectTransform>(name).WorldCorners();
         const Engine::Vec2 middle = (Engine::Vec2(corners[0]) + Engine::Vec2(corners[2])) * 0.5f;
         Send(App::TimelineEventType::PointerDown, middle);
         Seconds(kFrame);
@@ -64,10 +66,10 @@ struct LevelRun : ScenarioTest::LevelRun {
         Send(App::TimelineEventType::PointerDown, from);
         Engine::Vec2 to = from;
         for (float walked = 0; FlatDistance(HeroPosition(), place) > near && walked < limit; walked += kFrame) {
-            if (At("UI/AdvertPanel").ActiveSelf()) {
+            if (At("AdvertPanel").ActiveSelf()) {
                 // The advert chest came up on the way: no thanks, walk on.
                 Send(App::TimelineEventType::PointerUp, to);
-                Tap("UI/AdvertPanel/Close");
+                Tap("AdvertClose");
                 ++advertsDeclined;
                 Send(App::TimelineEventType::PointerDown, from);
             }
@@ -98,8 +100,8 @@ struct LevelRun : ScenarioTest::LevelRun {
 // Both leaves swung back into the ravine: from its hinge each leaf points north
 // (the west one along its hinge's right, the east one against it).
 bool LeavesStandOpen(LevelRun& run, const std::string& gate) {
-    return run.At(gate + "/HingeWest").GetTransform().Right().z > 0.9f &&
-           run.At(gate + "/HingeEast").GetTransform().Right().z < -0.9f;
+    return run.At(gate, "HingeWest").GetTransform().Right().z > 0.9f &&
+           run.At(gate, "HingeEast").GetTransform().Right().z < -0.9f;
 }
 
 } // namespace
@@ -115,13 +117,12 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         const float walkedBefore = run.MetresInASecond();
 
         // The smith: the hero walks in and stops; the panel opens with the prices.
-        const std::string heroLine = "UI/SmithPanel/HeroLine/Offer/";
-        EXPECT_FALSE(run.At("UI/SmithPanel").ActiveSelf());
-        run.DragHeroTo(run.At("Camp/Smith/Shop").GetTransform().Position(), 0.6f);
+        EXPECT_FALSE(run.At("SmithPanel").ActiveSelf());
+        run.DragHeroTo(run.At("SmithShop").GetTransform().Position(), 0.6f);
         EXPECT_FALSE(run.HeroWalks()) << "the hero stands still in the shop";
-        ASSERT_TRUE(run.At("UI/SmithPanel").ActiveInHierarchy());
-        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "Price").GetText(), "10");
-        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "HalfPrice").GetText(), "5");
+        ASSERT_TRUE(run.At("SmithPanel").ActiveInHierarchy());
+        EXPECT_EQ(run.Get<Engine::Text>("SmithHeroSpeedPrice").GetText(), "10");
+        EXPECT_EQ(run.Get<Engine::Text>("SmithHeroSpeedOffer", "HalfPrice").GetText(), "5");
         const Engine::Vec3 inShop = run.HeroPosition();
         run.Send(App::TimelineEventType::PointerDown, LevelRun::ScreenMiddle());
         run.Send(App::TimelineEventType::PointerMove, LevelRun::ScreenMiddle() + Engine::Vec2(100, 0));
@@ -129,26 +130,27 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         run.Send(App::TimelineEventType::PointerUp, LevelRun::ScreenMiddle() + Engine::Vec2(100, 0));
         EXPECT_LT(FlatDistance(inShop, run.HeroPosition()), 0.01f) << "a drag does not move the hero in the shop";
 
-        run.Tap(heroLine + "Buy");
+        run.Tap("SmithBuyHeroSpeed");
         EXPECT_EQ(run.TheCash().amount(), 9990);
-        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "Price").GetText(), "250") << "the label moves to the next price";
-        EXPECT_EQ(run.Get<Engine::Text>(heroLine + "HalfPrice").GetText(), "125");
-        run.Tap("UI/SmithPanel/Close");
-        EXPECT_FALSE(run.At("UI/SmithPanel").ActiveSelf());
+        EXPECT_EQ(run.Get<Engine::Text>("SmithHeroSpeedPrice").GetText(), "250") << "the label moves to the next price";
+        EXPECT_EQ(run.Get<Engine::Text>("SmithHeroSpeedOffer", "HalfPrice").GetText(), "125");
+        run.Tap("SmithClose");
+        EXPECT_FALSE(run.At("SmithPanel").ActiveSelf());
         EXPECT_TRUE(run.HeroWalks());
-        run.DragHeroTo({4, 0, -2}); // out of the shop, room to walk north
+        run.DragHeroTo(run.At("SmithShop").GetTransform().Position() +
+                       Engine::Vec3(-3.2f, 0, 0.4f)); // out of the shop, room to walk north
         const float walkedAfter = run.MetresInASecond();
         EXPECT_GT(walkedAfter, walkedBefore * 1.1f) << "the hero walks faster after the upgrade";
 
         // The first gold mine: bought on entry, it fills, and pays out on the next visit.
         auto& mine = run.Get<GeneratorGold>("GoldMine1");
-        auto& stock = run.Get<Engine::TextMesh>("GoldMine1/Sign/Stock");
+        auto& stock = run.Get<Engine::TextMesh>("GoldMine1Stock");
         EXPECT_EQ(stock.GetText(), "150");
         const Engine::Vec3 mineFront = run.At("GoldMine1").GetTransform().Position() + Engine::Vec3(0, 0, -1.8f);
         run.DragHeroTo(mineFront, 0.6f);
         EXPECT_EQ(run.TheCash().amount(), 9840);
         EXPECT_EQ(stock.GetText(), "0/30");
-        EXPECT_TRUE(run.At("GoldMine1/Miner").ActiveSelf());
+        EXPECT_TRUE(run.At("GoldMine1Miner").ActiveSelf());
         run.DragHeroTo(mineFront + Engine::Vec3(0, 0, -4));
         run.Seconds(6.5f); // 1 s start, then a unit every 2 s
         EXPECT_EQ(mine.GoldNow(), 3);
@@ -162,20 +164,21 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         EXPECT_EQ(flying, 3) << "the gold flies to the counter";
 
         // Gate 1: the hero walks up, pays, and walks through once the leaves have swung.
-        EXPECT_EQ(run.Get<Engine::TextMesh>("Gate1/Sign/Price").GetText(), "600");
-        ASSERT_TRUE(run.Get<Engine::BoxCollider>("Gate1/Door").IsEnabled());
-        run.DragHeroTo({0, 0, 60}, 0.8f, 40);
-        ASSERT_LT(FlatDistance(run.HeroPosition(), {0, 0, 60}), 1.0f)
+        EXPECT_EQ(run.Get<Engine::TextMesh>("Gate1Price").GetText(), "600");
+        ASSERT_TRUE(run.Get<Engine::BoxCollider>("Gate1Door").IsEnabled());
+        const Engine::Vec3 gate = run.At("Gate1").GetTransform().Position();
+        run.DragHeroTo(gate + Engine::Vec3(0, 0, -2), 0.8f, 40);
+        ASSERT_LT(FlatDistance(run.HeroPosition(), gate + Engine::Vec3(0, 0, -2)), 1.0f)
             << "the hero did not reach the gate; it stands at " << run.HeroPosition().x << ", " << run.HeroPosition().z;
         EXPECT_EQ(run.TheCash().amount(), 9243);
         EXPECT_EQ(AppController::instance->level, 2);
-        EXPECT_FALSE(run.Get<Engine::BoxCollider>("Gate1/Door").IsEnabled());
-        EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1/Door").IsEnabled());
-        EXPECT_FALSE(run.At("Gate1/Sign").ActiveSelf());
+        EXPECT_FALSE(run.Get<Engine::BoxCollider>("Gate1Door").IsEnabled());
+        EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1Door").IsEnabled());
+        EXPECT_FALSE(run.At("Gate1Sign").ActiveSelf());
         run.Seconds(1.5f);
         EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "the swing ended with the leaves shut";
-        run.DragHeroTo({0, 0, 67}, 0.8f);
-        EXPECT_GT(run.HeroPosition().z, 64) << "through the gate into the ravine";
+        run.DragHeroTo(gate + Engine::Vec3(0, 0, 5), 0.8f);
+        EXPECT_GT(run.HeroPosition().z, gate.z + 2) << "through the gate into the ravine";
 
         if (run.advertsDeclined > 0) { EXPECT_TRUE(run.HeroWalks()) << "closing the advert panel frees the hero"; }
         ASSERT_FALSE(run.session.Quit().has_value());
@@ -184,16 +187,15 @@ TEST(TradeAndGates, TheSmithTheFirstMineAndGateOnePlayByFingerAndTheGateStaysOpe
         LevelRun run(folder);
         ASSERT_FALSE(run.session.Start().has_value());
         run.Seconds(kFrame);
-        EXPECT_FALSE(run.Get<Engine::BoxCollider>("Gate1/Door").IsEnabled()) << "gate 1 is open at once";
-        EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1/Door").IsEnabled());
-        EXPECT_FALSE(run.At("Gate1/Sign").ActiveSelf());
-        EXPECT_TRUE(run.Get<Engine::BoxCollider>("Gate2/Door").IsEnabled());
+        EXPECT_FALSE(run.Get<Engine::BoxCollider>("Gate1Door").IsEnabled()) << "gate 1 is open at once";
+        EXPECT_FALSE(run.Get<Engine::NavMeshObstacle>("Gate1Door").IsEnabled());
+        EXPECT_FALSE(run.At("Gate1Sign").ActiveSelf());
+        EXPECT_TRUE(run.Get<Engine::BoxCollider>("Gate2Door").IsEnabled());
         EXPECT_EQ(AppController::instance->level, 1) << "its guard still lives, so the level stays 1";
         EXPECT_EQ(run.TheCash().amount(), 9243);
         run.Seconds(1.5f);
         EXPECT_TRUE(LeavesStandOpen(run, "Gate1")) << "an open gate shows its leaves open after a restart";
         EXPECT_EQ(run.Get<GeneratorGold>("GoldMine1").GoldNow(), 0);
-        EXPECT_EQ(run.Get<Engine::TextMesh>("GoldMine1/Sign/Stock").GetText(), "0/30")
-            << "the bought mine stays bought";
+        EXPECT_EQ(run.Get<Engine::TextMesh>("GoldMine1Stock").GetText(), "0/30") << "the bought mine stays bought";
     }
 }

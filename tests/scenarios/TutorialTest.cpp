@@ -20,7 +20,7 @@ using ScenarioTest::LevelRun;
 
 struct GuidedRun : LevelRun {
     using LevelRun::LevelRun;
-    Engine::GameObject& Pointer() { return At("Hero/TutorialPointer"); }
+    Engine::GameObject& Pointer() { return At("TutorialPointer"); }
     Engine::GameObject& Marker() { return At("TutorialMarker"); }
     // The goal the guide is at, as it would be saved.
     int Cursor() {
@@ -79,7 +79,7 @@ TEST(TutorialOnTheLevel, APlayerWhoOnlyFollowsThePointerPassesTheFirstGoalsAndAR
         ASSERT_TRUE(run.Pointer().ActiveSelf()) << "a new game points at once";
         ASSERT_TRUE(run.Marker().ActiveSelf());
         DowerChest& chest = run.Chest(); // rides on the hero later
-        const Engine::Vec3 arrows = run.At("Generators/ArrowGenerator").GetTransform().Position();
+        const Engine::Vec3 arrows = run.At("ArrowGenerator").GetTransform().Position();
         EXPECT_LT(LevelRun::Flat(run.Marker().GetTransform().Position(), arrows), 0.01f)
             << "the first enemy is hurt by arrows: the marker hovers over the arrow generator";
 
@@ -95,7 +95,7 @@ TEST(TutorialOnTheLevel, APlayerWhoOnlyFollowsThePointerPassesTheFirstGoalsAndAR
         EXPECT_TRUE(run.OnScreen(run.Pointer().GetTransform().Position()));
         ASSERT_TRUE(run.PlayUntilGoal(4, 40)) << run.Where();
         EXPECT_TRUE(chest.picked) << "the hero carries the group's chest";
-        EXPECT_LT(LevelRun::Flat(run.HeroPosition(), run.At("Camp/Smith/Shop").GetTransform().Position()), 3.0f)
+        EXPECT_LT(LevelRun::Flat(run.HeroPosition(), run.At("SmithShop").GetTransform().Position()), 3.0f)
             << "and reached the smith";
         ScenarioTest::Pause(run);
         ASSERT_FALSE(run.session.Quit().has_value());
@@ -107,7 +107,7 @@ TEST(TutorialOnTheLevel, APlayerWhoOnlyFollowsThePointerPassesTheFirstGoalsAndAR
     again.Seconds(0.4f);
     ASSERT_EQ(again.Cursor(), 4);
     ASSERT_TRUE(again.Pointer().ActiveSelf());
-    const Engine::Vec3 arrows = again.At("Generators/ArrowGenerator").GetTransform().Position();
+    const Engine::Vec3 arrows = again.At("ArrowGenerator").GetTransform().Position();
     EXPECT_LT(LevelRun::Flat(again.Marker().GetTransform().Position(), arrows), 0.01f);
     ASSERT_TRUE(again.PlayUntilGoal(5, 20));
     EXPECT_LT(LevelRun::Flat(again.HeroPosition(), arrows), 2.0f);

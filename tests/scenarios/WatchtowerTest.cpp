@@ -17,7 +17,7 @@ namespace {
 
 using ScenarioTest::LevelRun;
 
-constexpr std::array<const char*, 3> kStages = {"Building/Foundation", "Building/Frame", "Building/Watchtower"};
+constexpr std::array<const char*, 3> kStages = {"WatchtowerFoundation", "WatchtowerFrame", "Watchtower"};
 
 struct WatchtowerRun : LevelRun {
     using LevelRun::LevelRun;
@@ -35,14 +35,14 @@ struct WatchtowerRun : LevelRun {
     int CountedStage() {
         return At("Building").GetComponent<Game::BuildingSystem::ManagerStagesBuilding>()->CurrentStage();
     }
-    std::string PadPrice() { return At("Building/BuildPad/Sign").GetComponent<Engine::TextMesh>()->GetText(); }
+    std::string PadPrice() { return At("BuildPadSign").GetComponent<Engine::TextMesh>()->GetText(); }
     void WalkTo(Engine::Vec3 place) {
         DragHero({place}, [&] { return Flat(HeroPosition(), place) <= 0.4f; });
         Seconds(0.3f);
     }
     // Onto the build pad and a few steps back off it: one purchase.
     void StepOnThePad() {
-        const Engine::Vec3 pad = At("Building/BuildPad").GetTransform().Position();
+        const Engine::Vec3 pad = At("BuildPad").GetTransform().Position();
         WalkTo(pad);
         WalkTo(pad + Engine::Vec3(0, 0, -3));
     }
@@ -69,7 +69,7 @@ TEST(Watchtower, AfterARestartTheStagePaidForShowsTheBarrierStaysClearedAndTheNe
             run.Press(Engine::KeyCode::Q);
             for (int i = 0; i < c.bought; ++i) run.StepOnThePad();
             ASSERT_EQ(run.ShownStage(), c.bought) << "each step on the pad builds one stage";
-            ASSERT_FALSE(run.At("Forest/Barrier").ActiveSelf()) << "the first stage clears the barrier";
+            ASSERT_FALSE(run.At("Barrier").ActiveSelf()) << "the first stage clears the barrier";
             cashSaved = run.Gold().amount();
             ScenarioTest::Pause(run); // saves
             ASSERT_FALSE(run.session.Quit().has_value());
@@ -80,12 +80,12 @@ TEST(Watchtower, AfterARestartTheStagePaidForShowsTheBarrierStaysClearedAndTheNe
         EXPECT_EQ(again.Gold().amount(), cashSaved);
         EXPECT_EQ(again.ShownStage(), c.bought) << "the stage paid for is the one shown";
         EXPECT_EQ(again.CountedStage(), c.bought);
-        EXPECT_FALSE(again.At("Forest/Barrier").ActiveSelf()) << "the barrier stays cleared";
+        EXPECT_FALSE(again.At("Barrier").ActiveSelf()) << "the barrier stays cleared";
         if (!c.priceOnOffer) {
-            EXPECT_FALSE(again.At("Building/BuildPad").ActiveSelf()) << "a finished watchtower sells nothing more";
+            EXPECT_FALSE(again.At("BuildPad").ActiveSelf()) << "a finished watchtower sells nothing more";
             continue;
         }
-        ASSERT_TRUE(again.At("Building/BuildPad").ActiveSelf());
+        ASSERT_TRUE(again.At("BuildPad").ActiveSelf());
         EXPECT_EQ(again.PadPrice(), c.priceOnOffer);
         // The next purchase builds the next stage, not the one already paid for.
         again.StepOnThePad();

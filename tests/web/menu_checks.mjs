@@ -5,7 +5,7 @@
 // the back gesture (history.back()) opens the menu and keeps the page; and
 // Chromium finds the page installable (no installability errors).
 import { join } from "node:path";
-import { firstFrame, framesLater, probe, reopen } from "./page_helpers.mjs";
+import { firstFrame, framesLater, levelObject, probe, reopen } from "./page_helpers.mjs";
 
 // Where a rectangle of the game's screen (left, bottom, right, top in its
 // pixels, origin bottom left) lies on the page, in CSS pixels from the top left.
@@ -16,8 +16,9 @@ const onPage = async (page, rect) => {
   return { left: rect[0] * sx, top: (screen[1] - rect[3]) * sy, right: rect[2] * sx, bottom: (screen[1] - rect[1]) * sy,
            view };
 };
-const tapOn = async (page, rect) => {
-  const box = await onPage(page, rect);
+// A tap on the middle of a well-known button of the level.
+const tapOn = async (page, name) => {
+  const box = await onPage(page, (await levelObject(page, name)).rect);
   await page.touchscreen.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
   await framesLater(page, 3);
 };
@@ -34,17 +35,18 @@ export async function checkPhoneMenu({ browser, url, check, outputDir }) {
   await framesLater(page, 10);
 
   let menu = await menuOf(page);
-  check(menu && menu.open === false && Array.isArray(menu.button), "the phone's page has a closed pause menu and its button");
-  const button = await onPage(page, menu.button);
+  const pauseButton = (await levelObject(page, "PauseButton"))?.rect;
+  check(menu && menu.open === false && Array.isArray(pauseButton), "the phone's page has a closed pause menu and its button");
+  const button = await onPage(page, pauseButton);
   check(button.right <= button.view.width && button.top >= 0 && button.top < 60 && button.right - button.left >= 44,
         `the pause button lies in the top corner, a thumb's size (${JSON.stringify(button)})`);
-  await tapOn(page, menu.button);
+  await tapOn(page, "PauseButton");
   menu = await menuOf(page);
   check(menu.open === true, "a tap on the pause button opens the menu");
   const time = (await probe(page)).time;
   await framesLater(page, 20);
   check((await probe(page)).time === time, "while the menu is open no game time passes");
-  const box = await onPage(page, menu.box);
+  const box = await onPage(page, (await levelObject(page, "PauseBox")).rect);
   const scroll = await page.evaluate(() => ({ width: document.documentElement.scrollWidth,
                                                 height: document.documentElement.scrollHeight }));
   check(box.left >= 0 && box.top >= 0 && box.right <= box.view.width && box.bottom <= box.view.height &&
@@ -52,17 +54,17 @@ export async function checkPhoneMenu({ browser, url, check, outputDir }) {
         `the menu fits the phone's screen without scrolling (${JSON.stringify(box)}, page ${JSON.stringify(scroll)})`);
   await page.screenshot({ path: join(outputDir, "phone-menu.png") });
 
-  await tapOn(page, menu.soundButton);
+  await tapOn(page, "PauseSound");
   check((await menuOf(page)).sound === false, "a tap on Sound switches the sound off");
-  await tapOn(page, menu.soundButton);
+  await tapOn(page, "PauseSound");
   check((await menuOf(page)).sound === true, "a second tap switches it on again");
-  await tapOn(page, menu.soundButton);
+  await tapOn(page, "PauseSound");
   const canVibrate = menu.canVibrate;
-  if (canVibrate) await tapOn(page, menu.vibrationButton);
+  if (canVibrate) await tapOn(page, "PauseVibration");
   menu = await menuOf(page);
   check(menu.sound === false && (!canVibrate || menu.vibration === false),
         `sound${canVibrate ? " and vibration" : ""} switched off (the page ${canVibrate ? "can" : "cannot"} vibrate)`);
-  await tapOn(page, menu.resumeButton);
+  await tapOn(page, "PauseResume");
   check((await menuOf(page)).open === false, "Resume closes the menu");
 
   // Each switch is written at once; once the copy into the browser's storage is done, a reload keeps them.

@@ -3,6 +3,9 @@
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 export const probe = (page) => page.evaluate(() => window.gameProbe());
+// One of the level's well-known objects by the name the game's own tests use
+// (its path, whether it shows, position, screen rectangle, colour).
+export const levelObject = (page, name) => page.evaluate((name) => window.gameObject(name), name);
 
 export const firstFrame = (page) =>
   page.waitForFunction(() => window.gameFirstFrame === true, { timeout: 180000, polling: 50 });

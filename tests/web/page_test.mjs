@@ -13,13 +13,11 @@
 // Chromium comes from CHROMIUM (default /usr/bin/chromium). Exit status 0
 // when every check holds; each failed check is printed.
 import { writeFile, mkdir, mkdtemp, rm } from "node:fs/promises";
-import { readFileSync } from "node:fs";
-import { join, dirname, resolve } from "node:path";
+import { join, resolve } from "node:path";
 import { tmpdir } from "node:os";
-import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
-import { firstFrame, framesLater, giveCash, openPage, probe, reopen, setHidden, settledCount, sleep,
+import { firstFrame, framesLater, giveCash, levelObject, openPage, probe, reopen, setHidden, settledCount, sleep,
          storeSettled } from "./page_helpers.mjs";
 import { checkKeepingSaves } from "./saves_checks.mjs";
 import { checkPhoneMenu } from "./menu_checks.mjs";
@@ -29,7 +27,6 @@ if (!siteDir || !outputDir) {
   console.error("usage: node page_test.mjs SITE_DIR OUTPUT_DIR");
   process.exit(2);
 }
-const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const failures = [];
 // Each check tells when it was made, seconds into the test: where its time goes.
 const started = Date.now();
@@ -54,20 +51,6 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true, args, userDataDir: profile, protocolTimeout: 180000,
 });
-
-// The hero's body colour as the camp scene sets it (in the part of the level the scene includes it from).
-const heroColour = (() => {
-  const readData = (file) => JSON.parse(readFileSync(join(sourceDir, "data", file), "utf8"));
-  const roots = readData("scenes/Camp.json").objects.flatMap((entry) => {
-    if (!entry.include) return [entry];
-    const part = readData(entry.include).objects;
-    return entry.objects ? part.filter((root) => entry.objects.includes(root.name)) : part;
-  });
-  const hero = roots.find((object) => object.name === "Hero");
-  const body = hero?.children?.find((child) => child.name === "Body");
-  const mesh = body?.components?.find((component) => component.type === "MeshRenderer");
-  return mesh?.fields?.color;
-})();
 
 // Brightness variance and hero-coloured pixels near the centre of a PNG,
 // decoded by the browser itself.
@@ -116,7 +99,12 @@ try {
   // --- the first picture: the camp, with the hero in the middle
   const shot = await page.screenshot({ type: "png" });
   await writeFile(join(outputDir, "first-frame.png"), shot);
-  check(Array.isArray(heroColour), "the camp scene names the hero's colour");
+  // The hero's body colour as the level paints it, asked by its well-known name.
+  const heroColour = (await levelObject(page, "HeroBody"))?.colour?.slice(0, 3);
+  check(Array.isArray(heroColour), "the page tells the hero's colour");
+  const unknown = await levelObject(page, "Dragon");
+  check(typeof unknown?.error === "string" && unknown.error.includes("Dragon"),
+        `an unknown name is an error that names it (${JSON.stringify(unknown)})`);
   const picture = await judgeScreenshot(page, shot, heroColour || [0, 0, 1]);
   check(picture.variance > 0.002, `the screenshot is not blank (brightness variance ${picture.variance.toFixed(4)})`);
   check(picture.hero > picture.box / 20, `the hero is in the middle (${picture.hero} of ${picture.box} pixels)`);

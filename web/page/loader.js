@@ -3,7 +3,8 @@
 // tab of this browser plays (two would overwrite each other's saves). Shows
 // on the game when a save cannot be kept. Registers the service worker that
 // keeps the page playable offline. window.gameProbe() reads the running
-// game's state (tests, frame figures). Once the game runs, the phone's back
+// game's state (tests, frame figures), window.gameObject(name) one of the
+// level's well-known objects by its name. Once the game runs, the phone's back
 // gesture opens the game's menu instead of leaving the page, and the screen
 // is kept awake while the page is shown.
 "use strict";
@@ -201,6 +202,7 @@
       },
     };
     window.gameProbe = () => JSON.parse(Module.UTF8ToString(Module._GameProbe()));
+    window.gameObject = (name) => JSON.parse(Module.ccall("GameObjectProbe", "string", ["string"], [name]));
     const element = document.createElement("script");
     element.src = URL.createObjectURL(new Blob([script], { type: "text/javascript" }));
     element.onerror = () => showError("The game's script could not run.");
