@@ -38,8 +38,6 @@ constexpr double kSidestep = 1.2;      // seconds walking sideways round what bl
 constexpr double kLongestAdvert = 30;  // seconds on the advert panel before it is closed
 constexpr double kDropFor = 90;        // seconds a plan given up on stays given up
 
-float Flat(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
-
 std::string Format(Engine::Vec3 at) {
     return "(" + std::to_string(static_cast<int>(std::lround(at.x))) + ", " +
            std::to_string(static_cast<int>(std::lround(at.z))) + ")";
@@ -93,20 +91,24 @@ void Autopilot::Frame(Engine::World& world, double now) {
         pendingUp_ = 0;
         return;
     }
-    std::optional<Sight> sight = Look(world, lists_);
-    if (!sight) return;
-    if (cashRead_ && sight->cash != cashSeen_) Say("the counter shows " + std::to_string(sight->cash));
-    for (const SightGroup& group : sight->groups)
-        if (group.chestOpen) clearedAt_[group.name] = now;
-    cashSeen_ = sight->cash;
+    // The whole level is read only when deciding; between decisions a glance
+    // and the kept lists serve the counter, the cleared groups, the panels,
+    // the plan's progress and steering.
+    if (!Glance(world, lists_, sight_)) return;
+    if (cashRead_ && sight_.cash != cashSeen_) Say("the counter shows " + std::to_string(sight_.cash));
+    ForEachOpenChest(lists_, [&](const std::string& group) { clearedAt_[group] = now; });
+    cashSeen_ = sight_.cash;
     cashRead_ = true;
-    if (UsePanels(world, *sight, now)) return;
+    if (UsePanels(world, sight_, now)) return;
     if (decidedAt_ < 0 || now - decidedAt_ >= kDecideInterval) {
+        std::optional<Sight> sight = Look(world, lists_);
+        if (!sight) return;
+        sight_ = std::move(*sight);
         decidedAt_ = now;
-        Adopt(Decide(world, *sight), *sight, now);
+        Adopt(Decide(world, sight_), sight_, now);
     }
-    Persevere(*sight, now);
-    Steer(world, *sight, now);
+    Persevere(sight_, now);
+    Steer(world, sight_, now);
 }
 
 void Autopilot::Adopt(Plan plan, const Sight& sight, double now) {
@@ -140,15 +142,7 @@ bool Autopilot::Dropped(const std::string& key) const {
 long long Autopilot::ProgressMark(const Sight& sight) const {
     switch (plan_.task) {
     case Task::Fetch: return sight.Carried(plan_.kind);
-    case Task::Fight: {
-        long long standing = 0;
-        for (const SightGroup& group : sight.groups)
-            if (group.name == plan_.whom)
-                for (const SightTarget& enemy : group.enemies) standing += enemy.hitPoints;
-        for (const SightTarget& section : sight.bossSections)
-            if (Flat(section.position, plan_.goal) < 0.1f) standing += section.hitPoints;
-        return standing;
-    }
+    case Task::Fight: return StandingHitPoints(lists_, plan_.whom, plan_.goal);
     case Task::Pick:
     case Task::Carry: return static_cast<long long>(sight.cash) * 16 + sight.chestsCarried;
     default: return sight.cash;

@@ -66,6 +66,7 @@ private:
 
     Deliver deliver_;
     SightLists lists_;
+    Sight sight_; // the last look, its glance's part renewed every frame
     Plan plan_;
     double decidedAt_ = -1;
     double plannedAt_ = 0;                        // when the current plan began

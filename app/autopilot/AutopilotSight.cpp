@@ -33,15 +33,15 @@ const std::string* LabelText(const Engine::GameObject& object, std::string_view 
     return mesh ? &mesh->GetText() : nullptr;
 }
 
-bool Up(const Engine::GameObject& enemy) {
-    const auto* health = enemy.GetComponent<Enemy::EnemyHealth>();
-    return enemy.ActiveInHierarchy() && health && health->alive;
-}
-
-void AddEnemy(const Engine::GameObject& enemy, SightGroup& group) {
-    if (!Up(enemy)) return;
-    const auto& health = *enemy.GetComponent<Enemy::EnemyHealth>();
-    group.enemies.push_back({enemy.GetTransform().Position(), health.typeItems, health.HitPoints()});
+// Calls visit(object, health) for each enemy of the group that is up.
+template <class Visit> void ForEachUp(const Enemy::EnemyData& data, Visit visit) {
+    auto up = [&](const Engine::Ref<Engine::GameObject>& member) {
+        if (!member || !member->ActiveInHierarchy()) return;
+        const auto* health = member->GetComponent<Enemy::EnemyHealth>();
+        if (health && health->alive) visit(*member, *health);
+    };
+    for (const auto& member : data.pool) up(member);
+    up(data.BigEnemy);
 }
 
 // Calls visit(component) for each one of `list` that is still there.
@@ -50,28 +50,47 @@ template <class T, class Visit> void ForEach(const SightLists::List<T>& list, Vi
         if (T* component = ref.Get()) visit(component);
 }
 
+// The group's data while its manager is there and active.
+const Enemy::EnemyData* DataOf(const SightLists::Group& group) {
+    const Enemy::EnemyManager* manager = group.manager.Get();
+    if (!manager || !manager->GetGameObject().ActiveInHierarchy() || group.index >= manager->enemies.size())
+        return nullptr;
+    return &manager->enemies[group.index];
+}
+
+bool ChestOpen(const DowerChest& chest) {
+    return chest.GetGameObject().ActiveInHierarchy() && chest.open && !chest.picked;
+}
+
+// Calls visit(boss, section) for each living section of an active boss.
+template <class Visit> void ForEachBossSection(const SightLists& lists, Visit visit) {
+    ForEach(lists.bosses, [&](BossHealth* boss) {
+        if (!boss->GetGameObject().ActiveInHierarchy() || !boss->alive()) return;
+        for (const HealthBoss& section : boss->healths)
+            if (section.hitPoints > 0) visit(*boss, section);
+    });
+}
+
 template <class T> void Collect(Engine::World& world, const Engine::Scene& scene, SightLists::List<T>& list) {
     list.clear();
     for (T* component : world.FindComponents<T>(scene)) list.emplace_back(component);
 }
 
 void LookAtGroups(const SightLists& lists, Sight& sight) {
-    ForEach(lists.enemyManagers, [&](Enemy::EnemyManager* manager) {
-        if (!manager->GetGameObject().ActiveInHierarchy()) return;
-        for (std::size_t i = 0; i < manager->enemies.size(); ++i) {
-            const Enemy::EnemyData& data = manager->enemies[i];
-            SightGroup group;
-            group.name = manager->GetGameObject().Path() + " group " + std::to_string(i);
-            for (const auto& member : data.pool)
-                if (member) AddEnemy(*member, group);
-            if (data.BigEnemy) AddEnemy(*data.BigEnemy, group);
-            if (const DowerChest* chest = data.chest.Get()) {
-                group.chest = chest->GetGameObject().GetTransform().Position();
-                group.chestOpen = chest->GetGameObject().ActiveInHierarchy() && chest->open && !chest->picked;
-            }
-            sight.groups.push_back(std::move(group));
+    for (const SightLists::Group& kept : lists.groups) {
+        const Enemy::EnemyData* data = DataOf(kept);
+        if (!data) continue;
+        SightGroup group;
+        group.name = kept.name;
+        ForEachUp(*data, [&](const Engine::GameObject& enemy, const Enemy::EnemyHealth& health) {
+            group.enemies.push_back({enemy.GetTransform().Position(), health.typeItems, health.HitPoints()});
+        });
+        if (const DowerChest* chest = data->chest.Get()) {
+            group.chest = chest->GetGameObject().GetTransform().Position();
+            group.chestOpen = ChestOpen(*chest);
         }
-    });
+        sight.groups.push_back(std::move(group));
+    }
 }
 
 void LookAtShops(const SightLists& lists, const Engine::Scene& scene, Sight& sight) {
@@ -159,6 +178,11 @@ bool SightLists::Refresh(Engine::World& world) {
         scene_ = scene;
         additions_ = world.ComponentAdditions();
         Collect(world, *scene, enemyManagers);
+        groups.clear();
+        ForEach(enemyManagers, [&](Enemy::EnemyManager* manager) {
+            for (std::size_t i = 0; i < manager->enemies.size(); ++i)
+                groups.push_back({manager, i, manager->GetGameObject().Path() + " group " + std::to_string(i)});
+        });
         Collect(world, *scene, bosses);
         Collect(world, *scene, gates);
         Collect(world, *scene, mines);
@@ -185,12 +209,9 @@ std::optional<Sight> Look(Engine::World& world, SightLists& lists) {
     if (!Glance(world, lists, sight)) return std::nullopt;
     if (const Engine::GameObject* base = lists.dropZone.Get()) sight.base = base->GetTransform().Position();
     LookAtGroups(lists, sight);
-    ForEach(lists.bosses, [&](BossHealth* boss) {
-        if (!boss->GetGameObject().ActiveInHierarchy() || !boss->alive()) return;
-        for (const HealthBoss& section : boss->healths)
-            if (section.hitPoints > 0)
-                sight.bossSections.push_back(
-                    {boss->GetGameObject().GetTransform().Position(), section.typeItems, section.hitPoints});
+    ForEachBossSection(lists, [&](const BossHealth& boss, const HealthBoss& section) {
+        sight.bossSections.push_back(
+            {boss.GetGameObject().GetTransform().Position(), section.typeItems, section.hitPoints});
     });
     LookAtShops(lists, *world.ActiveScene(), sight);
     ForEach(lists.generators, [&](Items::Generator* generator) {
@@ -198,6 +219,29 @@ std::optional<Sight> Look(Engine::World& world, SightLists& lists) {
             sight.generators.emplace_back(generator->typeItems, generator->GetGameObject().GetTransform().Position());
     });
     return sight;
+}
+
+void ForEachOpenChest(const SightLists& lists, const std::function<void(const std::string&)>& open) {
+    for (const SightLists::Group& group : lists.groups) {
+        const Enemy::EnemyData* data = DataOf(group);
+        const DowerChest* chest = data ? data->chest.Get() : nullptr;
+        if (chest && ChestOpen(*chest)) open(group.name);
+    }
+}
+
+long long StandingHitPoints(const SightLists& lists, std::string_view group, Engine::Vec3 boss) {
+    long long standing = 0;
+    for (const SightLists::Group& kept : lists.groups) {
+        const Enemy::EnemyData* data = kept.name == group ? DataOf(kept) : nullptr;
+        if (data)
+            ForEachUp(*data, [&](const Engine::GameObject&, const Enemy::EnemyHealth& health) {
+                standing += health.HitPoints();
+            });
+    }
+    ForEachBossSection(lists, [&](const BossHealth& at, const HealthBoss& section) {
+        if (Flat(at.GetGameObject().GetTransform().Position(), boss) < 0.1f) standing += section.hitPoints;
+    });
+    return standing;
 }
 
 const char* KindName(Items::TypeItems kind) {

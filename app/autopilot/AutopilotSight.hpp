@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,13 @@ public:
     List<Trade::Trader> traders;
     List<Items::Generator> generators;
     Engine::Ref<Engine::GameObject> hero, dropZone, smithPanel, advertPanel;
+    // Every group of the enemy managers, by manager and index, with the name the log gives it.
+    struct Group {
+        Engine::Ref<Enemy::EnemyManager> manager;
+        std::size_t index = 0;
+        std::string name;
+    };
+    std::vector<Group> groups;
 
 private:
     const Engine::Scene* scene_ = nullptr;
@@ -102,6 +110,16 @@ std::optional<Sight> Look(Engine::World& world, SightLists& lists);
 // panel is open (what steering and the panels need between decisions); false
 // while the level has no hero.
 bool Glance(Engine::World& world, SightLists& lists, Sight& sight);
+
+// Between decisions, from the kept lists only: calls open(name) for each group
+// whose chest waits to be picked up, as a look would show it.
+void ForEachOpenChest(const SightLists& lists, const std::function<void(const std::string&)>& open);
+// The hit points standing in the group called `group` plus those of the boss
+// sections at `boss` (within 0.1 on the ground), as a look would count them.
+long long StandingHitPoints(const SightLists& lists, std::string_view group, Engine::Vec3 boss);
+
+// The distance between two places on the ground.
+inline float Flat(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z)); }
 
 const char* KindName(Items::TypeItems kind);
 

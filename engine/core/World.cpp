@@ -25,6 +25,11 @@ private:
 };
 
 World::World(WorldOptions options) : random_(options.seed) {
+    // Room for a busy level's updated and moving objects, so that a frame with
+    // more of them than any before takes nothing from the heap.
+    constexpr std::size_t kUpdateRoom = 1024, kMovedRoom = 1024;
+    for (auto& list : updateLists_) list.reserve(kUpdateRoom);
+    movedTransforms_.reserve(kMovedRoom);
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     persistent_ = scenes_.back().get();
     persistent_->persistent_ = true;

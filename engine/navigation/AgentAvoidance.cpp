@@ -123,8 +123,9 @@ void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
             if (j == i) return true;
             ++examined;
             const AvoidanceAgent& other = agents[j];
+            if (YieldShare(self, other) == 0) return true; // the cheaper test first
             const float distanceSquared = FlatLengthSquared(other.position - self.position);
-            if (distanceSquared > farthest * farthest || YieldShare(self, other) == 0) return true;
+            if (distanceSquared > farthest * farthest) return true;
             const float meets =
                 self.radius + other.radius + kMargin + glm::length(desired - Flat(other.velocity)) * horizon;
             if (distanceSquared > meets * meets) return true;

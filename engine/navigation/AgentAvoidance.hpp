@@ -32,7 +32,7 @@ public:
     // among the first kMostExamined agents around it, looked at nearest cells
     // first (a tight crowd holds more than that in one cell).
     static constexpr std::size_t kMostNeighbours = 8;
-    static constexpr std::size_t kMostExamined = 32;
+    static constexpr std::size_t kMostExamined = 16;
 
     // Bends each agent's desired velocity away from meetings predicted within `horizon` seconds.
     void Steer(std::vector<AvoidanceAgent>& agents, float horizon);

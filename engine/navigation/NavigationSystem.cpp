@@ -15,7 +15,7 @@ namespace Engine {
 
 NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {
     // Room for a level's agents at its busiest, so that one more walking than ever allocates nothing.
-    constexpr std::size_t kAgentsKept = 64;
+    constexpr std::size_t kAgentsKept = 256;
     agents_.reserve(kAgentsKept);
     avoidance_.reserve(kAgentsKept);
     push_.reserve(kAgentsKept);

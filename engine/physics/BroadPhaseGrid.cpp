@@ -4,6 +4,12 @@
 
 namespace Engine {
 
+void BroadPhaseGrid::Reserve(std::size_t boxes, std::size_t cells) {
+    entries_.reserve(boxes);
+    items_.reserve(cells);
+    bucketStart_.reserve(std::bit_ceil(std::max<std::size_t>(64, cells * 2)) + 1);
+}
+
 void BroadPhaseGrid::Begin() {
     entries_.clear();
     cellCount_ = 0;

@@ -21,6 +21,8 @@ public:
     static constexpr float kCellSize = 4;
     static constexpr std::size_t kMaxCellsPerBox = 16;
 
+    // Room for `boxes` boxes covering `cells` cells in all, so that builds up to that size allocate nothing.
+    void Reserve(std::size_t boxes, std::size_t cells);
     // Starts a new build; Insert each box, then Finish.
     void Begin();
     // Files `slot` under the cells its box covers; false (and nothing filed) for a box too large or not finite.

@@ -44,6 +44,11 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world) {
     contacts_.reserve(kExpectedContacts);
     found_.reserve(kExpectedContacts);
     events_.reserve(kExpectedContacts);
+    // And for its triggers (a few cells each), so that one more enabled than ever allocates nothing.
+    constexpr std::size_t kExpectedTriggers = 512, kCellsPerTrigger = 4;
+    triggers_.reserve(kExpectedTriggers);
+    largeTriggers_.reserve(kExpectedTriggers);
+    triggerGrid_.Reserve(kExpectedTriggers, kExpectedTriggers * kCellsPerTrigger);
 }
 
 bool PhysicsWorld::MovingBodyOn(const GameObject& object) {
@@ -126,7 +131,10 @@ void PhysicsWorld::Rebuild() {
     loose_.clear();
     large_.clear();
     movers_.clear();
+    triggers_.clear();
+    largeTriggers_.clear();
     dynamicGrid_.Begin();
+    triggerGrid_.Begin();
     std::size_t settling = 0;
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& proxy = proxies_[i];
@@ -138,6 +146,10 @@ void PhysicsWorld::Rebuild() {
         proxy.kinds = static_cast<std::uint8_t>((proxy.collider->isTrigger ? kTrigger : 0) |
                                                 (proxy.collider->movingBody_ ? kMoving : 0));
         if (proxy.kinds & kMoving) movers_.push_back(slot);
+        if (proxy.kinds & kTrigger) {
+            triggers_.push_back(slot);
+            if (!triggerGrid_.Insert(slot, bounds)) largeTriggers_.push_back(slot);
+        }
         if (proxy.still && proxy.settled) continue;
         // One that moved leaves the still grid at once (its entry there is passed over).
         proxy.settled = false;
@@ -145,6 +157,7 @@ void PhysicsWorld::Rebuild() {
         else if (proxy.still) ++settling;
     }
     dynamicGrid_.Finish();
+    triggerGrid_.Finish();
     // The colliders that stood still since the last step join the still grid
     // once keeping them in the moving one has cost about as much as that
     // rebuild: so a collider that comes to rest costs constant time on average.
@@ -204,6 +217,13 @@ void PhysicsWorld::FindContacts() {
             if ((other.kinds & kMoving) && slot < moverSlot) return;
             Consider(mover, other);
         };
+        if (!(mover.kinds & kTrigger)) {
+            // A solid one touches triggers only: a crowd of solid movers never looks at each other.
+            for (std::int32_t slot : largeTriggers_) meet(slot);
+            if (!triggerGrid_.ForEachInBox(mover.bounds, meet))
+                for (std::int32_t slot : triggers_) meet(slot);
+            continue;
+        }
         for (std::int32_t slot : large_) meet(slot);
         ForEachFiled([&](const BroadPhaseGrid& grid, auto filed) {
             auto visit = [&](std::int32_t slot) {

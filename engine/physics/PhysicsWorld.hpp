@@ -16,7 +16,8 @@
 // The step files the colliders in two broad-phase grids (see BroadPhaseGrid):
 // one of those at rest, rebuilt after some came to rest, and one of those
 // that moved, rebuilt every step; it looks there for what each collider on a
-// moving body touches. The queries look into the same grids, and at the
+// moving body touches (a solid one only at the triggers, filed in a third
+// grid every step). The queries look into the same grids, and at the
 // colliders enabled or moved since the last step (their transforms are
 // watched) where they are now. A collider whose size fields grow between
 // steps is found by queries near where it was at the last step only; from
@@ -133,6 +134,10 @@ private:
     std::size_t settleDebt_ = 0;       // steps that colliders at rest spent in the moving grid
     std::vector<std::int32_t> large_;  // too large for the grids at the last step
     std::vector<std::int32_t> movers_; // on moving bodies at the last step
+    // The triggers at the last step, filed in a grid of their own (but the large ones): where solid movers look.
+    std::vector<std::int32_t> triggers_;
+    std::vector<std::int32_t> largeTriggers_;
+    BroadPhaseGrid triggerGrid_;
     mutable std::vector<std::int32_t> loose_;
     mutable std::uint32_t queryStamp_ = 0;
     std::vector<Contact> contacts_; // sorted

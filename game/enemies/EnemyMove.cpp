@@ -4,6 +4,8 @@
 
 #include "engine/scene/TypeBuilder.hpp"
 
+#include <algorithm>
+
 namespace Enemy {
 
 void EnemyMove::Awake() { agent = GetGameObject().GetComponent<Engine::NavMeshAgent>(); }
@@ -19,10 +21,14 @@ Engine::Routine EnemyMove::Path() {
     for (;;) {
         if (player && agent) {
             Engine::Vec3 hero = player->GetTransform().Position();
-            if (glm::distance(hero, GetTransform().Position()) >= maxDistance) {
+            const float distance = glm::distance(hero, GetTransform().Position());
+            if (distance >= maxDistance) {
                 agent->speed = kWalkSpeed;
-                agent->SetDestination(hero);
-                startPositionTarget = hero;
+                const float renewAfter = std::max(kRenewDistance, kRenewShare * distance);
+                if (!agent->HasPath() || glm::distance(hero, startPositionTarget) > renewAfter) {
+                    agent->SetDestination(hero);
+                    startPositionTarget = hero;
+                }
             } else {
                 agent->speed = 0;
             }

@@ -61,6 +61,45 @@ TEST_F(WalkFixture, NearTheHeroItStandsKeepingItsDestinationAndWalksAgainWhenThe
     EXPECT_NEAR(Distance(), 4, 0.3f); // and stands again once within maxDistance
 }
 
+TEST_F(WalkFixture, ItRenewsItsDestinationOnlyOnceTheHeroHasGoneFarEnoughFromIt) {
+    struct Case {
+        const char* what;
+        Engine::Vec3 first, then;
+        bool renewed;
+    };
+    // A metre near by; a tenth of the way between them when that is more.
+    const Case cases[] = {
+        {"half a metre near by", {0, 0, 8}, {0.5f, 0, 8}, false},
+        {"a metre and a half near by", {0, 0, 8}, {1.5f, 0, 8}, true},
+        {"a metre and a half twenty-five metres off", {0, 0, 25}, {1.5f, 0, 25}, false},
+        {"three and a half metres twenty-five metres off", {0, 0, 25}, {3.5f, 0, 25}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        move->GetGameObject().SetActive(false); // forgets its path
+        move->GetTransform().SetPosition({0, 0, 0});
+        move->GetGameObject().SetActive(true);
+        hero->GetTransform().SetPosition(c.first);
+        StepSeconds(world, 0.3f); // on its way
+        ASSERT_EQ(agent->Destination(), c.first);
+        ASSERT_TRUE(agent->HasPath());
+        hero->GetTransform().SetPosition(c.then);
+        world.Step(kStep);
+        EXPECT_EQ(agent->Destination(), c.renewed ? c.then : c.first);
+    }
+}
+
+TEST_F(WalkFixture, AHeroCreepingAwayInStepsShorterThanAMetreIsStillFollowed) {
+    hero->GetTransform().SetPosition({0, 0, 8});
+    StepSeconds(world, 3);
+    for (int step = 1; step <= 12; ++step) {
+        hero->GetTransform().SetPosition({0, 0, 8 + 0.9f * static_cast<float>(step)});
+        StepSeconds(world, 1);
+    }
+    StepSeconds(world, 3);
+    EXPECT_LT(Distance(), 4 + EnemyMove::kRenewDistance) << "it stopped short of the hero";
+}
+
 TEST_F(WalkFixture, WithoutAHeroReferenceItFollowsTheSceneHeroFoundAtEnabling) {
     Engine::GameObject& sceneHero = world.CreateGameObject("SceneHero");
     sceneHero.GetTransform().SetPosition({6, 0, 6});
