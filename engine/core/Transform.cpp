@@ -140,7 +140,14 @@ const Mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& toWorld = LocalToWorld();
+    if (!inverseKnown_) {
+        worldToLocal_ = glm::inverse(toWorld);
+        inverseKnown_ = true;
+    }
+    return worldToLocal_;
+}
 
 void Transform::SetForward(const Vec3& direction) {
     if (Normalized(direction) == Vec3(0)) return;
@@ -200,6 +207,7 @@ void Transform::Recompute() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseKnown_ = false;
 }
 
 } // namespace Engine
