@@ -106,17 +106,10 @@ void Transform::SetLocalScale(const Vec3& scale) {
     MarkDirty();
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
-
 void Transform::SetPosition(const Vec3& position) {
     // Under a parent the local value goes through an inverse, whose rounding would look like a move.
     if (parent_ && position == Position()) return;
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
-}
-
-Quat Transform::Rotation() const {
-    Recompute();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& rotation) {
@@ -133,11 +126,6 @@ Vec3 Transform::LossyScale() const {
     Vec3 scale = localScale_;
     for (const Transform* t = parent_; t; t = t->parent_) scale *= t->localScale_;
     return scale;
-}
-
-const Mat4& Transform::LocalToWorld() const {
-    Recompute();
-    return localToWorld_;
 }
 
 const Mat4& Transform::WorldToLocal() const {
@@ -170,12 +158,6 @@ Vec3 Transform::InverseTransformPoint(const Vec3& worldPoint) const {
     return Vec3(WorldToLocal() * Vec4(worldPoint, 1));
 }
 
-std::uint32_t Transform::ChangeCount() const {
-    // Reading settles the cache so that a later change counts again.
-    Recompute();
-    return changeCount_;
-}
-
 void Transform::Unwatch() {
     if (watchers_ > 0 && --watchers_ == 0 && movedQueued_) owner_->GetWorld().ForgetMoved(*this);
 }
@@ -189,8 +171,7 @@ void Transform::MarkDirty() {
     for (auto& child : owner_->children_) child->GetTransform().MarkDirty();
 }
 
-void Transform::Recompute() const {
-    if (!dirty_) return;
+void Transform::RecomputeDirty() const {
     // Rotation columns scaled, then the position: no matrix product needed.
     glm::mat3 rotation = glm::mat3_cast(localRotation_);
     Vec3 x = rotation[0] * localScale_.x, y = rotation[1] * localScale_.y, z = rotation[2] * localScale_.z;

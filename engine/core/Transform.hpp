@@ -44,15 +44,21 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
     // --- world placement
-    Vec3 Position() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
     void SetPosition(const Vec3& position);
-    Quat Rotation() const;
+    Quat Rotation() const {
+        Recompute();
+        return worldRotation_;
+    }
     void SetRotation(const Quat& rotation);
     void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
     Vec3 EulerAngles() const { return ToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(FromEuler(degrees)); }
     Vec3 LossyScale() const;
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        Recompute();
+        return localToWorld_;
+    }
     const Mat4& WorldToLocal() const;
 
     // --- directions
@@ -68,8 +74,12 @@ public:
     Vec3 TransformPoint(const Vec3& localPoint) const;
     Vec3 InverseTransformPoint(const Vec3& worldPoint) const;
 
-    // Grows whenever the world placement of this object changes; lets caches know.
-    std::uint32_t ChangeCount() const;
+    // Grows whenever the world placement of this object changes; lets caches
+    // know. Reading settles the cache so that a later change counts again.
+    std::uint32_t ChangeCount() const {
+        Recompute();
+        return changeCount_;
+    }
 
     // A watched transform tells its world when its world placement starts to
     // change (see World::TakeMovedTransforms); a system that caches where
@@ -81,7 +91,12 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
-    void Recompute() const;
+    // The accessors above run thousands of times a frame, mostly on settled
+    // transforms: the check stays inline, the work out of line.
+    void Recompute() const {
+        if (dirty_) RecomputeDirty();
+    }
+    void RecomputeDirty() const;
     // Whether a new local value may be taken; a non-finite one is refused (and logged).
     bool Accepts(bool finite, std::string_view what);
 

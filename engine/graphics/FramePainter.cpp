@@ -116,6 +116,9 @@ void FramePainter::Shadow(const Vec3& groundPoint, float radius, float strength)
 
 void FramePainter::Quad(std::vector<QuadVertex>& out, const QuadCorners& corners, const Vec2& uvMin, const Vec2& uvMax,
                         const Color& color, QuadShape shape, float radialFill) {
+    // A clear quad (an invisible touch area, a puff faded out) leaves no mark,
+    // yet would cost every pixel it covers.
+    if (!(color.a > 0)) return;
     Vec2 kind(static_cast<float>(shape), kRingInner);
     out.push_back({corners[0], uvMin, color, kind, radialFill});
     out.push_back({corners[1], {uvMin.x, uvMax.y}, color, kind, radialFill});

@@ -4,6 +4,7 @@
 // positions are pixels with the origin at the bottom left. A pivot names a
 // point of a text block in fractions of its size ((0, 0) bottom left,
 // (0.5, 0.5) centre, (1, 1) top right); lines align to the pivot's side.
+// Wholly clear quads (alpha 0) are left out: they show nothing.
 #include "engine/graphics/FontAtlas.hpp"
 #include "engine/graphics/RenderFrame.hpp"
 #include "engine/ui/Image.hpp"

@@ -17,25 +17,27 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(log.data());
 }
 
+// The sources are written for OpenGL 3.3 core and begin with its version
+// line; WebGL 2 takes the same GLSL under the OpenGL ES 3.0 version line and
+// default precisions. A program's defines come right after the version line,
+// the first place GLSL allows them.
+constexpr std::string_view kVersionLine = "#version 330 core\n";
 #ifdef __EMSCRIPTEN__
-// The sources are written for OpenGL 3.3 core; WebGL 2 takes the same GLSL
-// under the OpenGL ES 3.0 version line and default precisions.
-constexpr std::string_view kDesktopVersionLine = "#version 330 core\n";
-constexpr const char* kEsPrologue = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-
-void SetSource(GLuint shader, const char* source) {
-    std::string_view text(source);
-    if (text.starts_with(kDesktopVersionLine)) text.remove_prefix(kDesktopVersionLine.size());
-    const char* parts[] = {kEsPrologue, text.data()};
-    glShaderSource(shader, 2, parts, nullptr);
-}
+constexpr const char* kPrologue = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
-void SetSource(GLuint shader, const char* source) { glShaderSource(shader, 1, &source, nullptr); }
+constexpr const char* kPrologue = "#version 330 core\n";
 #endif
 
-GLuint Compile(GLenum stage, const char* source, const std::string& name, std::string& error) {
+void SetSource(GLuint shader, const char* source, const char* defines) {
+    std::string_view text(source);
+    if (text.starts_with(kVersionLine)) text.remove_prefix(kVersionLine.size());
+    const char* parts[] = {kPrologue, defines, text.data()};
+    glShaderSource(shader, 3, parts, nullptr);
+}
+
+GLuint Compile(GLenum stage, const char* source, const char* defines, const std::string& name, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    SetSource(shader, source);
+    SetSource(shader, source, defines);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -48,10 +50,10 @@ GLuint Compile(GLenum stage, const char* source, const std::string& name, std::s
 } // namespace
 
 std::optional<GlProgram> GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
-                                          std::string& error) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
+                                          std::string& error, const char* defines) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines, name, error);
     if (!vertex) return std::nullopt;
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, name, error);
     if (!fragment) {
         glDeleteShader(vertex);
         return std::nullopt;

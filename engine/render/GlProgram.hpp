@@ -10,8 +10,10 @@ namespace Engine {
 class GlProgram {
 public:
     // Compiles and links; on failure returns nullopt with the driver's log in `error`, naming `name`.
+    // `defines` (lines of "#define ...") go at the top of both sources, after their version line.
     static std::optional<GlProgram> Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
-                                          std::string& error);
+                                          std::string& error, const char* defines = "");
+    GlProgram() = default; // none yet (a slot to move a built one into)
     GlProgram(GlProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
     GlProgram& operator=(GlProgram&& other) noexcept;
     GlProgram(const GlProgram&) = delete;

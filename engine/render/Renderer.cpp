@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -42,12 +43,20 @@ Vec3 Rgb(const Color& color) { return {color.r, color.g, color.b}; }
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     auto mesh = GlProgram::Build("mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, error);
     if (!mesh) return nullptr;
-    auto quad = GlProgram::Build("quad", Shaders::kQuadVertex, Shaders::kQuadFragment, error);
-    if (!quad) return nullptr;
-    return std::unique_ptr<Renderer>(new Renderer(std::move(*mesh), std::move(*quad)));
+    QuadPrograms quads;
+    const std::pair<const char*, const char*> variants[kQuadProgramCount] = {
+        {"quad", ""}, {"glyph quad", Shaders::kGlyphQuads}, {"radial quad", Shaders::kRadialQuads}};
+    for (std::size_t i = 0; i < kQuadProgramCount; ++i) {
+        auto built = GlProgram::Build(variants[i].first, Shaders::kQuadVertex, Shaders::kQuadFragment, error,
+                                      variants[i].second);
+        if (!built) return nullptr;
+        quads[i] = std::move(*built);
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(*mesh), std::move(quads)));
 }
 
-Renderer::Renderer(GlProgram mesh, GlProgram quad) : meshProgram_(std::move(mesh)), quadProgram_(std::move(quad)) {
+Renderer::Renderer(GlProgram mesh, QuadPrograms quads)
+    : meshProgram_(std::move(mesh)), quadPrograms_(std::move(quads)) {
     CreateMeshes();
     glGenBuffers(1, &quadIndices_);
     world_ = CreateBatch();
@@ -274,12 +283,31 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const MeshLists& lists) {
 void Renderer::DrawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix) {
     if (quads.empty()) return;
     BlendOver();
-    quadProgram_.Use();
-    glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
-    glUniform1i(quadProgram_.Uniform("uFont"), 0);
     glBindVertexArray(batch.vertexArray);
     Stream(batch.vertices, quads);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    auto programOf = [&](std::size_t quad) {
+        const QuadVertex& corner = quads[quad * 4];
+        if (static_cast<QuadShape>(std::lround(corner.shape.x)) == QuadShape::Glyph) return kGlyphQuads;
+        return corner.radialFill < 1 ? kRadialQuads : kPlainQuads;
+    };
+    // Runs of quads of one program, in the order they were added, so that blending stays as it was.
+    std::array<bool, kQuadProgramCount> prepared{};
+    const std::size_t count = quads.size() / 4;
+    for (std::size_t first = 0; first < count;) {
+        const QuadProgram kind = programOf(first);
+        std::size_t end = first + 1;
+        while (end < count && programOf(end) == kind) ++end;
+        const GlProgram& program = quadPrograms_[kind];
+        program.Use();
+        if (!prepared[kind]) {
+            glUniformMatrix4fv(program.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+            glUniform1i(program.Uniform("uFont"), 0);
+            prepared[kind] = true;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
+        first = end;
+    }
 }
 
 Bitmap Renderer::ReadFrame(int width, int height) const {

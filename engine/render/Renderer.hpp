@@ -3,8 +3,9 @@
 // buffer: the opaque lit meshes (one instanced draw per mesh kind), then the
 // world quads blended over them (depth tested, not written), then the
 // translucent meshes blended over all of it (depth tested, not written), then
-// the screen overlay. Without a camera only the overlay is drawn. Needs a current
-// context (Window makes one).
+// the screen overlay. Quads go in runs, each by the program for its kind of
+// quad (Shaders.hpp), in the order they were added. Without a camera only the
+// overlay is drawn. Needs a current context (Window makes one).
 //
 // A render scale below 1 draws the scene (meshes and world quads) into a
 // smaller picture, that part of the window's size, and stretches it over the
@@ -64,7 +65,11 @@ private:
         GLuint vertices = 0;
     };
 
-    Renderer(GlProgram mesh, GlProgram quad);
+    // The quad programs, each for the quads whose work it does (Shaders.hpp).
+    enum QuadProgram : std::size_t { kPlainQuads, kGlyphQuads, kRadialQuads, kQuadProgramCount };
+    using QuadPrograms = std::array<GlProgram, kQuadProgramCount>;
+
+    Renderer(GlProgram mesh, QuadPrograms quads);
     void CreateMeshes();
     QuadBatch CreateBatch();
     void EnsureQuadIndices(std::size_t quads);
@@ -76,7 +81,7 @@ private:
     void PrepareScaledTarget(GLsizei width, GLsizei height);
 
     GlProgram meshProgram_;
-    GlProgram quadProgram_;
+    QuadPrograms quadPrograms_;
     std::array<GpuMesh, kMeshKindCount> meshes_{};
     QuadBatch world_;
     QuadBatch overlay_;

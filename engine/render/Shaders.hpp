@@ -6,6 +6,10 @@ namespace Engine::Shaders {
 // Attribute locations shared with Renderer.cpp.
 inline constexpr unsigned kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2, kMeshNormalMatrix = 6, kMeshColor = 9;
 
+// Diffuse sun plus an ambient light that is a little brighter on faces
+// turned up, so that the sides of shapes stay readable in shade. Every face
+// is flat (its corners share its normal), so a face's light is one colour,
+// worked out once per corner rather than for each of its pixels.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,30 +17,23 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
-    vNormal = iNormal * aNormal;
-    vColor = iColor;
-}
-)";
-
-// Diffuse sun plus an ambient light that is a little brighter on faces
-// turned up, so that the sides of shapes stay readable in shade.
-inline constexpr const char* kMeshFragment = R"(#version 330 core
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 oColor;
+flat out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+    vec3 n = normalize(iNormal * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float sky = 0.8 + 0.2 * n.y;
-    oColor = vec4(vColor.rgb * (uAmbient * sky + uLightColor * diffuse), vColor.a);
+    vColor = vec4(iColor.rgb * (uAmbient * sky + uLightColor * diffuse), iColor.a);
 }
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
 )";
 
 // Quads of the world and of the overlay share one program; only the matrix
@@ -64,7 +61,12 @@ void main() {
 )";
 
 // Shapes: 0 rectangle, 1 disc, 2 ring, 3 glyph, 4 soft disc. A radial fill
-// hides what lies beyond its part of a turn, clockwise from the top.
+// hides what lies beyond its part of a turn, clockwise from the top. The
+// software renderers run every branch for every pixel, so each kind of quad
+// has a program of its own that does only its work: kGlyphQuads samples the
+// font, kRadialQuads cuts a radial fill, the plain program shapes the rest.
+inline constexpr const char* kGlyphQuads = "#define GLYPHS\n";
+inline constexpr const char* kRadialQuads = "#define RADIAL_FILL\n";
 inline constexpr const char* kQuadFragment = R"(#version 330 core
 uniform sampler2D uFont;
 in vec2 vUv;
@@ -75,24 +77,24 @@ flat in float vRadialFill;
 out vec4 oColor;
 const float kTurn = 6.28318530718;
 void main() {
+#ifdef GLYPHS
+    float alpha = texture(uFont, vUv).r;
+#else
     float alpha = 1.0;
-    if (vShape == 3) {
-        alpha = texture(uFont, vUv).r;
-    } else {
-        vec2 p = vUv * 2.0 - 1.0;
-        float d = length(p);
-        if (vShape == 1 || vShape == 2) {
-            float edge = max(fwidth(d), 1e-4);
-            alpha = 1.0 - smoothstep(1.0 - edge, 1.0, d);
-            if (vShape == 2) alpha *= smoothstep(vInner - edge, vInner, d);
-        } else if (vShape == 4) {
-            alpha = 1.0 - smoothstep(0.35, 1.0, d);
-        }
-        if (vRadialFill < 1.0) {
-            float turns = fract(0.25 - atan(p.y, p.x) / kTurn); // 0 at the top, growing clockwise
-            if (turns > vRadialFill) discard;
-        }
+    vec2 p = vUv * 2.0 - 1.0;
+    float d = length(p);
+    if (vShape == 1 || vShape == 2) {
+        float edge = max(fwidth(d), 1e-4);
+        alpha = 1.0 - smoothstep(1.0 - edge, 1.0, d);
+        if (vShape == 2) alpha *= smoothstep(vInner - edge, vInner, d);
+    } else if (vShape == 4) {
+        alpha = 1.0 - smoothstep(0.35, 1.0, d);
     }
+#ifdef RADIAL_FILL
+    float turns = fract(0.25 - atan(p.y, p.x) / kTurn); // 0 at the top, growing clockwise
+    if (turns > vRadialFill) discard;
+#endif
+#endif
     alpha *= vColor.a;
     if (alpha < 0.004) discard;
     oColor = vec4(vColor.rgb, alpha);

@@ -22,8 +22,14 @@ constexpr float kFrame = 1.0f / 60;
 // with game time, so the same stretch of play is compared).
 constexpr int kWarmUpFrames = 600;
 constexpr int kMeasuredFrames = 50000;
+// The engine first runs the code in its quick baseline tier and compiles what
+// turns out hot with its optimising one as the frames go by: before that the
+// first few thousand frames cost up to three times as much. A page that has
+// played a while runs the optimised code, so a pass of play in a session of
+// its own compiles it before anything is measured.
+constexpr int kCompilerWarmUpFrames = 5000;
 
-double MicrosecondsPerFrame(bool buildFrames, int run) {
+double MicrosecondsPerFrame(bool buildFrames, int run, int measuredFrames) {
     Game::SaveLoadSystem::SaveManager::ResetProcessState();
     App::Options options;
     options.headless = true;
@@ -40,17 +46,18 @@ double MicrosecondsPerFrame(bool buildFrames, int run) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMeasuredFrames; ++i) frame();
+    for (int i = 0; i < measuredFrames; ++i) frame();
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / kMeasuredFrames;
+    return spent.count() / measuredFrames;
 }
 
 } // namespace
 
 int main() {
-    for (int run = 0; run < 2; ++run) {
-        bool build = run == 1;
-        double cost = MicrosecondsPerFrame(build, run);
+    if (MicrosecondsPerFrame(true, 0, kCompilerWarmUpFrames) < 0) return 1;
+    for (int run = 1; run <= 2; ++run) {
+        bool build = run == 2;
+        double cost = MicrosecondsPerFrame(build, run, kMeasuredFrames);
         if (cost < 0) return 1;
         std::printf("%s (wasm)  %8.1f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
                     cost);

@@ -6,7 +6,10 @@ namespace Engine {
 
 namespace {
 // clang-format off
-EM_JS(int, PageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+// Node (the frame benchmark) has no navigator at all.
+EM_JS(int, PageCanVibrate, (), {
+    return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
+});
 // A page not yet touched may refuse; that is the browser's call, not an error.
 EM_JS(void, PageVibrate, (int milliseconds), { try { navigator.vibrate(milliseconds); } catch (e) {} });
 // clang-format on

@@ -1,12 +1,14 @@
 // ComponentCast must answer as dynamic_cast does for every dynamic type it
 // has seen, also a second base at an offset, and after its memory of types
-// has been overrun.
+// has grown to hold more of them.
 #include "engine/core/ComponentCast.hpp"
 #include "engine/core/Component.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -31,20 +33,19 @@ template <class T> void ExpectSameAsDynamicCast(const std::vector<Component*>& c
         }
 }
 
+// Enough dynamic types that the memory grows several times while they are asked about.
+template <std::size_t... N> auto ManyTypes(std::index_sequence<N...>) { return std::tuple<Many<N>...>{}; }
+
 TEST(ComponentCast, AnswersAsDynamicCastForEveryTypeSeen) {
     Plain plain;
     Marked marked;
     MarkedMore more;
-    Many<0> m0;
-    Many<1> m1;
-    Many<2> m2;
-    Many<3> m3;
-    Many<4> m4;
-    Many<5> m5;
-    Many<6> m6;
-    Many<7> m7;
-    // More dynamic types than it remembers, between the ones that count.
-    const std::vector<Component*> components{&plain, &m0, &marked, &m1, &m2, &m3, &more, &m4, &m5, &m6, &m7, &marked};
+    auto many = ManyTypes(std::make_index_sequence<40>{});
+    // The ones that count first, between and after the many.
+    std::vector<Component*> components{&plain, &marked};
+    std::apply([&](auto&... each) { (components.push_back(&each), ...); }, many);
+    components.insert(components.begin() + 20, &more);
+    components.push_back(&marked);
     ExpectSameAsDynamicCast<Marker>(components);
     ExpectSameAsDynamicCast<Marked>(components);
     ExpectSameAsDynamicCast<Plain>(components);

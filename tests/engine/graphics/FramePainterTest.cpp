@@ -82,6 +82,23 @@ TEST_F(FramePainterTest, AnEmptyFillOrTextWithoutAFontDrawsNothing) {
     EXPECT_EQ(frame.overlayQuads.size(), 4u);
 }
 
+// A clear quad shows nothing, yet a full-screen one (a touch area) would cost every pixel of the screen.
+TEST_F(FramePainterTest, AClearShapeOrPuffIsLeftOutAndAFaintOneKept) {
+    const QuadCorners screen = FramePainter::Corners({{0, 0}, {1280, 720}});
+    const ShapePart triangle{{{0, 0}, {1, 0}, {0, 1}}};
+    for (float alpha : {0.0f, -0.5f, std::nanf(""), 0.01f}) {
+        frame.Clear();
+        const Color color{1, 1, 1, alpha};
+        painter.ScreenShape(screen, color, QuadShape::Rect);
+        painter.WorldShape(screen, color, QuadShape::Circle, {ImageFillMethod::Radial, 0.5f});
+        painter.ScreenPolygons(screen, {triangle}, color);
+        painter.Puff({0, 1, 0}, 2, color);
+        const std::size_t drawn = alpha > 0 ? 4 : 0;
+        EXPECT_EQ(frame.overlayQuads.size(), 2 * drawn) << "alpha " << alpha;
+        EXPECT_EQ(frame.worldQuads.size(), 2 * drawn) << "alpha " << alpha;
+    }
+}
+
 TEST_F(FramePainterTest, PuffsFaceTheCameraAndShadowsLieFlat) {
     frame.camera.rotation = FromEuler({45, 30, 0});
     painter.Puff({1, 2, 3}, 2, {1, 1, 1, 0.5f});

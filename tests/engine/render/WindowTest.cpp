@@ -176,4 +176,50 @@ TEST_F(WindowTest, CanvasImagesFillsAndLabelsShowWhereTheyArePlaced) {
     EXPECT_GT(textPixels, 300) << "the label is not drawn in its box";
 }
 
+// Each kind of quad has its own program; overlapping ones still cover each other in the order they were added.
+TEST_F(WindowTest, OverlappingImagesOfEveryKindCoverInHierarchyOrder) {
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    GameObject& hud = world.CreateGameObject("Hud");
+    hud.AddComponent<Canvas>();
+    auto image = [&](Vec2 corner, Vec2 extent, const Color& color, const char* sprite, float radialFill) {
+        Image& shape = Element(hud, corner, extent).AddComponent<Image>();
+        shape.SetColor(color);
+        shape.SetSprite(sprite);
+        shape.SetFillMethod(radialFill < 1 ? ImageFillMethod::Radial : ImageFillMethod::None);
+        shape.SetFillAmount(radialFill);
+    };
+    image({10, 10}, {200, 100}, red, "", 1);
+    image({60, 10}, {100, 100}, green, "Circle", 0.9f); // centre (110, 60)
+    image({120, 60}, {40, 40}, blue, "", 1);
+    Text& label = Element(hud, {20, 40}, {60, 60}).AddComponent<Text>();
+    label.SetText("W");
+    label.SetFontSize(60);
+    label.SetAlignment(TextAlignment::Left);
+    label.SetColor({1, 1, 1, 1});
+    image({28, 62}, {4, 4}, blue, "", 1); // a speck over the letter
+
+    Bitmap shot = Frame();
+    auto at = [&](int x, int yFromBottom) { return PixelAt(shot, x, shot.height - 1 - yFromBottom); };
+    struct Probe {
+        const char* what;
+        int x, y; // from the bottom left
+        Color color;
+    };
+    const Probe probes[] = {
+        {"rectangle alone", 190, 20, red},
+        {"disc over the rectangle", 90, 40, green},
+        {"rectangle over the disc", 130, 70, blue},
+        {"speck over the letter", 30, 64, blue},
+    };
+    for (const Probe& probe : probes) {
+        Vec3 pixel = at(probe.x, probe.y);
+        EXPECT_TRUE(LooksLike(pixel, probe.color))
+            << probe.what << " at " << probe.x << "," << probe.y << ": " << pixel.x << " " << pixel.y << " " << pixel.z;
+    }
+    int letterPixels = 0;
+    for (int y = 40; y < 100; ++y)
+        for (int x = 20; x < 80; ++x) letterPixels += glm::all(glm::greaterThan(at(x, y), Vec3(0.95f)));
+    EXPECT_GT(letterPixels, 100) << "the letter is not drawn over the rectangle";
+}
+
 } // namespace
