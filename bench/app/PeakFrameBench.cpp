@@ -70,7 +70,8 @@ void MultiplyEnemyGroups(Engine::World& world) {
                 }
             }
             group.amount *= kCopies;
-            group.countNow = group.amount - 1; // the first wave adds one: the group starts full
+            // The first wave adds one: the group starts full, as far as its spawn points go.
+            group.countNow = std::min(group.amount, static_cast<std::int32_t>(group.spawnPoins.size())) - 1;
         }
     }
 }
@@ -84,7 +85,9 @@ void MultiplyMercenaries(Engine::World& world) {
         for (std::size_t i = 0; i < more; ++i) {
             Engine::GameObject& made =
                 Engine::Instantiate(manager->Pool.front()->GetGameObject(), &manager->GetTransform());
-            manager->Pool.emplace_back(made.GetComponent<Mercenary::MercenaryScript>());
+            auto* mercenary = made.GetComponent<Mercenary::MercenaryScript>();
+            manager->Pool.emplace_back(mercenary);
+            if (mercenary) mercenary->AddRoutineRoom();
             made.SetActive(false);
         }
     }

@@ -22,10 +22,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
 
 Camera* Camera::Main(World& world) {
     CameraSystem* cameras = world.FindSystem<CameraSystem>();
-    if (!cameras) return nullptr;
-    for (Camera* camera : cameras->Cameras())
-        if (camera && camera->IsActiveAndEnabled() && camera->GetGameObject().CompareTag(kMainCameraTag)) return camera;
-    return nullptr;
+    return cameras ? cameras->Main() : nullptr;
 }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }

@@ -6,6 +6,12 @@ namespace Engine {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), transform_(*this) { SetName(std::move(name)); }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    world_->NoteTagChange();
+}
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {

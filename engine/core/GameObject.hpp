@@ -42,7 +42,7 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     const std::string& GetTag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int GetLayer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }

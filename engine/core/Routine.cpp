@@ -38,6 +38,7 @@ std::array<FreeFrame*, kClassCount>& FreeLists() {
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
 std::size_t framesMade = 0; // pooled frames never go back to the heap
 std::array<std::size_t, kClassCount> framesMadeOfClass{};
+int freshFrameScopes = 0;
 
 // The small classes hold most routines of a level (walks, waits, polls), and a
 // busy moment late in a game can run more of them at once than any before:
@@ -62,7 +63,7 @@ void* AllocateRoutineFrame(std::size_t size) {
     std::size_t sizeClass = ClassOf(size);
     if (sizeClass < kClassCount) {
         FreeFrame*& head = FreeLists()[sizeClass];
-        if (head) {
+        if (head && freshFrameScopes == 0) {
             ASAN_UNPOISON_MEMORY_REGION(head, sizeClass * kClassSize);
             return std::exchange(head, head->next);
         }
@@ -88,6 +89,9 @@ void FreeRoutineFrame(void* frame, std::size_t size) {
 }
 
 std::size_t RoutineFrameCount() { return framesMade; }
+
+FreshRoutineFramesScope::FreshRoutineFramesScope() { ++freshFrameScopes; }
+FreshRoutineFramesScope::~FreshRoutineFramesScope() { --freshFrameScopes; }
 
 void AddReference(Routine::Handle handle) {
     if (handle) ++handle.promise().references;

@@ -114,6 +114,15 @@ void FreeRoutineFrame(void* frame, std::size_t size);
 std::size_t RoutineFrameCount();
 // Fills the pool's small classes up to their starting room (once per process).
 void ReserveSmallRoutineFrames();
+// While one lives, routine frames come from the heap even when the pool has
+// free ones, so that the pool grows by every frame made meanwhile.
+class FreshRoutineFramesScope {
+public:
+    FreshRoutineFramesScope();
+    ~FreshRoutineFramesScope();
+    FreshRoutineFramesScope(const FreshRoutineFramesScope&) = delete;
+    FreshRoutineFramesScope& operator=(const FreshRoutineFramesScope&) = delete;
+};
 
 struct RoutinePromise {
     // Scheduling state, read by the scheduler.
@@ -196,6 +205,14 @@ template <class Make> void ReserveRoutineFrames(std::size_t count, Make make) {
     std::vector<Routine> made;
     made.reserve(count);
     for (std::size_t i = 0; i < count; ++i) made.push_back(make());
+}
+
+// Adds frames for `count` more routines made with `make` to the pool, beyond
+// the room it has: for the members of a population that each add their own
+// share (every pooled enemy), however many are running already.
+template <class Make> void AddRoutineRoom(std::size_t count, Make make) {
+    detail::FreshRoutineFramesScope fresh;
+    ReserveRoutineFrames(count, make);
 }
 
 } // namespace Engine

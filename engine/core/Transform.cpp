@@ -128,7 +128,14 @@ Vec3 Transform::LossyScale() const {
     return scale;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& toWorld = LocalToWorld();
+    if (!inverseKnown_) {
+        worldToLocal_ = glm::inverse(toWorld);
+        inverseKnown_ = true;
+    }
+    return worldToLocal_;
+}
 
 void Transform::SetForward(const Vec3& direction) {
     if (Normalized(direction) == Vec3(0)) return;
@@ -181,6 +188,7 @@ void Transform::RecomputeDirty() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseKnown_ = false;
 }
 
 } // namespace Engine

@@ -59,7 +59,7 @@ public:
         Recompute();
         return localToWorld_;
     }
-    Mat4 WorldToLocal() const;
+    const Mat4& WorldToLocal() const;
 
     // --- directions
     Vec3 Forward() const { return Rotation() * Vectors::Forward; }
@@ -108,7 +108,9 @@ private:
 
     mutable Mat4 localToWorld_{1};
     mutable Quat worldRotation_{kIdentityRotation};
+    mutable Mat4 worldToLocal_{1}; // kept: children placed under a still parent ask for it again and again
     mutable bool dirty_ = true;
+    mutable bool inverseKnown_ = false;
     mutable std::uint32_t changeCount_ = 0;
     std::uint32_t watchers_ = 0;
     bool movedQueued_ = false; // in the world's list of moved transforms

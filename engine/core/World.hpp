@@ -63,7 +63,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace Engine {
@@ -145,6 +144,9 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Random& GetRandom() { return random_; }
+    // Counts changes of any object's tag, so that what was found by tag can tell it is stale.
+    std::uint64_t TagChanges() const { return tagChanges_; }
+    void NoteTagChange() { ++tagChanges_; }
     RoutineScheduler& Routines() { return routines_; }
 
     // --- systems
@@ -152,12 +154,12 @@ public:
         if (T* existing = FindSystem<T>()) return *existing;
         auto system = std::make_unique<T>(*this);
         T& reference = *system;
-        systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+        systems_.push_back({&kSystemKey<T>, std::move(system)});
         return reference;
     }
     template <class T> T* FindSystem() const {
         for (auto& entry : systems_)
-            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.system.get());
+            if (entry.key == &kSystemKey<T>) return static_cast<T*>(entry.system.get());
         return nullptr;
     }
 
@@ -180,8 +182,11 @@ public:
     void RefreshComponent(Component& component);
 
 private:
+    // One address per system type: looked up many times a frame, and comparing
+    // type_info may compare names.
+    template <class T> static inline const char kSystemKey = 0;
     struct SystemEntry {
-        std::type_index type;
+        const char* key;
         std::unique_ptr<WorldSystem> system;
     };
     class HookScope;
@@ -215,6 +220,7 @@ private:
 
     Time time_;
     Random random_;
+    std::uint64_t tagChanges_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;

@@ -77,6 +77,10 @@ Engine::Routine EnemyHealth::TimerDisable() {
     GetGameObject().SetActive(false);
 }
 
+void EnemyHealth::AddRoutineRoom() {
+    Engine::AddRoutineRoom(1, [this] { return TimerChoose(); });
+}
+
 Engine::Routine EnemyHealth::TimerChoose() {
     for (;;) {
         if (chooseTarget) {

@@ -49,6 +49,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Room in the routine pool for this enemy's choosing of targets (see Engine::AddRoutineRoom).
+    void AddRoutineRoom();
     void Start() override;
 
     // Takes `damage` off the hit points (any number, also 0 or less): a hit

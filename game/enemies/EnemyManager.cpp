@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyManager.hpp"
 
 #include "game/combat/EnemyHealth.hpp"
+#include "game/enemies/EnemyMove.hpp"
 #include "game/treasure/DowerChest.hpp"
 
 #include "engine/base/Log.hpp"
@@ -15,6 +16,13 @@ namespace Enemy {
 namespace {
 EnemyHealth* HealthOf(const Engine::Ref<Engine::GameObject>& member) {
     return member ? member->GetComponent<EnemyHealth>() : nullptr;
+}
+// Every member of a pool may be up at once, each walking and choosing targets
+// in its own routines: room for all, so that a wave larger than any before
+// takes nothing from the heap.
+void AddRoutineRoom(Engine::GameObject& enemy, EnemyHealth* health) {
+    if (auto* move = enemy.GetComponent<EnemyMove>()) move->AddRoutineRoom();
+    if (health) health->AddRoutineRoom();
 }
 } // namespace
 
@@ -66,13 +74,16 @@ void EnemyManager::FillgPool() {
                 EnemyHealth* health = enemy.GetComponent<EnemyHealth>();
                 if (health) health->alive = false;
                 group.pool.emplace_back(enemy);
+                AddRoutineRoom(enemy, health);
                 WakeSwitchedOff(enemy, health);
                 enemy.SetActive(false);
             }
         }
         if (group.BigEnemy) {
             group.pool.push_back(group.BigEnemy);
-            WakeSwitchedOff(*group.BigEnemy, group.BigEnemy->GetComponent<EnemyHealth>());
+            EnemyHealth* health = group.BigEnemy->GetComponent<EnemyHealth>();
+            AddRoutineRoom(*group.BigEnemy, health);
+            WakeSwitchedOff(*group.BigEnemy, health);
         }
         // Every member may end up a child of a spawn point (the dead stay there
         // until they spawn elsewhere): room for all, so that no spawn allocates.

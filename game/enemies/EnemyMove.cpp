@@ -16,6 +16,10 @@ void EnemyMove::OnEnable() {
     StartRoutine(Path());
 }
 
+void EnemyMove::AddRoutineRoom() {
+    Engine::AddRoutineRoom(1, [this] { return Path(); });
+}
+
 Engine::Routine EnemyMove::Path() {
     co_await Engine::NextPhysicsStep{};
     for (;;) {

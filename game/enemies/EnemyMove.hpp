@@ -26,6 +26,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Room in the routine pool for this enemy's walk (see Engine::AddRoutineRoom).
+    void AddRoutineRoom();
 
     static void Describe(Engine::TypeBuilder<EnemyMove>& type);
 

@@ -15,7 +15,10 @@ void MercenaryManager::PoolInstanses() {
     for (std::int32_t i = 0; i < MercyInitialPoolSize; ++i) {
         Engine::GameObject& made = Engine::Instantiate(MercyPrefab->GetGameObject(), Engine::Vec3(0),
                                                        Engine::kIdentityRotation, &GetTransform());
-        Pool.emplace_back(made.GetComponent<MercenaryScript>());
+        auto* mercenary = made.GetComponent<MercenaryScript>();
+        Pool.emplace_back(mercenary);
+        // Every pooled mercenary may be hired and walking at once.
+        if (mercenary) mercenary->AddRoutineRoom();
         made.SetActive(false);
     }
 }

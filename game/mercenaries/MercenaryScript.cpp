@@ -168,6 +168,10 @@ void MercenaryScript::ChooseTarget() {
     else HoldWalk(waitingPoint);
 }
 
+void MercenaryScript::AddRoutineRoom() {
+    Engine::AddRoutineRoom(1, [this] { return Path(nullptr); });
+}
+
 Engine::Routine MercenaryScript::Path(Engine::Ref<Engine::GameObject> target) {
     if (!target || !agent) co_return;
     agent->SetDestination(target->GetTransform().Position());

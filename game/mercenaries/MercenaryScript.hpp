@@ -52,6 +52,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Room in the routine pool for this mercenary's walk (see Engine::AddRoutineRoom).
+    void AddRoutineRoom();
     void OnDisable() override;
     void OnDestroy() override;
     void OnTriggerEnter(Engine::GameObject& other) override;

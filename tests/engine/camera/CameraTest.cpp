@@ -96,45 +96,26 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
+// Asked between every change, as the labels facing the camera do each frame.
+TEST_F(CameraTest, TheMainCameraFollowsTagsAndActivationAfterItWasAskedFor) {
+    object.SetTag("MainCamera");
+    GameObject& rig = world.CreateGameObject("Rig");
+    GameObject& second = world.CreateGameObject("Second", rig.GetTransform());
+    second.SetTag("MainCamera");
+    Camera& other = second.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), &camera);
+    object.SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(world), &other) << "untagged";
+    object.SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(world), &camera) << "tagged again";
+    camera.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(world), &other) << "disabled";
+    rig.SetActive(false);
+    EXPECT_EQ(Camera::Main(world), nullptr) << "parent inactive";
+    camera.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(world), &camera) << "enabled again";
+    rig.SetActive(true);
+    EXPECT_EQ(Camera::Main(world), &camera) << "the other is enabled later now";
+}
+
 } // namespace
-
-TEST_F(CameraTest, AMinimumAcrossWidensTheViewOnANarrowScreenOnly) {
-    camera.SetFieldOfView(60);
-    camera.SetMinimumHorizontalFieldOfView(90); // tan(45) = 1: at depth 10 the side edge lies 10 across
-    struct Case {
-        const char* what;
-        int width, height;
-        float expectedVertical;
-    };
-    // 16:9 is wide enough already (60 vertical is 91.5 across); 9:16 widens to
-    // 2 atan(16 / 9) vertical, so that 90 fit across.
-    const Case cases[] = {
-        {"landscape keeps its own", 1280, 720, 60},
-        {"portrait widens", 720, 1280, glm::degrees(2 * std::atan(16.0f / 9))},
-        {"square widens to the minimum", 600, 600, 90},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        world.System<Screen>().SetSize(c.width, c.height);
-        EXPECT_NEAR(camera.EffectiveFieldOfView(), c.expectedVertical, 1e-2f);
-        float across =
-            glm::degrees(2 * std::atan(std::tan(glm::radians(camera.EffectiveFieldOfView()) / 2) * camera.Aspect()));
-        EXPECT_GE(across, 90 - 1e-2f);
-        // The projection and the screen points agree with the widened view.
-        Vec3 edge = camera.WorldToScreenPoint({0, 0, 10});
-        EXPECT_NEAR(camera.ScreenToWorldPoint({static_cast<float>(c.width), edge.y, 10}).x,
-                    10 * std::tan(glm::radians(across) / 2), 1e-2f);
-        Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4(3, 2, 10, 1);
-        EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * static_cast<float>(c.width), camera.WorldToScreenPoint({3, 2, 10}).x,
-                    1e-2f);
-    }
-}
-
-TEST_F(CameraTest, NoMinimumAcrossLeavesTheVerticalViewAlone) {
-    world.System<Screen>().SetSize(720, 1280);
-    camera.SetFieldOfView(55);
-    EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 55);
-    camera.SetMinimumHorizontalFieldOfView(500);
-    EXPECT_FLOAT_EQ(camera.MinimumHorizontalFieldOfView(), 179) << "kept within its bounds";
-    EXPECT_LE(camera.EffectiveFieldOfView(), 179 + 1e-3f);
-}

@@ -487,6 +487,21 @@ TEST_F(Routines, FramesReservedForABurstServeItWithoutMakingMore) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "burst.end"), kBurst);
 }
 
+// Each member of a population adds its share, though the frames of those
+// before it are free again: together they hold room for all at once.
+TEST_F(Routines, RoomAddedInSharesAddsUpForAllOfThemRunningAtOnce) {
+    constexpr int kShare = 150;
+    const std::size_t before = Engine::detail::RoutineFrameCount();
+    for (int member = 0; member < 2; ++member)
+        Engine::AddRoutineRoom(kShare, [this] { return runner.Frames("share", 2); });
+    EXPECT_THAT(Take(), IsEmpty()) << "the routines made for room never ran";
+    EXPECT_EQ(Engine::detail::RoutineFrameCount(), before + 2 * kShare);
+    for (int i = 0; i < 2 * kShare; ++i) runner.StartRoutine(runner.Frames("share", 2));
+    EXPECT_EQ(Engine::detail::RoutineFrameCount(), before + 2 * kShare) << "all of them ran on room made before";
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "share.end"), 2 * kShare);
+}
+
 TEST_F(Routines, ExceptionInARoutineIsLoggedAndEndsIt) {
     Engine::ScopedLogCapture capture;
     Routine routine = runner.StartRoutine(runner.Throw());
