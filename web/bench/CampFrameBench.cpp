@@ -59,7 +59,7 @@ int main() {
         bool build = run == 2;
         double cost = MicrosecondsPerFrame(build, run, kMeasuredFrames);
         if (cost < 0) return 1;
-        std::printf("%s (wasm)  %8.1f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
+        std::printf("%s (wasm)  %8.2f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
                     cost);
     }
     return 0;
