@@ -1,5 +1,6 @@
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
+#include "engine/navigation/NavMeshRuns.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/navigation/NavigationSystem.hpp"
 #include "engine/physics/Collider.hpp"
@@ -287,6 +288,54 @@ TEST_F(NavigationPaths, PathsThroughAFieldOfWallsAreWalkableAndNearlyShortest) {
         EXPECT_LE(path.Length(), shortest * 1.25f + 2 * grid.CellSize());
     }
     EXPECT_GT(complete, 20);
+}
+
+// The stop of a straight run found by walking it a cell at a time.
+NavMeshRuns::Stop WalkedRunStop(const NavMeshGrid& grid, int x, int z, int dx, int dz, NavAreaMask mask) {
+    auto walkable = [&](int cx, int cz) {
+        return grid.Contains(cx, cz) && grid.IsWalkable(grid.IndexOf(cx, cz), mask);
+    };
+    if (!walkable(x, z)) return {};
+    const int sideX = dz != 0 ? 1 : 0, sideZ = dx != 0 ? 1 : 0;
+    for (int steps = 0;; ++steps, x += dx, z += dz) {
+        const bool besideAWallsEnd = (walkable(x + sideX, z + sideZ) && !walkable(x - dx + sideX, z - dz + sideZ)) ||
+                                     (walkable(x - sideX, z - sideZ) && !walkable(x - dx - sideX, z - dz - sideZ));
+        if (besideAWallsEnd) return {steps, true};
+        if (!walkable(x + dx, z + dz)) return {steps, false};
+    }
+}
+
+// Random blocked cells added round after round (the runs must follow each
+// change), with an area that one of the masks leaves out.
+TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
+    NavMeshGrid grid;
+    NavMeshGridSettings settings;
+    settings.width = 23;
+    settings.depth = 17;
+    settings.cellSize = 1;
+    grid.Reset(settings);
+    grid.TagArea({4, 0, 3}, {12, 0, 9}, 1);
+    Random random(7);
+    const NavAreaMask masks[] = {kAllNavAreas, NavAreaMask{1} << 0};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::int32_t> blocked;
+        for (int i = 0; i < 40; ++i) blocked.push_back(random.Range(0, grid.CellCount()));
+        grid.ChangeObstacle(blocked, +1);
+        for (NavAreaMask mask : masks) {
+            const NavMeshRuns& runs = grid.RunsFor(mask);
+            for (int z = 0; z < grid.Depth(); ++z)
+                for (int x = 0; x < grid.Width(); ++x)
+                    for (auto [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const NavMeshRuns::Stop expected = WalkedRunStop(grid, x, z, dx, dz, mask);
+                        const NavMeshRuns::Stop stop = runs.From(x, z, dx, dz);
+                        ASSERT_TRUE(stop.steps == expected.steps && stop.turnable == expected.turnable)
+                            << "round " << round << ", mask " << mask << ", from (" << x << ", " << z << ") along ("
+                            << dx << ", " << dz << "): " << stop.steps << (stop.turnable ? " turnable" : "")
+                            << " instead of " << expected.steps << (expected.turnable ? " turnable" : "");
+                    }
+        }
+    }
+    EXPECT_EQ(grid.RunsFor(masks[0]).From(-1, 0, 1, 0).steps, -1) << "outside the grid";
 }
 
 } // namespace
