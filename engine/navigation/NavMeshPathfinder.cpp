@@ -88,17 +88,26 @@ struct JumpGrid {
         if (toGoal >= 0 && toGoal <= stop.steps) return goal;
         return stop.turnable ? (z + stop.steps * dz) * width + x + stop.steps * dx : -1;
     }
-    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1 when the run ends without one.
+    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1
+    // when the run ends without one. A diagonal run stops where a straight run
+    // from it finds a jump point or the goal, or on the goal itself.
     int Jump(int x, int z, int dx, int dz) const {
         if (dx == 0 || dz == 0) return Run(x, z, dx, dz);
-        for (;; x += dx, z += dz) {
-            if (!Free(x, z)) return -1;
-            int cell = z * width + x;
-            if (cell == goal) return cell;
-            // A diagonal run stops where a straight run from it finds a jump point.
-            if (Run(x + dx, z, dx, 0) >= 0 || Run(x, z + dz, 0, dz) >= 0) return cell;
-            if (!Free(x + dx, z) || !Free(x, z + dz)) return -1;
-        }
+        const NavMeshRuns::Stop stop = runs.From(x, z, dx, dz);
+        if (stop.steps < 0) return -1;
+        // The goal's offsets along the run's two parts: it lies on the
+        // diagonal when they are equal, else on the straight run along the
+        // longer part from the diagonal cell that shares its row or column.
+        const int alongX = (goalX - x) * dx, alongZ = (goalZ - z) * dz;
+        int toGoal = -1;
+        if (alongX == alongZ) toGoal = alongX;
+        else if (alongX > alongZ && alongZ >= 0)
+            toGoal = alongX - alongZ - 1 <= runs.From(x + (alongZ + 1) * dx, goalZ, dx, 0).steps ? alongZ : -1;
+        else if (alongZ > alongX && alongX >= 0)
+            toGoal = alongZ - alongX - 1 <= runs.From(goalX, z + (alongX + 1) * dz, 0, dz).steps ? alongX : -1;
+        int steps = stop.turnable ? stop.steps : -1;
+        if (toGoal >= 0 && toGoal <= stop.steps && (steps < 0 || toGoal < steps)) steps = toGoal;
+        return steps < 0 ? -1 : (z + steps * dz) * width + x + steps * dx;
     }
 };
 

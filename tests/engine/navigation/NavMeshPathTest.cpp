@@ -290,7 +290,7 @@ TEST_F(NavigationPaths, PathsThroughAFieldOfWallsAreWalkableAndNearlyShortest) {
     EXPECT_GT(complete, 20);
 }
 
-// The stop of a straight run found by walking it a cell at a time.
+// The stop of a run found by walking it a cell at a time.
 NavMeshRuns::Stop WalkedRunStop(const NavMeshGrid& grid, int x, int z, int dx, int dz, NavAreaMask mask) {
     auto walkable = [&](int cx, int cz) {
         return grid.Contains(cx, cz) && grid.IsWalkable(grid.IndexOf(cx, cz), mask);
@@ -298,6 +298,13 @@ NavMeshRuns::Stop WalkedRunStop(const NavMeshGrid& grid, int x, int z, int dx, i
     if (!walkable(x, z)) return {};
     const int sideX = dz != 0 ? 1 : 0, sideZ = dx != 0 ? 1 : 0;
     for (int steps = 0;; ++steps, x += dx, z += dz) {
+        if (dx != 0 && dz != 0) {
+            if (WalkedRunStop(grid, x + dx, z, dx, 0, mask).turnable ||
+                WalkedRunStop(grid, x, z + dz, 0, dz, mask).turnable)
+                return {steps, true};
+            if (!walkable(x + dx, z) || !walkable(x, z + dz) || !walkable(x + dx, z + dz)) return {steps, false};
+            continue;
+        }
         const bool besideAWallsEnd = (walkable(x + sideX, z + sideZ) && !walkable(x - dx + sideX, z - dz + sideZ)) ||
                                      (walkable(x - sideX, z - sideZ) && !walkable(x - dx - sideX, z - dz - sideZ));
         if (besideAWallsEnd) return {steps, true};
@@ -325,7 +332,8 @@ TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
             const NavMeshRuns& runs = grid.RunsFor(mask);
             for (int z = 0; z < grid.Depth(); ++z)
                 for (int x = 0; x < grid.Width(); ++x)
-                    for (auto [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    for (auto [dx, dz] :
+                         {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
                         const NavMeshRuns::Stop expected = WalkedRunStop(grid, x, z, dx, dz, mask);
                         const NavMeshRuns::Stop stop = runs.From(x, z, dx, dz);
                         ASSERT_TRUE(stop.steps == expected.steps && stop.turnable == expected.turnable)
