@@ -230,15 +230,15 @@ void NavMeshGrid::LabelRegions(Labels& labels) const {
     labels.version = version_;
 }
 
-const NavMeshRuns& NavMeshGrid::RunsFor(NavAreaMask mask) const {
+NavMeshRuns& NavMeshGrid::RunsFor(NavAreaMask mask) const {
     NavMeshRuns* runs = nullptr;
     for (NavMeshRuns& candidate : runs_) {
-        if (candidate.BuiltFor(mask, version_)) return candidate;
+        if (candidate.KeptFor(mask, version_)) return candidate;
         if (candidate.Mask() == mask) runs = &candidate;
     }
     if (!runs && runs_.size() < kRunMasks) runs = &runs_.emplace_back();
     if (!runs) runs = &runs_[runsReplaced_++ % runs_.size()];
-    runs->Build(*this, mask, version_);
+    runs->Reset(*this, mask, version_);
     return *runs;
 }
 

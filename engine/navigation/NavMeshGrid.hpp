@@ -86,8 +86,8 @@ public:
                         NavAreaMask mask = kAllNavAreas) const;
     // Whether the straight line from a to b crosses walkable cells of `mask` only.
     bool LineWalkable(const Vec3& a, const Vec3& b, NavAreaMask mask = kAllNavAreas) const;
-    // The straight runs over the cells of `mask`, built lazily after every change like the regions.
-    const NavMeshRuns& RunsFor(NavAreaMask mask) const;
+    // The runs over the cells of `mask`, for the pathfinder; forgotten at every change.
+    NavMeshRuns& RunsFor(NavAreaMask mask) const;
 
 private:
     struct CellBox {

@@ -70,7 +70,7 @@ namespace {
 
 struct JumpGrid {
     const NavMeshGrid& grid;
-    const NavMeshRuns& runs;
+    NavMeshRuns& runs;
     int width, depth, goal, goalX, goalZ;
     NavAreaMask mask;
 
@@ -82,7 +82,7 @@ struct JumpGrid {
     // to its side is free where the one behind that was blocked, so the path
     // may turn there) or at the goal.
     int Run(int x, int z, int dx, int dz) const {
-        const NavMeshRuns::Stop stop = runs.From(x, z, dx, dz);
+        const NavMeshRuns::Stop stop = runs.From(grid, x, z, dx, dz);
         if (stop.steps < 0) return -1;
         const int toGoal = dx != 0 ? (goalZ == z ? (goalX - x) * dx : -1) : (goalX == x ? (goalZ - z) * dz : -1);
         if (toGoal >= 0 && toGoal <= stop.steps) return goal;
@@ -93,7 +93,7 @@ struct JumpGrid {
     // from it finds a jump point or the goal, or on the goal itself.
     int Jump(int x, int z, int dx, int dz) const {
         if (dx == 0 || dz == 0) return Run(x, z, dx, dz);
-        const NavMeshRuns::Stop stop = runs.From(x, z, dx, dz);
+        const NavMeshRuns::Stop stop = runs.From(grid, x, z, dx, dz);
         if (stop.steps < 0) return -1;
         // The goal's offsets along the run's two parts: it lies on the
         // diagonal when they are equal, else on the straight run along the
@@ -102,9 +102,9 @@ struct JumpGrid {
         int toGoal = -1;
         if (alongX == alongZ) toGoal = alongX;
         else if (alongX > alongZ && alongZ >= 0)
-            toGoal = alongX - alongZ - 1 <= runs.From(x + (alongZ + 1) * dx, goalZ, dx, 0).steps ? alongZ : -1;
+            toGoal = alongX - alongZ - 1 <= runs.From(grid, x + (alongZ + 1) * dx, goalZ, dx, 0).steps ? alongZ : -1;
         else if (alongZ > alongX && alongX >= 0)
-            toGoal = alongZ - alongX - 1 <= runs.From(goalX, z + (alongX + 1) * dz, 0, dz).steps ? alongX : -1;
+            toGoal = alongZ - alongX - 1 <= runs.From(grid, goalX, z + (alongX + 1) * dz, 0, dz).steps ? alongX : -1;
         int steps = stop.turnable ? stop.steps : -1;
         if (toGoal >= 0 && toGoal <= stop.steps && (steps < 0 || toGoal < steps)) steps = toGoal;
         return steps < 0 ? -1 : (z + steps * dz) * width + x + steps * dx;

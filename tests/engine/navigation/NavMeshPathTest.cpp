@@ -329,13 +329,13 @@ TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
         for (int i = 0; i < 40; ++i) blocked.push_back(random.Range(0, grid.CellCount()));
         grid.ChangeObstacle(blocked, +1);
         for (NavAreaMask mask : masks) {
-            const NavMeshRuns& runs = grid.RunsFor(mask);
+            NavMeshRuns& runs = grid.RunsFor(mask);
             for (int z = 0; z < grid.Depth(); ++z)
                 for (int x = 0; x < grid.Width(); ++x)
                     for (auto [dx, dz] :
                          {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
                         const NavMeshRuns::Stop expected = WalkedRunStop(grid, x, z, dx, dz, mask);
-                        const NavMeshRuns::Stop stop = runs.From(x, z, dx, dz);
+                        const NavMeshRuns::Stop stop = runs.From(grid, x, z, dx, dz);
                         ASSERT_TRUE(stop.steps == expected.steps && stop.turnable == expected.turnable)
                             << "round " << round << ", mask " << mask << ", from (" << x << ", " << z << ") along ("
                             << dx << ", " << dz << "): " << stop.steps << (stop.turnable ? " turnable" : "")
@@ -343,7 +343,7 @@ TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
                     }
         }
     }
-    EXPECT_EQ(grid.RunsFor(masks[0]).From(-1, 0, 1, 0).steps, -1) << "outside the grid";
+    EXPECT_EQ(grid.RunsFor(masks[0]).From(grid, -1, 0, 1, 0).steps, -1) << "outside the grid";
 }
 
 } // namespace
