@@ -8,20 +8,13 @@ namespace Engine {
 
 void NavMeshRuns::Reset(const NavMeshGrid& grid, NavAreaMask mask, std::uint32_t version) {
     const std::size_t cells = static_cast<std::size_t>(grid.CellCount());
-    if (width_ != grid.Width() || kept_[0].size() != cells) {
-        for (std::vector<Kept>& kept : kept_) kept.assign(cells, {});
-        generation_ = 0;
-        // A run passes a row or a column at most.
-        const std::size_t longest = static_cast<std::size_t>(std::max(grid.Width(), grid.Depth()));
-        straightWalk_.reserve(longest);
-        diagonalWalk_.reserve(longest);
-    }
+    for (int direction = 0; direction < 9; ++direction)
+        if (direction != Direction(0, 0)) kept_[direction].assign(cells, kUnknown);
+    // A run passes a row or a column at most.
+    const std::size_t longest = static_cast<std::size_t>(std::max(grid.Width(), grid.Depth()));
+    straightWalk_.reserve(longest);
+    diagonalWalk_.reserve(longest);
     width_ = grid.Width();
-    if (++generation_ == 0) {
-        // After four billion changes the generations start again, so an old one cannot pass for new.
-        for (std::vector<Kept>& kept : kept_) std::fill(kept.begin(), kept.end(), Kept{});
-        generation_ = 1;
-    }
     mask_ = mask;
     version_ = version;
     reset_ = true;
@@ -41,8 +34,19 @@ bool NavMeshRuns::Turnable(const NavMeshGrid& grid, int x, int z, int dx, int dz
            (IsFree(grid, x - sideX, z - sideZ) && !IsFree(grid, x - dx - sideX, z - dz - sideZ));
 }
 
+NavMeshRuns::Code NavMeshRuns::Known(int direction, int x, int z, int dx, int dz) const {
+    // Far runs are read on in steps of kFar.
+    int far = 0;
+    for (;; x += kFar * dx, z += kFar * dz, far += kFar) {
+        const KeptCode kept = kept_[direction][static_cast<std::size_t>(z * width_ + x)];
+        if (kept == kUnknown) return 0;
+        if (kept != kFarCode) return kept > 0 ? kept + far : kept - far;
+    }
+}
+
 NavMeshRuns::Code NavMeshRuns::Walk(const NavMeshGrid& grid, int x, int z, int dx, int dz) {
-    std::vector<Kept>& kept = kept_[Direction(dx, dz)];
+    const int direction = Direction(dx, dz);
+    std::vector<KeptCode>& kept = kept_[direction];
     const bool diagonal = dx != 0 && dz != 0;
     // A diagonal walk asks for straight ones on the way, which keep their own cells.
     std::vector<std::int32_t>& passed = diagonal ? diagonalWalk_ : straightWalk_;
@@ -51,16 +55,15 @@ NavMeshRuns::Code NavMeshRuns::Walk(const NavMeshGrid& grid, int x, int z, int d
     for (;; x += dx, z += dz) {
         if (!IsFree(grid, x, z)) break;
         const std::int32_t cell = grid.IndexOf(x, z);
-        Kept& here = kept[static_cast<std::size_t>(cell)];
-        if (here.generation == generation_) {
-            code = here.code;
+        if (kept[static_cast<std::size_t>(cell)] != kUnknown) {
+            code = Known(direction, x, z, dx, dz);
             break;
         }
         const bool turnable = Turnable(grid, x, z, dx, dz);
         // A diagonal step needs both cells beside it free.
         if (turnable || (diagonal && (!IsFree(grid, x + dx, z) || !IsFree(grid, x, z + dz)))) {
             code = turnable ? 1 : -1;
-            here = {code, generation_};
+            kept[static_cast<std::size_t>(cell)] = static_cast<KeptCode>(code);
             break;
         }
         passed.push_back(cell);
@@ -68,7 +71,8 @@ NavMeshRuns::Code NavMeshRuns::Walk(const NavMeshGrid& grid, int x, int z, int d
     // Back along the cells passed: each is one step further from the stop.
     for (auto cell = passed.rbegin(); cell != passed.rend(); ++cell) {
         code = code == 0 ? -1 : code > 0 ? code + 1 : code - 1;
-        kept[static_cast<std::size_t>(*cell)] = {code, generation_};
+        const bool far = code > kFar || code < -kFar;
+        kept[static_cast<std::size_t>(*cell)] = far ? kFarCode : static_cast<KeptCode>(code);
     }
     return code;
 }

@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMeshPath.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Engine {
@@ -38,23 +39,26 @@ public:
     Stop From(const NavMeshGrid& grid, int x, int z, int dx, int dz);
 
 private:
-    // 0 for a blocked cell, steps + 1 to a turnable stop, -(steps + 1) to the last cell reached.
+    // Steps + 1 to a turnable stop, -(steps + 1) to the last cell reached, 0
+    // for a blocked cell. Kept in 16 bits, so that a mask's runs stay small
+    // enough for the cache; a run longer than kFar steps keeps kFarCode, for
+    // "kFar steps on, then look again".
     using Code = std::int32_t;
-    struct Kept {
-        Code code = 0;
-        std::uint32_t generation = 0; // the code holds while it is the current generation
-    };
+    using KeptCode = std::int16_t;
+    static constexpr KeptCode kUnknown = std::numeric_limits<KeptCode>::min();
+    static constexpr KeptCode kFarCode = std::numeric_limits<KeptCode>::max();
+    static constexpr int kFar = 30000;
     static int Direction(int dx, int dz) { return (dx + 1) * 3 + dz + 1; } // 0..8, 4 unused
     bool IsFree(const NavMeshGrid& grid, int x, int z) const;
     Code Walk(const NavMeshGrid& grid, int x, int z, int dx, int dz);
+    Code Known(int direction, int x, int z, int dx, int dz) const;
     bool Turnable(const NavMeshGrid& grid, int x, int z, int dx, int dz);
 
     bool reset_ = false;
     NavAreaMask mask_ = kAllNavAreas;
     std::uint32_t version_ = 0;
-    std::uint32_t generation_ = 0;
     int width_ = 0;
-    std::vector<Kept> kept_[9];
+    std::vector<KeptCode> kept_[9];
     std::vector<std::int32_t> straightWalk_, diagonalWalk_; // cells passed before their code is known
 };
 

@@ -346,4 +346,32 @@ TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
     EXPECT_EQ(grid.RunsFor(masks[0]).From(grid, -1, 0, 1, 0).steps, -1) << "outside the grid";
 }
 
+// Runs longer than what a kept step count holds are read on from farther cells.
+TEST(NavigationRuns, RunsOverThirtyThousandCellsKeepTheirLength) {
+    NavMeshGrid grid;
+    NavMeshGridSettings settings;
+    settings.width = 40000;
+    settings.depth = 3;
+    settings.cellSize = 1;
+    grid.Reset(settings);
+    grid.ChangeObstacle({grid.IndexOf(35000, 0)}, +1);
+    struct Case {
+        int x, dx;
+        NavMeshRuns::Stop stop;
+    } cases[] = {
+        {1, 1, {35000, true}}, // beside the end of the blocked cell
+        {36000, -1, {1001, true}},
+        {34998, -1, {34998, false}}, // on to the grid's edge
+        {39998, -1, {4999, true}},
+    };
+    // Twice: walked the first time, read back the second.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            const NavMeshRuns::Stop stop = grid.RunsFor(kAllNavAreas).From(grid, c.x, 1, c.dx, 0);
+            EXPECT_TRUE(stop.steps == c.stop.steps && stop.turnable == c.stop.turnable)
+                << "pass " << pass << " from " << c.x << " along " << c.dx << ": " << stop.steps
+                << (stop.turnable ? " turnable" : "");
+        }
+}
+
 } // namespace
