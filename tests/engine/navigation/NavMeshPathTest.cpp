@@ -312,15 +312,20 @@ NavMeshRuns::Stop WalkedRunStop(const NavMeshGrid& grid, int x, int z, int dx, i
     }
 }
 
+// Open cells of 1 x 1.
+void ResetToOpenCells(NavMeshGrid& grid, int width, int depth) {
+    NavMeshGridSettings settings;
+    settings.width = width;
+    settings.depth = depth;
+    settings.cellSize = 1;
+    grid.Reset(settings);
+}
+
 // Random blocked cells added round after round (the runs must follow each
 // change), with an area that one of the masks leaves out.
 TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
     NavMeshGrid grid;
-    NavMeshGridSettings settings;
-    settings.width = 23;
-    settings.depth = 17;
-    settings.cellSize = 1;
-    grid.Reset(settings);
+    ResetToOpenCells(grid, 23, 17);
     grid.TagArea({4, 0, 3}, {12, 0, 9}, 1);
     Random random(7);
     const NavAreaMask masks[] = {kAllNavAreas, NavAreaMask{1} << 0};
@@ -349,11 +354,7 @@ TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
 // Runs longer than what a kept step count holds are read on from farther cells.
 TEST(NavigationRuns, RunsOverThirtyThousandCellsKeepTheirLength) {
     NavMeshGrid grid;
-    NavMeshGridSettings settings;
-    settings.width = 40000;
-    settings.depth = 3;
-    settings.cellSize = 1;
-    grid.Reset(settings);
+    ResetToOpenCells(grid, 40000, 3);
     grid.ChangeObstacle({grid.IndexOf(35000, 0)}, +1);
     struct Case {
         int x, dx;
