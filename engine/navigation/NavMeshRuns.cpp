@@ -15,6 +15,7 @@ void NavMeshRuns::Reset(const NavMeshGrid& grid, NavAreaMask mask, std::uint32_t
     straightWalk_.reserve(longest);
     diagonalWalk_.reserve(longest);
     width_ = grid.Width();
+    depth_ = grid.Depth();
     mask_ = mask;
     version_ = version;
     reset_ = true;
@@ -75,12 +76,6 @@ NavMeshRuns::Code NavMeshRuns::Walk(const NavMeshGrid& grid, int x, int z, int d
         kept[static_cast<std::size_t>(*cell)] = far ? kFarCode : static_cast<KeptCode>(code);
     }
     return code;
-}
-
-NavMeshRuns::Stop NavMeshRuns::From(const NavMeshGrid& grid, int x, int z, int dx, int dz) {
-    const Code code = Walk(grid, x, z, dx, dz);
-    if (code == 0) return {};
-    return code > 0 ? Stop{code - 1, true} : Stop{-code - 1, false};
 }
 
 } // namespace Engine

@@ -36,7 +36,14 @@ public:
 
     // The stop of the run from (x, z) along (dx, dz), each -1, 0 or 1 and not
     // both 0, over the grid given to Reset.
-    Stop From(const NavMeshGrid& grid, int x, int z, int dx, int dz);
+    Stop From(const NavMeshGrid& grid, int x, int z, int dx, int dz) {
+        // Most runs a search asks for are kept already: read without a call.
+        if (x >= 0 && z >= 0 && x < width_ && z < depth_) {
+            const KeptCode kept = kept_[Direction(dx, dz)][static_cast<std::size_t>(z * width_ + x)];
+            if (kept != kUnknown && kept != kFarCode) return ToStop(kept);
+        }
+        return ToStop(Walk(grid, x, z, dx, dz));
+    }
 
 private:
     // Steps + 1 to a turnable stop, -(steps + 1) to the last cell reached, 0
@@ -49,6 +56,10 @@ private:
     static constexpr KeptCode kFarCode = std::numeric_limits<KeptCode>::max();
     static constexpr int kFar = 30000;
     static int Direction(int dx, int dz) { return (dx + 1) * 3 + dz + 1; } // 0..8, 4 unused
+    static Stop ToStop(Code code) {
+        if (code == 0) return {};
+        return code > 0 ? Stop{code - 1, true} : Stop{-code - 1, false};
+    }
     bool IsFree(const NavMeshGrid& grid, int x, int z) const;
     Code Walk(const NavMeshGrid& grid, int x, int z, int dx, int dz);
     Code Known(int direction, int x, int z, int dx, int dz) const;
@@ -58,6 +69,7 @@ private:
     NavAreaMask mask_ = kAllNavAreas;
     std::uint32_t version_ = 0;
     int width_ = 0;
+    int depth_ = 0;
     std::vector<KeptCode> kept_[9];
     std::vector<std::int32_t> straightWalk_, diagonalWalk_; // cells passed before their code is known
 };
