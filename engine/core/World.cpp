@@ -44,6 +44,7 @@ World::~World() {
     }
     DestroyRoots(*persistent_);
     RemoveScene(*persistent_);
+    for (auto& list : hooked_) list.clear();
     systems_.clear();
 }
 
@@ -394,6 +395,10 @@ void World::CompactUpdateList(int list) {
     updateListHoles_[list] = 0;
 }
 
+void World::RunSystems(SystemHook list, void (WorldSystem::*hook)()) {
+    for (std::size_t i = 0; i < hooked_[list].size(); ++i) (hooked_[list][i]->*hook)();
+}
+
 void World::Step(float frameTime) {
     if (applicationPaused_) return; // no game time passes: the frame keeps what it showed
     {
@@ -419,20 +424,20 @@ void World::Step(float frameTime) {
             routines_.BeginPhysicsStep();
             RunUpdates(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
             routines_.RunPhysicsStep();
-            for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhysicsStep();
+            RunSystems(kOnPhysicsStep, &WorldSystem::OnPhysicsStep);
             time_.inPhysicsStep_ = false;
         }
 
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+        RunSystems(kOnInput, &WorldSystem::OnInput);
         RunUpdates(kUpdateList, [](Component& c) { c.Update(); });
         routines_.RunFrame();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate();
+        RunSystems(kOnAnimate, &WorldSystem::OnAnimate);
         RunUpdates(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnDraw();
+        RunSystems(kOnDraw, &WorldSystem::OnDraw);
         routines_.RunEndOfFrame();
         FlushDestroyed();
     } // scenes unloaded during the frame go here
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
+    RunSystems(kOnFrameEnd, &WorldSystem::OnFrameEnd);
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -155,6 +155,13 @@ public:
         auto system = std::make_unique<T>(*this);
         T& reference = *system;
         systems_.push_back({&kSystemKey<T>, std::move(system)});
+        // Called only for the hooks it overrides: most systems have one or none, and
+        // a call to an empty one is an indirect call all the same.
+        if constexpr (!detail::InheritsOnPhysicsStep<T>) hooked_[kOnPhysicsStep].push_back(&reference);
+        if constexpr (!detail::InheritsOnInput<T>) hooked_[kOnInput].push_back(&reference);
+        if constexpr (!detail::InheritsOnAnimate<T>) hooked_[kOnAnimate].push_back(&reference);
+        if constexpr (!detail::InheritsOnDraw<T>) hooked_[kOnDraw].push_back(&reference);
+        if constexpr (!detail::InheritsOnFrameEnd<T>) hooked_[kOnFrameEnd].push_back(&reference);
         return reference;
     }
     template <class T> T* FindSystem() const {
@@ -189,6 +196,9 @@ private:
         const char* key;
         std::unique_ptr<WorldSystem> system;
     };
+    enum SystemHook { kOnPhysicsStep, kOnInput, kOnAnimate, kOnDraw, kOnFrameEnd, kSystemHookCount };
+    // Calls hook on each system that overrides it, in the order they were added (one added meanwhile too).
+    void RunSystems(SystemHook list, void (WorldSystem::*hook)());
     class HookScope;
 
     void LeaveHooks();
@@ -226,6 +236,7 @@ private:
     Scene* persistent_ = nullptr;
     Scene* activeScene_ = nullptr;
     std::vector<SystemEntry> systems_;
+    std::vector<WorldSystem*> hooked_[kSystemHookCount];
 
     // One list per frame hook (FixedUpdate, Update, LateUpdate); a component
     // that leaves leaves a hole, squeezed out after a walk once they are many.

@@ -1,7 +1,9 @@
 #pragma once
 // A service the world drives at fixed points of every frame (physics,
 // navigation, input, animation, drawing). Systems are called in the order in
-// which they were added.
+// which they were added, each only for the hooks it overrides.
+#include <concepts>
+
 namespace Engine {
 
 class World;
@@ -24,5 +26,30 @@ public:
 private:
     World& world_;
 };
+
+namespace detail {
+// A hook that T only inherits names WorldSystem's own (empty) function; one
+// that T overrides names another, or cannot be named when it is not public.
+template <class T>
+concept InheritsOnPhysicsStep = requires {
+    { &T::OnPhysicsStep } -> std::same_as<void (WorldSystem::*)()>;
+};
+template <class T>
+concept InheritsOnInput = requires {
+    { &T::OnInput } -> std::same_as<void (WorldSystem::*)()>;
+};
+template <class T>
+concept InheritsOnAnimate = requires {
+    { &T::OnAnimate } -> std::same_as<void (WorldSystem::*)()>;
+};
+template <class T>
+concept InheritsOnDraw = requires {
+    { &T::OnDraw } -> std::same_as<void (WorldSystem::*)()>;
+};
+template <class T>
+concept InheritsOnFrameEnd = requires {
+    { &T::OnFrameEnd } -> std::same_as<void (WorldSystem::*)()>;
+};
+} // namespace detail
 
 } // namespace Engine

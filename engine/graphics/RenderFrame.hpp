@@ -25,8 +25,12 @@ struct LightSetup {
     Color ambient{0.42f, 0.45f, 0.52f, 1};
 };
 
-// One drawn mesh; packed as the renderer uploads it.
+// One drawn mesh; packed as the renderer uploads it. Made in place, field by
+// field: the browser build copies a whole one through a call to memcpy.
 struct MeshInstance {
+    MeshInstance(const Mat4& meshToWorld, const glm::mat3& normalToWorld, const Color& color)
+        : meshToWorld(meshToWorld), normalToWorld(normalToWorld), color(color) {}
+
     Mat4 meshToWorld;
     glm::mat3 normalToWorld; // inverse transpose of meshToWorld's upper 3 x 3
     Color color;

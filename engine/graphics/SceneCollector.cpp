@@ -55,8 +55,8 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
     for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
         KeepRoom(frame.meshes[kind], kinds[kind]);
         KeepRoom(frame.translucentMeshes[kind], kinds[kind]);
-        KeepRoom(depths_[kind], kinds[kind]);
-        KeepRoom(order_, kinds[kind]);
+        KeepRoom(seen_[kind], kinds[kind]);
+        KeepRoom(order_[kind], kinds[kind]);
     }
     for (const MeshRenderer* renderer : graphics.Renderers()) {
         const MeshPlacement& placed = renderer->WorldPlacement();
@@ -65,12 +65,12 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         if (color.a <= 0) continue;
         if (!culls || seen.MaySee(placed.boundsMin, placed.boundsMax)) {
             const std::size_t kind = static_cast<std::size_t>(renderer->Mesh());
-            const MeshInstance instance{placed.meshToWorld, placed.normalToWorld, color};
             if (color.a < 1) {
-                frame.translucentMeshes[kind].push_back(instance);
+                frame.translucentMeshes[kind].emplace_back(placed.meshToWorld, placed.normalToWorld, color);
             } else {
-                frame.meshes[kind].push_back(instance);
-                depths_[kind].push_back(glm::dot(0.5f * (placed.boundsMin + placed.boundsMax) - eye, forward));
+                order_[kind].push_back({glm::dot(0.5f * (placed.boundsMin + placed.boundsMax) - eye, forward),
+                                        static_cast<std::uint32_t>(seen_[kind].size())});
+                seen_[kind].push_back({&placed, color});
             }
         }
         if (!renderer->CastShadow()) continue;
@@ -85,30 +85,22 @@ void SceneCollector::CollectMeshes(const GraphicsSystem& graphics, RenderFrame& 
         if (culls && !seen.MaySee(centre, radius)) continue;
         painter.Shadow(centre, radius, kShadowStrength * fade * color.a);
     }
-    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) SortNearFirst(frame.meshes[kind], depths_[kind]);
+    for (std::size_t kind = 0; kind < kMeshKindCount; ++kind)
+        AddNearFirst(frame.meshes[kind], seen_[kind], order_[kind]);
 }
 
 // Opaque meshes nearest first: the depth test then turns away most of the
-// hidden pixels before they are shaded.
-void SceneCollector::SortNearFirst(std::vector<MeshInstance>& instances, std::vector<float>& depths) const {
-    order_.clear();
-    for (std::size_t i = 0; i < instances.size(); ++i) order_.push_back({depths[i], static_cast<std::uint32_t>(i)});
-    depths.clear();
-    if (std::is_sorted(order_.begin(), order_.end())) return;
-    std::sort(order_.begin(), order_.end());
-    // In place, cycle by cycle: instance i becomes the one order_[i] names.
-    for (std::uint32_t start = 0; start < order_.size(); ++start) {
-        if (order_[start].second == start) continue;
-        const MeshInstance first = instances[start];
-        std::uint32_t at = start;
-        for (std::uint32_t from = order_[at].second; from != start; from = order_[at].second) {
-            instances[at] = instances[from];
-            order_[at].second = at;
-            at = from;
-        }
-        instances[at] = first;
-        order_[at].second = at;
+// hidden pixels before they are shaded. Only the depths and indices are
+// sorted; each instance is written once, in its place.
+void SceneCollector::AddNearFirst(std::vector<MeshInstance>& instances, std::vector<SeenMesh>& seen,
+                                  DepthOrder& order) const {
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+    for (const auto& entry : order) {
+        const SeenMesh& mesh = seen[entry.second];
+        instances.emplace_back(mesh.placed->meshToWorld, mesh.placed->normalToWorld, mesh.color);
     }
+    order.clear();
+    seen.clear();
 }
 
 } // namespace Engine

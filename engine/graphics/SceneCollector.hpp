@@ -24,6 +24,7 @@
 namespace Engine {
 
 class GraphicsSystem;
+struct MeshPlacement;
 class World;
 
 class SceneCollector {
@@ -36,12 +37,19 @@ public:
     void Collect(const World& world, RenderFrame& frame, FramePainter& painter) const;
 
 private:
+    // An opaque mesh in sight, kept until its kind is sorted.
+    struct SeenMesh {
+        const MeshPlacement* placed;
+        Color color;
+    };
+    using DepthOrder = std::vector<std::pair<float, std::uint32_t>>; // depth along the view, index in seen_
+
     void CollectMeshes(const GraphicsSystem& graphics, RenderFrame& frame, FramePainter& painter) const;
-    void SortNearFirst(std::vector<MeshInstance>& instances, std::vector<float>& depths) const;
+    void AddNearFirst(std::vector<MeshInstance>& instances, std::vector<SeenMesh>& seen, DepthOrder& order) const;
 
     // Room kept from frame to frame, so that a warmed-up frame allocates nothing.
-    mutable std::array<std::vector<float>, kMeshKindCount> depths_; // along the view, by instance
-    mutable std::vector<std::pair<float, std::uint32_t>> order_;    // depth, instance
+    mutable std::array<std::vector<SeenMesh>, kMeshKindCount> seen_;
+    mutable std::array<DepthOrder, kMeshKindCount> order_;
 };
 
 } // namespace Engine

@@ -37,10 +37,6 @@ void CharacterController::OnDisable() {
     NotifyBodyChanged(*this);
 }
 
-Collider::ShapeParams CharacterController::Params() const {
-    return {.center = center, .radius = radius, .height = height};
-}
-
 WorldShape CharacterController::BuildShape(const ShapeParams& params) const {
     return detail::CapsuleShapeOf(GetTransform(), params.center, params.radius, params.height, 1, true);
 }

@@ -25,6 +25,7 @@ public:
     float skinWidth = 0.08f;        // how far below the capsule ground is still felt
     std::int32_t excludeLayers = 0; // bits of the layers whose colliders it passes through
 
+    CharacterController() : Collider(Form::Character) {}
     static void Describe(TypeBuilder<CharacterController>& type);
 
     // Moves by `motion` (world units), resolving collisions with solid colliders.
@@ -42,7 +43,6 @@ public:
     void OnDisable() override;
 
 protected:
-    ShapeParams Params() const override;
     WorldShape BuildShape(const ShapeParams& params) const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/CharacterController.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
@@ -25,11 +26,25 @@ const WorldShape& Collider::Shape() const {
     return shape_;
 }
 
+Collider::ShapeParams Collider::Params() const {
+    switch (form_) {
+    case Form::Box: return {.center = center, .size = static_cast<const BoxCollider&>(*this).size};
+    case Form::Sphere: return {.center = center, .radius = static_cast<const SphereCollider&>(*this).radius};
+    case Form::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(*this);
+        return {.center = center, .radius = capsule.radius, .height = capsule.height, .direction = capsule.direction};
+    }
+    case Form::Character: {
+        const auto& character = static_cast<const CharacterController&>(*this);
+        return {.center = center, .radius = character.radius, .height = character.height};
+    }
+    }
+    return {};
+}
+
 void Collider::OnEnable() { GetWorld().System<PhysicsWorld>().Add(*this); }
 
 void Collider::OnDisable() { GetWorld().System<PhysicsWorld>().Remove(*this); }
-
-Collider::ShapeParams BoxCollider::Params() const { return {.center = center, .size = size}; }
 
 WorldShape BoxCollider::BuildShape(const ShapeParams& params) const {
     const Transform& transform = GetTransform();
@@ -37,17 +52,11 @@ WorldShape BoxCollider::BuildShape(const ShapeParams& params) const {
                            params.size * 0.5f * glm::abs(transform.LossyScale()));
 }
 
-Collider::ShapeParams SphereCollider::Params() const { return {.center = center, .radius = radius}; }
-
 WorldShape SphereCollider::BuildShape(const ShapeParams& params) const {
     const Transform& transform = GetTransform();
     Vec3 scale = glm::abs(transform.LossyScale());
     return WorldShape::Sphere(transform.TransformPoint(params.center),
                               params.radius * std::max({scale.x, scale.y, scale.z}));
-}
-
-Collider::ShapeParams CapsuleCollider::Params() const {
-    return {.center = center, .radius = radius, .height = height, .direction = direction};
 }
 
 WorldShape CapsuleCollider::BuildShape(const ShapeParams& params) const {

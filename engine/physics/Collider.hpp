@@ -45,6 +45,13 @@ public:
     void OnDisable() override;
 
 protected:
+    // The kinds of collider there are. Shape() runs for every collider at
+    // every physics step: it reads the fields of its kind without a virtual
+    // call (one costs most in the browser build, as an indirect call through
+    // a table, with the fields copied through memory).
+    enum class Form : std::uint8_t { Box, Sphere, Capsule, Character };
+    explicit Collider(Form form) : form_(form) {}
+
     // The fields that shape the collider, packed so that a change can be seen.
     struct ShapeParams {
         Vec3 center{0};
@@ -54,11 +61,13 @@ protected:
         int direction = 0;
         bool operator==(const ShapeParams&) const = default;
     };
-    virtual ShapeParams Params() const = 0;
     virtual WorldShape BuildShape(const ShapeParams& params) const = 0;
 
 private:
     friend class PhysicsWorld;
+    ShapeParams Params() const;
+
+    const Form form_;
     mutable WorldShape shape_;
     mutable ShapeParams cachedParams_;
     mutable std::uint32_t transformStamp_ = 0;
@@ -71,10 +80,10 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1};
 
+    BoxCollider() : Collider(Form::Box) {}
     static void Describe(TypeBuilder<BoxCollider>& type);
 
 protected:
-    ShapeParams Params() const override;
     WorldShape BuildShape(const ShapeParams& params) const override;
 };
 
@@ -82,10 +91,10 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
+    SphereCollider() : Collider(Form::Sphere) {}
     static void Describe(TypeBuilder<SphereCollider>& type);
 
 protected:
-    ShapeParams Params() const override;
     WorldShape BuildShape(const ShapeParams& params) const override;
 };
 
@@ -95,10 +104,10 @@ public:
     float height = 2;
     int direction = 1; // the local axis of the capsule: 0 = X, 1 = Y, 2 = Z
 
+    CapsuleCollider() : Collider(Form::Capsule) {}
     static void Describe(TypeBuilder<CapsuleCollider>& type);
 
 protected:
-    ShapeParams Params() const override;
     WorldShape BuildShape(const ShapeParams& params) const override;
 };
 

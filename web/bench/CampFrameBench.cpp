@@ -24,10 +24,12 @@ constexpr int kWarmUpFrames = 600;
 constexpr int kMeasuredFrames = 50000;
 // The engine first runs the code in its quick baseline tier and compiles what
 // turns out hot with its optimising one as the frames go by: before that the
-// first few thousand frames cost up to three times as much. A page that has
-// played a while runs the optimised code, so a pass of play in a session of
-// its own compiles it before anything is measured.
-constexpr int kCompilerWarmUpFrames = 5000;
+// first few thousand frames cost up to three times as much, and what runs
+// only once or twice a frame counts as hot last. A page that has played a while (30,000 frames are about eight
+// minutes) runs the optimised code, so a pass of play in a session of its own
+// compiles it before anything is measured (after a pass of 5,000 frames the
+// step still measured 1 to 2 % slower).
+constexpr int kCompilerWarmUpFrames = 30000;
 
 double MicrosecondsPerFrame(bool buildFrames, int run, int measuredFrames) {
     Game::SaveLoadSystem::SaveManager::ResetProcessState();
@@ -59,7 +61,7 @@ int main() {
         bool build = run == 2;
         double cost = MicrosecondsPerFrame(build, run, kMeasuredFrames);
         if (cost < 0) return 1;
-        std::printf("%s (wasm)  %8.1f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
+        std::printf("%s (wasm)  %8.2f us per frame\n", build ? "CampHeadlessFrameAndBuild" : "CampHeadlessFrame/0",
                     cost);
     }
     return 0;

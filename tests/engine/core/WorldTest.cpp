@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Engine;
 
 namespace {
@@ -89,6 +92,44 @@ TEST_F(Worlds, SystemsAreMadeOnceAndFoundByType) {
     world.Step(0.02f);
     world.Step(0.02f);
     EXPECT_EQ(counter.frames, 2);
+}
+
+// Each system hears the hooks it overrides, or a base between overrides, in the
+// order the systems were added; one added during a hook hears it in that pass.
+TEST_F(Worlds, SystemsHearTheHooksTheyOverrideInTheOrderTheyWereAdded) {
+    struct Logged : WorldSystem {
+        using WorldSystem::WorldSystem;
+        std::vector<std::string>* log = nullptr;
+        void Note(const char* what) { log->push_back(what); }
+    };
+    struct Late : Logged {
+        using Logged::Logged;
+        void OnAnimate() override { Note("late animate"); }
+        void OnDraw() override { Note("late draw"); }
+    };
+    struct Animates : Logged {
+        using Logged::Logged;
+        void OnAnimate() override {
+            Note("animates animate");
+            if (!GetWorld().FindSystem<Late>()) GetWorld().System<Late>().log = log;
+        }
+    };
+    struct AnimatesToo : Animates {
+        using Animates::Animates;
+    };
+    struct Steps : Logged {
+        using Logged::Logged;
+        void OnPhysicsStep() override { Note("steps physics"); }
+        void OnInput() override { Note("steps input"); }
+        void OnFrameEnd() override { Note("steps frame end"); }
+    };
+    std::vector<std::string> heard;
+    world.System<Animates>().log = &heard;
+    world.System<Steps>().log = &heard;
+    world.System<AnimatesToo>().log = &heard;
+    world.Step(world.GetTime().FixedDeltaTime());
+    EXPECT_EQ(heard, (std::vector<std::string>{"steps physics", "steps input", "animates animate", "animates animate",
+                                               "late animate", "late draw", "steps frame end"}));
 }
 
 } // namespace

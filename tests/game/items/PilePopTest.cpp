@@ -16,7 +16,7 @@ using namespace GameTest;
 
 namespace {
 
-const char* const kScene = R"({"objects": [
+const char* const kPileScene = R"({"objects": [
   {"name": "Hero", "components": [{"type": "Inventory", "fields": {
      "ItemAddedEvent": [{"target": "Hero/Back", "component": "VisualAnimatorStack", "operation": "Activate"},
                         {"target": "Hero/Back", "component": "PilePop", "operation": "Pop"}],
@@ -33,7 +33,7 @@ struct PilePopFixture : GameDataFixture {
         data.Write("templates/Copy.json", R"({"components": [{"type": "MeshRenderer"}]})");
         data.Write("assets/Pile.json", R"({"type": "VisualiserConfig", "name": "Pile",
           "fields": {"_Grid": [1, 1], "_ItemGridSize": [0.3, 0.1, 0.25], "_MaxShown": 10}})");
-        WriteScene(kScene);
+        WriteScene(kPileScene);
         Start();
         Frames(1);
     }

@@ -17,7 +17,7 @@ using TestSupport::SetGameField;
 
 namespace {
 
-constexpr float kFrame = 0.02f;
+constexpr float kCashFrame = 0.02f;
 
 struct CashFixture : ::testing::Test {
     Engine::World world;
@@ -27,7 +27,7 @@ struct CashFixture : ::testing::Test {
     ~CashFixture() override { Game::SaveLoadSystem::SaveManager::ResetProcessState(); }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
+        for (int i = 0; i < count; ++i) world.Step(kCashFrame);
     }
 };
 
@@ -108,7 +108,7 @@ TEST_F(CashFixture, APaymentAddsItsCoinsStopsAtTheLargestAmountAlsoFromADebtAndI
 
 TEST_F(DisplayFixture, TheFirstLookComesAfterAFifthOfASecondAndRaisesNothingForZero) {
     int frames = FramesUntilTheLabelChanges();
-    EXPECT_NEAR(frames * kFrame, 0.2f, kFrame + 1e-4f);
+    EXPECT_NEAR(frames * kCashFrame, 0.2f, kCashFrame + 1e-4f);
     EXPECT_EQ(label->GetText(), "0");
     Frames(30);
     EXPECT_EQ(changes, 0);
