@@ -27,12 +27,16 @@ Engine::Routine EnemyMove::Path() {
             Engine::Vec3 hero = player->GetTransform().Position();
             const float distance = glm::distance(hero, GetTransform().Position());
             if (distance >= maxDistance) {
-                agent->speed = kWalkSpeed;
                 const float renewAfter = std::max(kRenewDistance, kRenewShare * distance);
                 if (!agent->HasPath() || glm::distance(hero, startPositionTarget) > renewAfter) {
                     agent->SetDestination(hero);
                     startPositionTarget = hero;
                 }
+                // A hero out of its reach: it waits near the closest place it can reach
+                // rather than pressing on with the rest of its group into that one spot.
+                const bool waiting = agent->PathStatus() == Engine::NavMeshPathStatus::PathPartial &&
+                                     agent->RemainingDistance() < kWaitNear;
+                agent->speed = waiting ? 0 : kWalkSpeed;
             } else {
                 agent->speed = 0;
             }
