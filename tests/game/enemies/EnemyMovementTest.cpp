@@ -113,6 +113,11 @@ TEST_F(WalkFixture, AHeroOutOfReachIsFollowedToNearTheClosestReachablePlaceAndAw
     EXPECT_LT(glm::length(agent->Velocity()), 0.01f);
     EXPECT_LT(agent->RemainingDistance(), EnemyMove::kWaitNear);
     EXPECT_GT(move->GetTransform().Position().z, 4) << "it came near the wall first";
+    // Waiting, it looks again only once the hero has gone a quarter of the way between them.
+    const Engine::Vec3 awaited = agent->Destination();
+    hero->GetTransform().SetPosition(awaited + Engine::Vec3(2, 0, 0));
+    world.Step(kStep);
+    EXPECT_EQ(agent->Destination(), awaited);
     // The hero comes round to its side of the wall: it walks to the hero again.
     hero->GetTransform().SetPosition({0, 0, -6});
     world.Step(kStep);
