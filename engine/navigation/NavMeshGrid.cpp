@@ -22,6 +22,8 @@ void NavMeshGrid::Reset(const NavMeshGridSettings& settings) {
     markValue_ = 0;
     labels_.clear();
     labels_.reserve(kLabelledMasks);
+    runs_.clear();
+    runs_.reserve(kRunMasks);
     ++version_;
 
     diskDx_.clear();
@@ -226,6 +228,18 @@ void NavMeshGrid::LabelRegions(Labels& labels) const {
         labels.box.push_back(box);
     }
     labels.version = version_;
+}
+
+NavMeshRuns& NavMeshGrid::RunsFor(NavAreaMask mask) const {
+    NavMeshRuns* runs = nullptr;
+    for (NavMeshRuns& candidate : runs_) {
+        if (candidate.KeptFor(mask, version_)) return candidate;
+        if (candidate.Mask() == mask) runs = &candidate;
+    }
+    if (!runs && runs_.size() < kRunMasks) runs = &runs_.emplace_back();
+    if (!runs) runs = &runs_[runsReplaced_++ % runs_.size()];
+    runs->Reset(*this, mask, version_);
+    return *runs;
 }
 
 std::uint32_t NavMeshGrid::Region(int index, NavAreaMask mask) const {

@@ -14,6 +14,7 @@
 // "can I get there at all" a lookup.
 #include "engine/math/MathUtil.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
+#include "engine/navigation/NavMeshRuns.hpp"
 #include "engine/physics/Shapes.hpp"
 
 #include <cstdint>
@@ -85,6 +86,8 @@ public:
                         NavAreaMask mask = kAllNavAreas) const;
     // Whether the straight line from a to b crosses walkable cells of `mask` only.
     bool LineWalkable(const Vec3& a, const Vec3& b, NavAreaMask mask = kAllNavAreas) const;
+    // The runs over the cells of `mask`, for the pathfinder; forgotten at every change.
+    NavMeshRuns& RunsFor(NavAreaMask mask) const;
 
 private:
     struct CellBox {
@@ -120,6 +123,9 @@ private:
     std::uint32_t version_ = 0;
 
     mutable std::vector<Labels> labels_;
+    static constexpr std::size_t kRunMasks = 4; // masks kept with their runs at once; the oldest makes room
+    mutable std::vector<NavMeshRuns> runs_;
+    mutable std::size_t runsReplaced_ = 0;
     mutable std::uint64_t labelUses_ = 0;
     mutable std::vector<std::int32_t> queue_;
 };

@@ -70,41 +70,44 @@ namespace {
 
 struct JumpGrid {
     const NavMeshGrid& grid;
-    int width, depth, goal;
+    NavMeshRuns& runs;
+    int width, depth, goal, goalX, goalZ;
     NavAreaMask mask;
 
     bool Free(int x, int z) const {
         return x >= 0 && z >= 0 && x < width && z < depth && grid.IsWalkable(z * width + x, mask);
     }
     // The first jump point of a straight run from (x, z) on, (x, z) included;
-    // -1 when the run ends without one. It stops beside a wall's end: a cell
+    // -1 when the run ends without one. It stops beside a wall's end (a cell
     // to its side is free where the one behind that was blocked, so the path
-    // may turn there. Each step carries the side cells over as the next
-    // step's cells behind.
+    // may turn there) or at the goal.
     int Run(int x, int z, int dx, int dz) const {
-        const int sideX = dz != 0 ? 1 : 0, sideZ = dx != 0 ? 1 : 0;
-        bool behindA = Free(x - dx + sideX, z - dz + sideZ), behindB = Free(x - dx - sideX, z - dz - sideZ);
-        for (;; x += dx, z += dz) {
-            if (!Free(x, z)) return -1;
-            int cell = z * width + x;
-            if (cell == goal) return cell;
-            bool sideA = Free(x + sideX, z + sideZ), sideB = Free(x - sideX, z - sideZ);
-            if ((sideA && !behindA) || (sideB && !behindB)) return cell;
-            behindA = sideA;
-            behindB = sideB;
-        }
+        const NavMeshRuns::Stop stop = runs.From(grid, x, z, dx, dz);
+        if (stop.steps < 0) return -1;
+        const int toGoal = dx != 0 ? (goalZ == z ? (goalX - x) * dx : -1) : (goalX == x ? (goalZ - z) * dz : -1);
+        if (toGoal >= 0 && toGoal <= stop.steps) return goal;
+        return stop.turnable ? (z + stop.steps * dz) * width + x + stop.steps * dx : -1;
     }
-    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1 when the run ends without one.
+    // The first jump point from (x, z) on along (dx, dz), (x, z) included; -1
+    // when the run ends without one. A diagonal run stops where a straight run
+    // from it finds a jump point or the goal, or on the goal itself.
     int Jump(int x, int z, int dx, int dz) const {
         if (dx == 0 || dz == 0) return Run(x, z, dx, dz);
-        for (;; x += dx, z += dz) {
-            if (!Free(x, z)) return -1;
-            int cell = z * width + x;
-            if (cell == goal) return cell;
-            // A diagonal run stops where a straight run from it finds a jump point.
-            if (Run(x + dx, z, dx, 0) >= 0 || Run(x, z + dz, 0, dz) >= 0) return cell;
-            if (!Free(x + dx, z) || !Free(x, z + dz)) return -1;
-        }
+        const NavMeshRuns::Stop stop = runs.From(grid, x, z, dx, dz);
+        if (stop.steps < 0) return -1;
+        // The goal's offsets along the run's two parts: it lies on the
+        // diagonal when they are equal, else on the straight run along the
+        // longer part from the diagonal cell that shares its row or column.
+        const int alongX = (goalX - x) * dx, alongZ = (goalZ - z) * dz;
+        int toGoal = -1;
+        if (alongX == alongZ) toGoal = alongX;
+        else if (alongX > alongZ && alongZ >= 0)
+            toGoal = alongX - alongZ - 1 <= runs.From(grid, x + (alongZ + 1) * dx, goalZ, dx, 0).steps ? alongZ : -1;
+        else if (alongZ > alongX && alongX >= 0)
+            toGoal = alongZ - alongX - 1 <= runs.From(grid, goalX, z + (alongX + 1) * dz, 0, dz).steps ? alongX : -1;
+        int steps = stop.turnable ? stop.steps : -1;
+        if (toGoal >= 0 && toGoal <= stop.steps && (steps < 0 || toGoal < steps)) steps = toGoal;
+        return steps < 0 ? -1 : (z + steps * dz) * width + x + steps * dx;
     }
 };
 
@@ -128,7 +131,7 @@ bool NavMeshPathfinder::Search(const NavMeshGrid& grid, int start, int goal, Nav
     }
     const int w = grid.Width();
     const int gx = goal % w, gz = goal / w;
-    const JumpGrid jumps{grid, w, grid.Depth(), goal, mask};
+    const JumpGrid jumps{grid, grid.RunsFor(mask), w, grid.Depth(), goal, gx, gz, mask};
     // A heuristic weighted above 1 expands fewer jump points on a big open
     // grid; the paths it finds are a little longer, and straightening the
     // corners afterwards takes back most of that.

@@ -110,6 +110,25 @@ void BM_FullPath150x150(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPath150x150)->Unit(benchmark::kMicrosecond);
 
+// A gate opening or closing changes the grid: the first path after it labels
+// the regions and rebuilds the runs the search reads, for the path's mask.
+void BM_FirstPathAfterAGateMoves150x150(benchmark::State& state) {
+    Level& level = SharedLevel();
+    NavigationSystem& navigation = level.world.System<NavigationSystem>();
+    NavMeshObstacle* gate = level.world.FindComponents<NavMeshObstacle>(*level.world.ActiveScene()).front();
+    NavMeshPath path;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        gate->SetEnabled(!gate->IsEnabled());
+        const auto& [from, to] = level.queries[i];
+        navigation.CalculatePath(from, to, path);
+        benchmark::DoNotOptimize(path.corners.data());
+        i = (i + 1) % level.queries.size();
+    }
+    gate->SetEnabled(true);
+}
+BENCHMARK(BM_FirstPathAfterAGateMoves150x150)->Unit(benchmark::kMillisecond);
+
 void BM_BakeGrid150x150(benchmark::State& state) {
     Level& level = SharedLevel();
     NavMeshSurface& surface = *level.world.System<NavigationSystem>().Surface();

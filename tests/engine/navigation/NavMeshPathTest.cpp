@@ -1,5 +1,6 @@
 #include "engine/core/World.hpp"
 #include "engine/navigation/NavMeshObstacle.hpp"
+#include "engine/navigation/NavMeshRuns.hpp"
 #include "engine/navigation/NavMeshSurface.hpp"
 #include "engine/navigation/NavigationSystem.hpp"
 #include "engine/physics/Collider.hpp"
@@ -287,6 +288,91 @@ TEST_F(NavigationPaths, PathsThroughAFieldOfWallsAreWalkableAndNearlyShortest) {
         EXPECT_LE(path.Length(), shortest * 1.25f + 2 * grid.CellSize());
     }
     EXPECT_GT(complete, 20);
+}
+
+// The stop of a run found by walking it a cell at a time.
+NavMeshRuns::Stop WalkedRunStop(const NavMeshGrid& grid, int x, int z, int dx, int dz, NavAreaMask mask) {
+    auto walkable = [&](int cx, int cz) {
+        return grid.Contains(cx, cz) && grid.IsWalkable(grid.IndexOf(cx, cz), mask);
+    };
+    if (!walkable(x, z)) return {};
+    const int sideX = dz != 0 ? 1 : 0, sideZ = dx != 0 ? 1 : 0;
+    for (int steps = 0;; ++steps, x += dx, z += dz) {
+        if (dx != 0 && dz != 0) {
+            if (WalkedRunStop(grid, x + dx, z, dx, 0, mask).turnable ||
+                WalkedRunStop(grid, x, z + dz, 0, dz, mask).turnable)
+                return {steps, true};
+            if (!walkable(x + dx, z) || !walkable(x, z + dz) || !walkable(x + dx, z + dz)) return {steps, false};
+            continue;
+        }
+        const bool besideAWallsEnd = (walkable(x + sideX, z + sideZ) && !walkable(x - dx + sideX, z - dz + sideZ)) ||
+                                     (walkable(x - sideX, z - sideZ) && !walkable(x - dx - sideX, z - dz - sideZ));
+        if (besideAWallsEnd) return {steps, true};
+        if (!walkable(x + dx, z + dz)) return {steps, false};
+    }
+}
+
+// Open cells of 1 x 1.
+void ResetToOpenCells(NavMeshGrid& grid, int width, int depth) {
+    NavMeshGridSettings settings;
+    settings.width = width;
+    settings.depth = depth;
+    settings.cellSize = 1;
+    grid.Reset(settings);
+}
+
+// Random blocked cells added round after round (the runs must follow each
+// change), with an area that one of the masks leaves out.
+TEST(NavigationRuns, EveryRunStopsWhereAWalkCellByCellStopsAfterEveryChange) {
+    NavMeshGrid grid;
+    ResetToOpenCells(grid, 23, 17);
+    grid.TagArea({4, 0, 3}, {12, 0, 9}, 1);
+    Random random(7);
+    const NavAreaMask masks[] = {kAllNavAreas, NavAreaMask{1} << 0};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::int32_t> blocked;
+        for (int i = 0; i < 40; ++i) blocked.push_back(random.Range(0, grid.CellCount()));
+        grid.ChangeObstacle(blocked, +1);
+        for (NavAreaMask mask : masks) {
+            NavMeshRuns& runs = grid.RunsFor(mask);
+            for (int z = 0; z < grid.Depth(); ++z)
+                for (int x = 0; x < grid.Width(); ++x)
+                    for (auto [dx, dz] :
+                         {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+                        const NavMeshRuns::Stop expected = WalkedRunStop(grid, x, z, dx, dz, mask);
+                        const NavMeshRuns::Stop stop = runs.From(grid, x, z, dx, dz);
+                        ASSERT_TRUE(stop.steps == expected.steps && stop.turnable == expected.turnable)
+                            << "round " << round << ", mask " << mask << ", from (" << x << ", " << z << ") along ("
+                            << dx << ", " << dz << "): " << stop.steps << (stop.turnable ? " turnable" : "")
+                            << " instead of " << expected.steps << (expected.turnable ? " turnable" : "");
+                    }
+        }
+    }
+    EXPECT_EQ(grid.RunsFor(masks[0]).From(grid, -1, 0, 1, 0).steps, -1) << "outside the grid";
+}
+
+// Runs longer than what a kept step count holds are read on from farther cells.
+TEST(NavigationRuns, RunsOverThirtyThousandCellsKeepTheirLength) {
+    NavMeshGrid grid;
+    ResetToOpenCells(grid, 40000, 3);
+    grid.ChangeObstacle({grid.IndexOf(35000, 0)}, +1);
+    struct Case {
+        int x, dx;
+        NavMeshRuns::Stop stop;
+    } cases[] = {
+        {1, 1, {35000, true}}, // beside the end of the blocked cell
+        {36000, -1, {1001, true}},
+        {34998, -1, {34998, false}}, // on to the grid's edge
+        {39998, -1, {4999, true}},
+    };
+    // Twice: walked the first time, read back the second.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            const NavMeshRuns::Stop stop = grid.RunsFor(kAllNavAreas).From(grid, c.x, 1, c.dx, 0);
+            EXPECT_TRUE(stop.steps == c.stop.steps && stop.turnable == c.stop.turnable)
+                << "pass " << pass << " from " << c.x << " along " << c.dx << ": " << stop.steps
+                << (stop.turnable ? " turnable" : "");
+        }
 }
 
 } // namespace
