@@ -11,7 +11,11 @@
 // first frame (nothing of it is shipped): every enemy group fields ten times
 // its enemies (ten times the spawn points, each copy a little off the
 // original, and its first wave full), and the mercenaries' pool is ten times
-// as large; after the warm-up every mercenary is hired.
+// as large; after the warm-up every mercenary is hired. Its population comes
+// and goes with the waves (fifty mercenaries clear a group in a minute or two,
+// and it comes back once its chest is home), so the enemies up and the agents
+// are counted every second of the measured frames: their mean, least and most
+// state what the time was measured on, not one moment of it.
 #include "app/autopilot/Autopilot.hpp"
 #include "bench/support/AllocationCounter.hpp"
 #include "bench/support/CampSession.hpp"
@@ -98,6 +102,42 @@ void HireEveryMercenary(Engine::World& world) {
         for (std::size_t i = 0; i < manager->Pool.size(); ++i) manager->ActivateInstanse(nullptr);
 }
 
+// The population of the measured frames, counted outside the timed part.
+class PopulationCount {
+public:
+    static constexpr std::uint64_t kEveryFrames = 60;
+
+    void Take(Engine::World& world) {
+        Add(enemies_, CountUp<Enemy::EnemyHealth>(world, [](auto& e) { return e.alive; }));
+        Add(agents_, CountUp<Engine::NavMeshAgent>(world, [](auto& a) { return a.IsActiveAndEnabled(); }));
+        ++samples_;
+    }
+    void Report(benchmark::State& state) const {
+        if (samples_ == 0) return;
+        Report(state, "enemies_up", enemies_);
+        Report(state, "agents", agents_);
+    }
+
+private:
+    struct Range {
+        double sum = 0;
+        int least = 0, most = 0;
+    };
+    void Add(Range& range, int count) {
+        range.sum += count;
+        range.least = samples_ == 0 ? count : std::min(range.least, count);
+        range.most = std::max(range.most, count);
+    }
+    void Report(benchmark::State& state, const std::string& name, const Range& range) const {
+        state.counters[name] = range.sum / static_cast<double>(samples_);
+        state.counters[name + "_min"] = range.least;
+        state.counters[name + "_max"] = range.most;
+    }
+
+    Range enemies_, agents_;
+    std::uint64_t samples_ = 0;
+};
+
 void RunPeakFrame(benchmark::State& state, bool tenTimes) {
     Bench::CampSession camp;
     if (!camp.error.empty()) {
@@ -129,6 +169,7 @@ void RunPeakFrame(benchmark::State& state, bool tenTimes) {
     std::uint64_t allocations = 0;
     std::uint64_t frames = 0;
     double slowest = 0;
+    PopulationCount population;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -144,6 +185,7 @@ void RunPeakFrame(benchmark::State& state, bool tenTimes) {
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds);
         if (times.size() < times.capacity()) times.push_back(seconds);
+        if (frames % PopulationCount::kEveryFrames == 0) population.Take(camp.World());
         ++frames;
     }
     if (times.empty()) return;
@@ -152,11 +194,9 @@ void RunPeakFrame(benchmark::State& state, bool tenTimes) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["slowest_us"] = slowest * 1e6;
     state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1e6;
-    state.counters["enemies_up"] = CountUp<Enemy::EnemyHealth>(world, [](auto& e) { return e.alive; });
+    population.Report(state);
     state.counters["mercenaries"] = CountUp<Mercenary::MercenaryScript>(world, [](auto&) { return true; });
     state.counters["coins_flying"] = CountUp<CoinFlight>(world, [](auto&) { return true; });
-    state.counters["agents"] =
-        static_cast<double>(CountUp<Engine::NavMeshAgent>(world, [](auto& a) { return a.IsActiveAndEnabled(); }));
     state.counters["routine_frames"] = static_cast<double>(Engine::detail::RoutineFrameCount());
     state.SetLabel(tenTimes ? "ten times the population, after 30 game minutes of the autopilot"
                             : "after 30 game minutes of the autopilot");

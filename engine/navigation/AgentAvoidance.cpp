@@ -96,6 +96,42 @@ void AgentAvoidance::ForEachInRing(std::int32_t x, std::int32_t z, std::int32_t 
     }
 }
 
+// The choices below are made by counting, not by branching: the agents
+// around each one change from frame to frame, and branches on them would
+// mostly be guessed wrong.
+bool AgentAvoidance::Near::operator<(const Near& other) const {
+    return (distanceSquared < other.distanceSquared) |
+           ((distanceSquared == other.distanceSquared) & (agent < other.agent));
+}
+
+void AgentAvoidance::KeepNearest(std::size_t& found) {
+    if (found <= kMostNeighbours) return;
+    std::array<Near, kMostExamined> kept;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < found; ++k) {
+        std::size_t nearer = 0;
+        for (std::size_t m = 0; m < found; ++m) nearer += nearest_[m] < nearest_[k];
+        kept[count] = nearest_[k];
+        count += nearer < kMostNeighbours;
+    }
+    std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(kMostNeighbours), nearest_.begin());
+    found = kMostNeighbours;
+}
+
+const AgentAvoidance::Near& AgentAvoidance::FarthestKept() const {
+    return *std::max_element(nearest_.begin(), nearest_.begin() + static_cast<std::ptrdiff_t>(kMostNeighbours));
+}
+
+void AgentAvoidance::PutInAgentOrder(std::size_t found) {
+    std::array<Near, kMostNeighbours> ordered;
+    for (std::size_t k = 0; k < found; ++k) {
+        std::size_t before = 0;
+        for (std::size_t m = 0; m < found; ++m) before += nearest_[m].agent < nearest_[k].agent;
+        ordered[before] = nearest_[k];
+    }
+    std::copy(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(found), nearest_.begin());
+}
+
 void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
     if (agents.empty()) return;
     float fastest = 0;
@@ -107,9 +143,6 @@ void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
         quickest = std::max(quickest, std::sqrt(FlatLengthSquared(agent.desired)));
     // Cells a third of the farthest look: a few rings of them hold every agent within reach.
     File(agents, std::max(kSteerCell, (2 * largest + kMargin + (quickest + fastest) * horizon) / kMostRings));
-    auto before = [](const Near& a, const Near& b) {
-        return a.distanceSquared != b.distanceSquared ? a.distanceSquared < b.distanceSquared : a.agent < b.agent;
-    };
     for (std::size_t i = 0; i < agents.size(); ++i) {
         AvoidanceAgent& self = agents[i];
         Vec3 desired = Flat(self.desired);
@@ -117,42 +150,41 @@ void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
         if (speed < 1e-4f) continue;
         // The nearest agents it may meet within the horizon, nearest first (by number on a tie).
         const float farthest = self.radius + largest + kMargin + (speed + fastest) * horizon;
-        std::size_t examined = 0;
+        std::size_t examined = 0, found = 0;
         auto consider = [&](std::uint32_t j) {
             if (examined == kMostExamined) return false;
             if (j == i) return true;
             ++examined;
             const AvoidanceAgent& other = agents[j];
-            if (YieldShare(self, other) == 0) return true; // the cheaper test first
             const float distanceSquared = FlatLengthSquared(other.position - self.position);
-            if (distanceSquared > farthest * farthest) return true;
             const float meets =
                 self.radius + other.radius + kMargin + glm::length(desired - Flat(other.velocity)) * horizon;
-            if (distanceSquared > meets * meets) return true;
-            const Near near{distanceSquared, j};
-            if (nearest_.size() == kMostNeighbours) {
-                if (!before(near, nearest_.back())) return true;
-                nearest_.pop_back();
-            }
-            nearest_.insert(std::upper_bound(nearest_.begin(), nearest_.end(), near, before), near);
+            // Filed in any case, counted only when it may be met (and this one yields to it).
+            nearest_[found] = {distanceSquared, j};
+            found += (other.priority <= self.priority) & (distanceSquared <= farthest * farthest) &
+                     (distanceSquared <= meets * meets);
             return true;
         };
-        nearest_.clear();
         std::int32_t x, z;
         CellOf(self.position, x, z);
         // A cell `ring` rings out lies at least (ring - 1) cells away.
         const auto rings = static_cast<std::int32_t>(farthest / cellSize_) + 1;
         for (std::int32_t ring = 0; ring <= rings; ++ring) {
             ForEachInRing(x, z, ring, consider);
+            if (examined == kMostExamined) break;
+            // Kept: the nearest kMostNeighbours so far. Once the farthest of
+            // them is nearer than the next ring, no ring further out can hold a nearer one.
+            if (found < kMostNeighbours) continue;
+            KeepNearest(found);
             const float beyond = static_cast<float>(ring) * cellSize_;
-            if (examined == kMostExamined ||
-                (nearest_.size() == kMostNeighbours && nearest_.back().distanceSquared < beyond * beyond))
-                break;
+            if (FarthestKept().distanceSquared < beyond * beyond) break;
         }
+        KeepNearest(found);
         // Added in the agents' order, so that the sum does not hang on the grid's.
-        std::sort(nearest_.begin(), nearest_.end(), [](const Near& a, const Near& b) { return a.agent < b.agent; });
+        PutInAgentOrder(found);
         Vec3 avoid{0};
-        for (const Near& near : nearest_) {
+        for (std::size_t k = 0; k < found; ++k) {
+            const Near& near = nearest_[k];
             const AvoidanceAgent& other = agents[near.agent];
             Vec3 offset = Flat(other.position - self.position);
             float reach = self.radius + other.radius + kMargin;
@@ -164,11 +196,14 @@ void AgentAvoidance::Steer(std::vector<AvoidanceAgent>& agents, float horizon) {
                           : 0.0f;
             Vec3 gap = offset - relative * t;
             float separation = glm::length(gap);
-            if (separation >= reach) continue;
             // Head-on, step to the right of the meeting; both sides doing so pass each other.
             Vec3 away = separation > 1e-3f ? -gap / separation : Normalized(Vec3(relative.z, 0, -relative.x));
             float urgency = (reach - separation) / reach * (1 - t / (horizon + 1e-4f));
-            avoid += away * (self.maxSpeed * urgency * YieldShare(self, other) * kGain);
+            Vec3 turn = away * (self.maxSpeed * urgency * YieldShare(self, other) * kGain);
+            // Only a meeting closer than touching turns it.
+            const bool touches = separation < reach;
+            avoid.x = touches ? avoid.x + turn.x : avoid.x;
+            avoid.z = touches ? avoid.z + turn.z : avoid.z;
         }
         Vec3 steered = desired + avoid;
         float length = glm::length(steered);

@@ -11,6 +11,7 @@
 // every pair. The grid keeps its room, so a steady crowd allocates nothing.
 #include "engine/math/MathUtil.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,8 +58,17 @@ private:
     struct Near {
         float distanceSquared;
         std::uint32_t agent;
+        // Nearest first, by number on a tie.
+        bool operator<(const Near& other) const;
     };
-    std::vector<Near> nearest_;
+    // Of the `found` agents met, keeps the kMostNeighbours nearest (in no order) at the front.
+    void KeepNearest(std::size_t& found);
+    // The farthest of the kMostNeighbours kept.
+    const Near& FarthestKept() const;
+    // Sorts the first `found` (at most kMostNeighbours) by agent.
+    void PutInAgentOrder(std::size_t found);
+    // The agents met by one agent's search, at most all it examines.
+    std::array<Near, kMostExamined> nearest_{};
 };
 
 } // namespace Engine

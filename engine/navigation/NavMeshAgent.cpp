@@ -10,6 +10,7 @@ namespace Engine {
 
 namespace {
 constexpr float kArrived = 0.01f;
+const float kFacing = std::cos(0.0005f);
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 } // namespace
@@ -63,17 +64,28 @@ void NavMeshAgent::Warp(const Vec3& position) {
 }
 
 bool NavMeshAgent::KeepPath(const NavMeshGrid& grid) {
-    int x, z, px, pz;
-    if (!HasPath() || plannedVersion_ != grid.Version() || !grid.CellAt(destination_, x, z) ||
-        !grid.CellAt(plannedDestination_, px, pz) || x != px || z != pz)
-        return false;
+    if (!HasPath() || plannedVersion_ != grid.Version()) return false;
     // Pushed out of sight of the corner it walks towards, it plans afresh.
-    Vec3 position = GetTransform().Position();
-    if (!grid.LineWalkable(position, path_.corners[corner_], Mask())) return false;
-    // A path that ends on the target itself follows it within its cell.
+    const Vec3 position = GetTransform().Position();
+    const NavAreaMask mask = Mask();
+    if (!grid.LineWalkable(position, path_.corners[corner_], mask)) return false;
     Vec3& last = path_.corners.back();
-    if (last.x == plannedDestination_.x && last.z == plannedDestination_.z)
-        last = {destination_.x, last.y, destination_.z};
+    const bool endsOnTarget = last.x == plannedDestination_.x && last.z == plannedDestination_.z;
+    int x, z, px, pz;
+    if (grid.CellAt(destination_, x, z) && grid.CellAt(plannedDestination_, px, pz) && x == px && z == pz) {
+        // A path that ends on the target follows it within its cell.
+        if (endsOnTarget) last = {destination_.x, last.y, destination_.z};
+        return true;
+    }
+    // Beyond the cell, a complete path that ends on the target follows it a
+    // little way, while its last leg still runs straight there: a walk after
+    // a moving quarry need not search the grid at every renewal.
+    if (!endsOnTarget || path_.status != NavMeshPathStatus::PathComplete) return false;
+    const float reach = std::max(kFollowDistance, kFollowShare * RemainingDistance());
+    if (FlatDistance(destination_, searchedDestination_) > reach) return false;
+    const Vec3& legStart = OnLastCorner() ? position : path_.corners[path_.corners.size() - 2];
+    if (!grid.IsWalkableAt(destination_, mask) || !grid.LineWalkable(legStart, destination_, mask)) return false;
+    last = {destination_.x, last.y, destination_.z};
     return true;
 }
 
@@ -85,6 +97,7 @@ void NavMeshAgent::Plan(bool afresh) {
     if (afresh || !KeepPath(grid)) {
         navigation.CalculatePath(GetTransform().Position(), destination_, path_, Mask());
         corner_ = path_.corners.size() > 1 ? 1 : 0;
+        searchedDestination_ = destination_;
     }
     plannedDestination_ = destination_;
     plannedAt_ = GetWorld().GetTime().Now();
@@ -162,8 +175,10 @@ void NavMeshAgent::Advance(const Vec3& desired, float dt, const NavMeshGrid& gri
     if (updateRotation && glm::length(velocity_) > 0.05f) {
         Vec3 forward = transform.Forward();
         forward.y = 0;
-        Vec3 turned = RotateTowards(Normalized(forward), heading, glm::radians(angularSpeed) * dt, 0);
-        transform.SetForward(turned);
+        forward = Normalized(forward);
+        // Facing its way already (to a few hundredths of a degree): nothing to turn.
+        if (glm::dot(forward, heading) < kFacing)
+            transform.SetForward(RotateTowards(forward, heading, glm::radians(angularSpeed) * dt, 0));
     }
 }
 

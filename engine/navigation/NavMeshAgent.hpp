@@ -10,8 +10,11 @@
 // kRepathInterval seconds; then the new destination is planned at the end of
 // that interval, so that a destination renewed every step stays cheap. A
 // destination in the cell planned for keeps the path while the agent still
-// sees the corner it walks towards. The path is also planned again when the
-// grid changes (an obstacle came or went).
+// sees the corner it walks towards; so does a destination that moved from
+// where the path was last searched for by at most kFollowDistance, or
+// kFollowShare of the way left when that is more, while the path's last leg
+// still runs straight to it (the leg then ends there). The path is also
+// planned again when the grid changes (an obstacle came or went).
 #include "engine/core/Component.hpp"
 #include "engine/navigation/NavMeshPath.hpp"
 #include "engine/physics/Collider.hpp"
@@ -25,6 +28,8 @@ template <class T> class TypeBuilder;
 class NavMeshAgent final : public Behaviour, public MovingBody {
 public:
     static constexpr float kRepathInterval = 0.2f;
+    static constexpr float kFollowDistance = 1.0f; // metres
+    static constexpr float kFollowShare = 0.1f;
 
     float speed = 3.5f;         // top speed, units per second
     float angularSpeed = 120;   // degrees per second
@@ -85,6 +90,7 @@ private:
     std::size_t corner_ = 0; // index of the corner walked towards
     Vec3 destination_{0};
     Vec3 plannedDestination_{0};
+    Vec3 searchedDestination_{0}; // the destination of the last search
     Vec3 velocity_{0};
     double plannedAt_ = -1e9;
     std::uint32_t plannedVersion_ = 0;

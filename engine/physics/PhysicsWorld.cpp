@@ -68,6 +68,8 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         slot = static_cast<std::int32_t>(proxies_.size());
         proxies_.emplace_back();
+        // Room to free every slot, so that removing colliders (a wave falling at once) never allocates.
+        freeSlots_.reserve(proxies_.capacity());
     }
     Proxy& proxy = proxies_[static_cast<std::size_t>(slot)];
     proxy.bounds = collider.Bounds();

@@ -76,4 +76,21 @@ TEST(AgentAvoidance, InACrowdOnlyTheNearestFewSteerAnAgent) {
     EXPECT_EQ(crowd[0].desired, nearest[0].desired);
 }
 
+TEST(AgentAvoidance, TheNearestFewSteerAnAgentWhateverOrderTheyComeIn) {
+    // More agents than are kept, all examined, the nearest numbered last: the
+    // walker steers as it would with only the nearest ones around.
+    std::vector<AvoidanceAgent> crowd{Walking({0, 0, 0}, {2, 0, 0})};
+    const int around = static_cast<int>(AgentAvoidance::kMostExamined) - 2;
+    for (int i = around; i > 0; --i)
+        crowd.push_back(Standing({0.8f + 0.1f * static_cast<float>(i), 0, i % 2 ? 0.3f : -0.3f}));
+    std::vector<AvoidanceAgent> nearest{crowd.front()};
+    nearest.insert(nearest.end(), crowd.end() - static_cast<std::ptrdiff_t>(AgentAvoidance::kMostNeighbours),
+                   crowd.end());
+    AgentAvoidance avoidance;
+    avoidance.Steer(crowd, 1.5f);
+    avoidance.Steer(nearest, 1.5f);
+    EXPECT_NE(crowd[0].desired, Vec3(2, 0, 0)) << "the walker must steer round the crowd";
+    EXPECT_EQ(crowd[0].desired, nearest[0].desired);
+}
+
 } // namespace

@@ -20,7 +20,8 @@ protected:
 
     NavigationAgents() {
         world.CreateScene("Test");
-        world.CreateGameObject("Ground").AddComponent<NavMeshSurface>().size = {30, 30};
+        surface = &world.CreateGameObject("Ground").AddComponent<NavMeshSurface>();
+        surface->size = {30, 30};
     }
 
     NavMeshAgent& Agent(const char* name, Vec3 position) {
@@ -32,6 +33,7 @@ protected:
     static float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     World world;
+    NavMeshSurface* surface = nullptr;
 };
 
 TEST_F(NavigationAgents, WalksItsPathAtItsSpeedAndStopsAtTheDestination) {
@@ -83,6 +85,40 @@ TEST_F(NavigationAgents, ADestinationRenewedEveryStepIsFollowed) {
         world.Step(kFrame);
     }
     EXPECT_LT(Flat(At(agent), target), 0.3f);
+}
+
+TEST_F(NavigationAgents, ADestinationMovedALittleInSightKeepsThePathAndOtherwiseSearchesAgain) {
+    struct Case {
+        const char* what;
+        Vec3 movedTo;
+        bool kept;
+    };
+    // Walking from (-10, 0, 0) to (4.5, 0, 0), with a thin wall across x = 6.
+    const Case cases[] = {
+        {"moved 0.8 m, the last leg still straight", {4.5f, 0, 0.8f}, true},
+        {"moved 2 m along the way, beyond a tenth of what is left", {2.5f, 0, 0}, false},
+        {"moved 1 m, but behind the wall", {7.5f, 0, 0}, false},
+    };
+    surface->agentRadius = 0.1f;
+    GameObject& wall = world.CreateGameObject("Wall");
+    wall.GetTransform().SetPosition({6, 1, 0});
+    wall.AddComponent<BoxCollider>().size = {0.25f, 2, 5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshAgent& agent = Agent("Walker", {-10, 0, 0});
+        ASSERT_TRUE(agent.SetDestination({4.5f, 0, 0}));
+        const Vec3 searchedFrom = agent.Path().corners.front();
+        for (int frame = 0; frame < 60; ++frame) world.Step(kFrame);
+        ASSERT_TRUE(agent.SetDestination(c.movedTo));
+        const NavMeshPath& path = agent.Path();
+        EXPECT_EQ(path.corners.front() == searchedFrom, c.kept) << "a kept path still starts where it was searched";
+        EXPECT_FLOAT_EQ(path.corners.back().x, c.movedTo.x);
+        EXPECT_FLOAT_EQ(path.corners.back().z, c.movedTo.z);
+        for (int frame = 0; frame < 60 * 8; ++frame) world.Step(kFrame);
+        EXPECT_LT(Flat(At(agent), c.movedTo), 0.05f) << "it reaches the moved destination";
+        world.Destroy(agent.GetGameObject());
+        world.Step(kFrame);
+    }
 }
 
 struct CrossingCase {
