@@ -7,10 +7,7 @@
 // (and whenever the agent has no path): a crowd following a hero, or waiting
 // at the edge of its area for a hero out of its reach, does not search the
 // grid at every step, and far off a small step of the hero hardly changes
-// the way. A hero out of its reach (beyond its area) it follows only to
-// within kWaitNear of the closest place it can reach, and waits there; a
-// waiting enemy renews its destination once the hero has gone kWaitingRenewShare
-// of the way between them, or at once when the hero comes within its reach.
+// the way.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
@@ -26,8 +23,6 @@ public:
     static constexpr float kWalkSpeed = 3.5f;
     static constexpr float kRenewDistance = 1.0f; // metres
     static constexpr float kRenewShare = 0.1f;
-    static constexpr float kWaitNear = 3.0f; // metres from the closest reachable place to a hero out of reach
-    static constexpr float kWaitingRenewShare = 0.25f;
 
     void Awake() override;
     void OnEnable() override;
@@ -38,7 +33,6 @@ public:
 
 private:
     Engine::Routine Path();
-    bool Waiting() const;
 
     Engine::Ref<Engine::GameObject> player; // the hero; found at enabling when empty
     float maxDistance = 0;                  // nearer than this the enemy stands

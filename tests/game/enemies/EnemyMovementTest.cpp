@@ -101,30 +101,21 @@ TEST_F(WalkFixture, AHeroCreepingAwayInStepsShorterThanAMetreIsStillFollowed) {
     EXPECT_LT(Distance(), 4 + EnemyMove::kRenewDistance) << "it stopped short of the hero";
 }
 
-TEST_F(WalkFixture, AHeroOutOfReachIsFollowedToNearTheClosestReachablePlaceAndAwaitedThere) {
-    // A wall across the whole ground, the hero beyond it.
+TEST_F(WalkFixture, AHeroOutOfReachIsFollowedUpToTheClosestReachablePlaceAndAlongIt) {
+    // A wall across the whole ground, the hero beyond it. The enemy comes up
+    // to the wall as near the hero as it can, where a hero standing off can
+    // still reach it, and keeps to the hero's side as the hero walks along.
     Engine::GameObject& wall = world.CreateGameObject("Wall");
     wall.GetTransform().SetPosition({0, 1, 10});
     wall.AddComponent<Engine::BoxCollider>().size = {60, 2, 1};
     hero->GetTransform().SetPosition({0, 0, 20});
     StepSeconds(world, 6);
     EXPECT_EQ(agent->PathStatus(), Engine::NavMeshPathStatus::PathPartial);
-    EXPECT_EQ(agent->speed, 0) << "it waits rather than pressing on";
-    EXPECT_LT(glm::length(agent->Velocity()), 0.01f);
-    EXPECT_LT(agent->RemainingDistance(), EnemyMove::kWaitNear);
-    EXPECT_GT(move->GetTransform().Position().z, 4) << "it came near the wall first";
-    // Waiting, it looks again only once the hero has gone a quarter of the way between them.
-    const Engine::Vec3 awaited = agent->Destination();
-    hero->GetTransform().SetPosition(awaited + Engine::Vec3(2, 0, 0));
-    world.Step(kStep);
-    EXPECT_EQ(agent->Destination(), awaited);
-    // The hero comes round to its side of the wall: it walks to the hero again.
-    hero->GetTransform().SetPosition({0, 0, -6});
-    world.Step(kStep);
-    EXPECT_EQ(agent->PathStatus(), Engine::NavMeshPathStatus::PathComplete);
-    EXPECT_FLOAT_EQ(agent->speed, EnemyMove::kWalkSpeed);
+    EXPECT_GT(move->GetTransform().Position().z, 8.0f) << "it stopped short of the wall";
+    hero->GetTransform().SetPosition({8, 0, 20});
     StepSeconds(world, 4);
-    EXPECT_NEAR(Distance(), 4, 0.3f);
+    EXPECT_GT(move->GetTransform().Position().x, 6.0f) << "it did not follow the hero along the wall";
+    EXPECT_GT(move->GetTransform().Position().z, 8.0f);
 }
 
 TEST_F(WalkFixture, WithoutAHeroReferenceItFollowsTheSceneHeroFoundAtEnabling) {
