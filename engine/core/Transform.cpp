@@ -138,13 +138,13 @@ const Mat4& Transform::WorldToLocal() const {
 }
 
 void Transform::SetForward(const Vec3& direction) {
-    if (Normalized(direction) == Vec3(0)) return;
+    if (!Normalizable(direction)) return;
     SetRotation(LookRotation(direction, Vectors::Up));
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
     Vec3 direction = worldPoint - Position();
-    if (Normalized(direction) == Vec3(0)) return;
+    if (!Normalizable(direction)) return;
     SetRotation(LookRotation(direction, up));
 }
 

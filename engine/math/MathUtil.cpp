@@ -23,16 +23,6 @@ bool IsFinite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-Vec3 Normalized(const Vec3& v) {
-    float length = glm::length(v);
-    return length > kNormalizeEpsilon ? v / length : Vec3(0);
-}
-
-Vec2 Normalized(const Vec2& v) {
-    float length = glm::length(v);
-    return length > kNormalizeEpsilon ? v / length : Vec2(0);
-}
-
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

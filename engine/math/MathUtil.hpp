@@ -29,12 +29,21 @@ inline const Vec3 Forward{0, 0, 1};
 
 inline const Quat kIdentityRotation{1, 0, 0, 0};
 
+// Long enough to have a direction: Normalized gives it, not zero. Inline
+// because agents and labels turn by these hundreds of times a frame.
+inline bool Normalizable(const Vec3& v) { return glm::length(v) > kNormalizeEpsilon; }
 // Unit vector, or zero for a vector shorter than 0.00001.
-Vec3 Normalized(const Vec3& v);
+inline Vec3 Normalized(const Vec3& v) {
+    const float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : Vec3(0);
+}
+inline Vec2 Normalized(const Vec2& v) {
+    const float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : Vec2(0);
+}
 // No component is a NaN or an infinity.
 bool IsFinite(const Vec3& v);
 bool IsFinite(const Quat& q);
-Vec2 Normalized(const Vec2& v);
 
 float Clamp01(float value);
 float Lerp(float a, float b, float t); // t clamped to [0, 1]

@@ -171,8 +171,8 @@ void NavMeshAgent::Advance(const Vec3& desired, float dt, const NavMeshGrid& gri
     velocity_ = (to - from) / dt;
     velocity_.y = 0;
 
-    Vec3 heading = Normalized(velocity_);
     if (updateRotation && glm::length(velocity_) > 0.05f) {
+        Vec3 heading = Normalized(velocity_);
         Vec3 forward = transform.Forward();
         forward.y = 0;
         forward = Normalized(forward);
