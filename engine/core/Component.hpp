@@ -59,7 +59,7 @@ public:
 
     // Whether this component takes part in the lifecycle now.
     bool IsActiveAndEnabled() const;
-    virtual bool IsEnabled() const { return true; }
+    bool IsEnabled() const { return enabled_; }
     // This type's slot in the order of Start (see the table above).
     virtual int ExecutionOrder() const { return 0; }
 
@@ -115,6 +115,9 @@ private:
     friend void detail::LinkOwner(detail::RoutinePromise&, Component&);
     friend void detail::UnlinkOwner(detail::RoutinePromise&);
     GameObject* gameObject_ = nullptr;
+    // Only a Behaviour's is ever switched off. Kept here rather than behind a
+    // virtual call: the lifecycle asks it many times a frame.
+    bool enabled_ = true;
     LifecycleState lifecycle_;
     detail::RoutinePromise* ownedRoutines_ = nullptr; // intrusive list of routines this component owns
 };
@@ -152,11 +155,7 @@ template <class T, class... Args> std::unique_ptr<T> NewComponent(Args&&... args
 // A component with its own enabled flag.
 class Behaviour : public Component {
 public:
-    bool IsEnabled() const override { return enabled_; }
     void SetEnabled(bool enabled);
-
-private:
-    bool enabled_ = true;
 };
 
 } // namespace Engine

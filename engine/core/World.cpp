@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine {
 
@@ -46,6 +47,13 @@ World::~World() {
     RemoveScene(*persistent_);
     for (auto& list : hooked_) list.clear();
     systems_.clear();
+    systemsBySlot_.clear();
+}
+
+std::size_t World::NewSystemSlot() {
+    // Atomic, so that worlds on different threads may number their first systems at once.
+    static std::atomic<std::size_t> slots = 0;
+    return slots.fetch_add(1);
 }
 
 void World::LeaveHooks() {

@@ -60,6 +60,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/WorldSystem.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -154,7 +155,10 @@ public:
         if (T* existing = FindSystem<T>()) return *existing;
         auto system = std::make_unique<T>(*this);
         T& reference = *system;
-        systems_.push_back({&kSystemKey<T>, std::move(system)});
+        const std::size_t slot = SystemSlot<T>();
+        if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = &reference;
+        systems_.push_back(std::move(system));
         // Called only for the hooks it overrides: most systems have one or none, and
         // a call to an empty one is an indirect call all the same.
         if constexpr (!detail::InheritsOnPhysicsStep<T>) hooked_[kOnPhysicsStep].push_back(&reference);
@@ -165,9 +169,8 @@ public:
         return reference;
     }
     template <class T> T* FindSystem() const {
-        for (auto& entry : systems_)
-            if (entry.key == &kSystemKey<T>) return static_cast<T*>(entry.system.get());
-        return nullptr;
+        const std::size_t slot = SystemSlot<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
 
     // --- watched transforms (Transform::Watch)
@@ -189,13 +192,14 @@ public:
     void RefreshComponent(Component& component);
 
 private:
-    // One address per system type: looked up many times a frame, and comparing
-    // type_info may compare names.
-    template <class T> static inline const char kSystemKey = 0;
-    struct SystemEntry {
-        const char* key;
-        std::unique_ptr<WorldSystem> system;
-    };
+    // Systems are looked up many times a frame (a camera's, the screen's, ...):
+    // each type gets a slot number of its own on its first look-up, so a
+    // look-up reads one entry of a table instead of searching the list.
+    static std::size_t NewSystemSlot();
+    template <class T> static std::size_t SystemSlot() {
+        static const std::size_t slot = NewSystemSlot();
+        return slot;
+    }
     enum SystemHook { kOnPhysicsStep, kOnInput, kOnAnimate, kOnDraw, kOnFrameEnd, kSystemHookCount };
     // Calls hook on each system that overrides it, in the order they were added (one added meanwhile too).
     void RunSystems(SystemHook list, void (WorldSystem::*hook)());
@@ -235,7 +239,8 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;
     Scene* activeScene_ = nullptr;
-    std::vector<SystemEntry> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_; // in the order they were added
+    std::vector<WorldSystem*> systemsBySlot_;           // by SystemSlot, null where this world has none
     std::vector<WorldSystem*> hooked_[kSystemHookCount];
 
     // One list per frame hook (FixedUpdate, Update, LateUpdate); a component

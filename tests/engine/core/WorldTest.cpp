@@ -94,6 +94,29 @@ TEST_F(Worlds, SystemsAreMadeOnceAndFoundByType) {
     EXPECT_EQ(counter.frames, 2);
 }
 
+// A system belongs to the world that made it: another world that has made
+// other types (or the same ones in another order) finds only its own.
+TEST_F(Worlds, EachWorldFindsOnlyTheSystemsItMade) {
+    struct First : WorldSystem {
+        using WorldSystem::WorldSystem;
+    };
+    struct Second : WorldSystem {
+        using WorldSystem::WorldSystem;
+    };
+    World other;
+    Second& othersSecond = other.System<Second>();
+    First& first = world.System<First>();
+    EXPECT_EQ(world.FindSystem<Second>(), nullptr);
+    EXPECT_EQ(other.FindSystem<First>(), nullptr);
+    Second& second = world.System<Second>();
+    First& othersFirst = other.System<First>();
+    EXPECT_NE(&second, &othersSecond);
+    EXPECT_EQ(world.FindSystem<First>(), &first);
+    EXPECT_EQ(world.FindSystem<Second>(), &second);
+    EXPECT_EQ(other.FindSystem<First>(), &othersFirst);
+    EXPECT_EQ(other.FindSystem<Second>(), &othersSecond);
+}
+
 // Each system hears the hooks it overrides, or a base between overrides, in the
 // order the systems were added; one added during a hook hears it in that pass.
 TEST_F(Worlds, SystemsHearTheHooksTheyOverrideInTheOrderTheyWereAdded) {
